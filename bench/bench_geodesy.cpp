@@ -1,0 +1,150 @@
+// Inverse and direct solutions per call, this project beside GeographicLib, on the same inputs.
+#include <GeographicLib/Geodesic.hpp>
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "geodesy/uCalcs.h"
+
+namespace {
+
+using zentrovia::TWPRec;
+
+struct Pair {
+    double lat1, lon1, lat2, lon2, az, distM;
+};
+
+// Realistic work for a navigation calculator: mostly short and medium legs, some ocean crossings,
+// all latitudes. Fixed seed, so every run sees the same inputs.
+const std::vector<Pair>& Inputs() {
+    static const std::vector<Pair> inputs = [] {
+        std::mt19937_64 rng(20261213);
+        std::uniform_real_distribution<double> lat(-80, 80), lon(-180, 180), az(0, 360);
+        std::uniform_real_distribution<double> leg(-20, 20), dist(100, 8e6);
+        std::vector<Pair> v;
+        for (int i = 0; i < 1024; ++i) {
+            Pair p{};
+            p.lat1 = lat(rng);
+            p.lon1 = lon(rng);
+            if (i % 4 == 0) {  // a long crossing
+                p.lat2 = lat(rng);
+                p.lon2 = lon(rng);
+            } else {
+                p.lat2 = std::clamp(p.lat1 + leg(rng), -85.0, 85.0);
+                p.lon2 = std::remainder(p.lon1 + leg(rng), 360.0);
+            }
+            p.az = az(rng);
+            p.distM = dist(rng);
+            v.push_back(p);
+        }
+        return v;
+    }();
+    return inputs;
+}
+
+const GeographicLib::Geodesic& Anchor() {
+    static const GeographicLib::Geodesic g(zentrovia::kWgs84SemiMajorM, zentrovia::kWgs84Flattening);
+    return g;
+}
+
+void BM_Zentrovia_Inverse(benchmark::State& state) {
+    const auto& in = Inputs();
+    size_t i = 0;
+    for (auto _ : state) {
+        const Pair& p = in[i++ & 1023];
+        TWPRec a, b;
+        a.SetDeg(p.lat1, p.lon1);
+        b.SetDeg(p.lat2, p.lon2);
+        double fwd, back, dist;
+        a.Inverse(b, fwd, back, dist);
+        benchmark::DoNotOptimize(fwd);
+        benchmark::DoNotOptimize(back);
+        benchmark::DoNotOptimize(dist);
+    }
+}
+
+void BM_GeographicLib_Inverse(benchmark::State& state) {
+    const auto& in = Inputs();
+    const auto& g = Anchor();
+    size_t i = 0;
+    for (auto _ : state) {
+        const Pair& p = in[i++ & 1023];
+        double s12, azi1, azi2;
+        g.Inverse(p.lat1, p.lon1, p.lat2, p.lon2, s12, azi1, azi2);
+        benchmark::DoNotOptimize(s12);
+        benchmark::DoNotOptimize(azi1);
+        benchmark::DoNotOptimize(azi2);
+    }
+}
+
+void BM_Zentrovia_Direct(benchmark::State& state) {
+    const auto& in = Inputs();
+    size_t i = 0;
+    for (auto _ : state) {
+        const Pair& p = in[i++ & 1023];
+        TWPRec a, dest;
+        a.SetDeg(p.lat1, p.lon1);
+        const bool ok = a.Direct(dest, p.az, p.distM);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(dest.Lat);
+        benchmark::DoNotOptimize(dest.Lon);
+    }
+}
+
+void BM_GeographicLib_Direct(benchmark::State& state) {
+    const auto& in = Inputs();
+    const auto& g = Anchor();
+    size_t i = 0;
+    for (auto _ : state) {
+        const Pair& p = in[i++ & 1023];
+        double lat2, lon2;
+        g.Direct(p.lat1, p.lon1, p.az, p.distM, lat2, lon2);
+        benchmark::DoNotOptimize(lat2);
+        benchmark::DoNotOptimize(lon2);
+    }
+}
+
+// What one recompute of the window costs: an inverse and a direct solution.
+void BM_Zentrovia_InverseDirectPair(benchmark::State& state) {
+    const auto& in = Inputs();
+    size_t i = 0;
+    for (auto _ : state) {
+        const Pair& p = in[i++ & 1023];
+        TWPRec a, b, dest;
+        a.SetDeg(p.lat1, p.lon1);
+        b.SetDeg(p.lat2, p.lon2);
+        double fwd, back, dist;
+        a.Inverse(b, fwd, back, dist);
+        const bool ok = a.Direct(dest, p.az, p.distM);
+        benchmark::DoNotOptimize(dist);
+        benchmark::DoNotOptimize(back);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(dest.Lat);
+    }
+}
+
+void BM_GeographicLib_InverseDirectPair(benchmark::State& state) {
+    const auto& in = Inputs();
+    const auto& g = Anchor();
+    size_t i = 0;
+    for (auto _ : state) {
+        const Pair& p = in[i++ & 1023];
+        double s12, azi1, azi2, lat2, lon2;
+        g.Inverse(p.lat1, p.lon1, p.lat2, p.lon2, s12, azi1, azi2);
+        g.Direct(p.lat1, p.lon1, p.az, p.distM, lat2, lon2);
+        benchmark::DoNotOptimize(s12);
+        benchmark::DoNotOptimize(azi2);
+        benchmark::DoNotOptimize(lat2);
+        benchmark::DoNotOptimize(lon2);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Zentrovia_Inverse);
+BENCHMARK(BM_GeographicLib_Inverse);
+BENCHMARK(BM_Zentrovia_Direct);
+BENCHMARK(BM_GeographicLib_Direct);
+BENCHMARK(BM_Zentrovia_InverseDirectPair);
+BENCHMARK(BM_GeographicLib_InverseDirectPair);

@@ -1,0 +1,249 @@
+// Number formatting with exact half-away-from-zero rounding and process-wide separators.
+#include "geodesy/NumFormat.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace zentrovia {
+
+namespace {
+
+NumberSeparators& Separators() {
+    static NumberSeparators separators = NumberSeparatorsFromEnvironment();
+    return separators;
+}
+
+bool AllZeroDigits(const std::string& digits) {
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0' || c == '.'; });
+}
+
+// Inserts the thousands separator into a run of integer digits.
+std::string GroupThousands(const std::string& intDigits, const std::string& separator) {
+    if (separator.empty() || intDigits.size() <= 3) return intDigits;
+    std::string out;
+    const size_t n = intDigits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += separator;
+        out += intDigits[i];
+    }
+    return out;
+}
+
+struct Picture {
+    int minIntDigits = 0;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+    bool grouping = false;
+};
+
+Picture ParsePicture(std::string_view picture) {
+    Picture p;
+    bool afterPoint = false;
+    for (char c : picture) {
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c == ',') {
+            if (!afterPoint) p.grouping = true;
+        } else if (c == '0') {
+            if (afterPoint) {
+                ++p.minDecimals;
+                ++p.maxDecimals;
+            } else {
+                ++p.minIntDigits;
+            }
+        } else if (c == '#') {
+            if (afterPoint) ++p.maxDecimals;
+        }
+    }
+    return p;
+}
+
+// Builds sign, padded and grouped integer digits and decimals from a rounded magnitude.
+std::string Assemble(bool negative, const std::string& rounded, int minIntDigits, int keepDecimals, bool grouping,
+                     const NumberSeparators& separators) {
+    const size_t point = rounded.find('.');
+    std::string intDigits = rounded.substr(0, point);
+    std::string decimals = point == std::string::npos ? std::string() : rounded.substr(point + 1);
+    decimals.resize(static_cast<size_t>(std::max(0, keepDecimals)));
+
+    // Leading zeros beyond the picture's minimum are not significant ("#,##0" shows 0, "#.##" shows .5).
+    size_t firstSignificant = intDigits.find_first_not_of('0');
+    if (firstSignificant == std::string::npos) firstSignificant = intDigits.size();
+    intDigits.erase(0, firstSignificant);
+    if (static_cast<int>(intDigits.size()) < minIntDigits)
+        intDigits.insert(0, static_cast<size_t>(minIntDigits) - intDigits.size(), '0');
+
+    std::string out;
+    if (negative && !AllZeroDigits(rounded)) out += '-';
+    out += grouping ? GroupThousands(intDigits, separators.thousands) : intDigits;
+    if (!decimals.empty()) {
+        out += separators.decimal;
+        out += decimals;
+    }
+    return out;
+}
+
+std::string NonFiniteText(double value) {
+    if (std::isnan(value)) return "NAN";
+    return value < 0 ? "-INF" : "INF";
+}
+
+}  // namespace
+
+NumberSeparators NumberSeparatorsFromEnvironment() {
+    NumberSeparators result;
+    locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    if (loc == static_cast<locale_t>(0)) return result;
+    const char* radix = nl_langinfo_l(RADIXCHAR, loc);
+    const char* thousands = nl_langinfo_l(THOUSEP, loc);
+    if (radix != nullptr && *radix != '\0') result.decimal = radix;
+    if (thousands != nullptr && *thousands != '\0') {
+        result.thousands = thousands;
+    } else if (result.decimal != ".") {
+        result.thousands.clear();  // a comma-decimal locale without grouping must not group with ","
+    }
+    freelocale(loc);
+    return result;
+}
+
+const NumberSeparators& GetNumberSeparators() { return Separators(); }
+
+void SetNumberSeparators(const NumberSeparators& separators) { Separators() = separators; }
+
+std::string RoundedMagnitude(double value, int decimals) {
+    decimals = std::clamp(decimals, 0, 340);
+    const double magnitude = std::fabs(value);
+    // Print enough digits that the expansion is exact: a double with binary exponent e has at most
+    // 53 - e fractional bits and so as many fractional decimal digits. glibc prints exact digits,
+    // so no rounding happens here; the decision below then sees the true binary value.
+    int exponent = 0;
+    std::frexp(magnitude, &exponent);
+    const int precision = std::clamp(std::max(decimals + 1, 53 - exponent), decimals + 1, 1100);
+    std::vector<char> buffer(static_cast<size_t>(precision) + 320);
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, magnitude);
+    std::string exact(buffer.data());
+
+    const size_t point = exact.find('.');
+    const char decider = exact[point + 1 + static_cast<size_t>(decimals)];
+    std::string kept = exact.substr(0, point + 1 + static_cast<size_t>(decimals));
+    if (decimals == 0) kept.pop_back();  // no '.'
+
+    if (decider >= '5') {  // half away from zero: a 5 followed by anything (zeros included) rounds up
+        int i = static_cast<int>(kept.size()) - 1;
+        for (; i >= 0; --i) {
+            if (kept[static_cast<size_t>(i)] == '.') continue;
+            if (kept[static_cast<size_t>(i)] == '9') {
+                kept[static_cast<size_t>(i)] = '0';
+            } else {
+                ++kept[static_cast<size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) kept.insert(0, 1, '1');
+    }
+    return kept;
+}
+
+std::string FormatFloat(std::string_view picture, double value) {
+    return FormatFloat(picture, value, GetNumberSeparators());
+}
+
+std::string FormatFloat(std::string_view picture, double value, const NumberSeparators& separators) {
+    if (!std::isfinite(value)) return NonFiniteText(value);
+    const Picture p = ParsePicture(picture);
+    const std::string rounded = RoundedMagnitude(value, p.maxDecimals);
+    // Optional ('#') decimals are dropped when they are trailing zeros.
+    int keep = p.maxDecimals;
+    const size_t point = rounded.find('.');
+    while (keep > p.minDecimals && rounded[point + static_cast<size_t>(keep)] == '0') --keep;
+    return Assemble(std::signbit(value), rounded, p.minIntDigits, keep, p.grouping, separators);
+}
+
+std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg> args) {
+    const NumberSeparators& separators = GetNumberSeparators();
+    auto next = args.begin();
+    std::string out;
+    size_t i = 0;
+    while (i < pattern.size()) {
+        const char c = pattern[i++];
+        if (c != '%') {
+            out += c;
+            continue;
+        }
+        if (i < pattern.size() && pattern[i] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        bool leftJustify = false;
+        int width = 0;
+        int precision = -1;
+        if (i < pattern.size() && pattern[i] == '-') {
+            leftJustify = true;
+            ++i;
+        }
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') width = width * 10 + (pattern[i++] - '0');
+        if (i < pattern.size() && pattern[i] == '.') {
+            ++i;
+            precision = 0;
+            if (i < pattern.size() && pattern[i] == '*') {
+                ++i;
+                if (next != args.end()) {
+                    if (const auto* p = std::get_if<long long>(&next->Value())) precision = static_cast<int>(*p);
+                    ++next;
+                }
+            } else {
+                while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
+                    precision = precision * 10 + (pattern[i++] - '0');
+            }
+        }
+        if (i >= pattern.size()) break;
+        const char conversion = pattern[i++];
+        std::string field;
+        if (next != args.end()) {
+            const auto& value = next->Value();
+            ++next;
+            if (conversion == 's') {
+                if (const auto* s = std::get_if<std::string>(&value)) field = *s;
+                if (precision >= 0 && static_cast<int>(field.size()) > precision)
+                    field.resize(static_cast<size_t>(precision));
+            } else if (conversion == 'd') {
+                if (const auto* n = std::get_if<long long>(&value)) {
+                    std::string digits = std::to_string(*n < 0 ? -static_cast<unsigned long long>(*n)
+                                                               : static_cast<unsigned long long>(*n));
+                    if (static_cast<int>(digits.size()) < precision)
+                        digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
+                    field = (*n < 0 ? "-" : "") + digits;
+                }
+            } else if (conversion == 'f') {
+                const double* d = std::get_if<double>(&value);
+                if (d != nullptr) {
+                    if (!std::isfinite(*d)) {
+                        field = NonFiniteText(*d);
+                    } else {
+                        const int decimals = precision < 0 ? 2 : precision;
+                        field = Assemble(std::signbit(*d), RoundedMagnitude(*d, decimals), 1, decimals, false,
+                                         separators);
+                    }
+                }
+            }
+        }
+        // Width counts characters, not bytes, so UTF-8 texts line up.
+        size_t shown = 0;
+        for (unsigned char ch : field)
+            if ((ch & 0xC0) != 0x80) ++shown;
+        if (static_cast<int>(shown) < width) {
+            const std::string pad(static_cast<size_t>(width) - shown, ' ');
+            field = leftJustify ? field + pad : pad + field;
+        }
+        out += field;
+    }
+    return out;
+}
+
+}  // namespace zentrovia

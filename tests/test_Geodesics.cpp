@@ -1,0 +1,185 @@
+// WGS-84 inverse and direct solutions against worked examples and GeographicLib's exact geodesics.
+#include <GeographicLib/Geodesic.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geodesy/DMSConv.h"
+#include "geodesy/uCalcs.h"
+
+namespace zentrovia {
+namespace {
+
+const GeographicLib::Geodesic& Reference() {
+    static const GeographicLib::Geodesic g(kWgs84SemiMajorM, kWgs84Flattening);
+    return g;
+}
+
+// Difference of two azimuths in degrees, across the 0/360 seam.
+double AzDiff(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+TEST(Inverse, WorkedExamples) {
+    struct Case {
+        double lat1, lon1, lat2, lon2, fwd, back, dist;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, 90.0, 270.0, 111319.491},
+        {0, 0, 1, 0, 0.0, 180.0, 110574.389},
+        {0, 0, -1, 0, 180.0, 360.0, 110574.389},
+        {45, 0, 45, 180, 0.0, 360.0, 10034042.703},
+        {DMSToDeg(-37, 57, 3.72030), DMSToDeg(144, 25, 29.52440), DMSToDeg(-37, 39, 10.15610),
+         DMSToDeg(143, 55, 35.38390), 306.868159, 127.173631, 54972.271},
+        {10, 20, 10, 20, 0.0, 180.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        TWPRec p1, p2;
+        p1.SetDeg(c.lat1, c.lon1);
+        p2.SetDeg(c.lat2, c.lon2);
+        double fwd = -1, back = -1, dist = -1;
+        p1.Inverse(p2, fwd, back, dist);
+        EXPECT_NEAR(fwd, c.fwd, 1e-6) << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2;
+        EXPECT_NEAR(back, c.back, 1e-6) << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2;
+        EXPECT_NEAR(dist, c.dist, 0.0005) << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2;
+        EXPECT_GE(back, 0);
+        EXPECT_LE(back, 360);
+    }
+}
+
+TEST(Inverse, DueSouthGivesBackAzimuthExactly360) {
+    TWPRec p1, p2;
+    p1.SetDeg(0, 0);
+    p2.SetDeg(-1, 0);
+    double fwd = 0, back = 0, dist = 0;
+    p1.Inverse(p2, fwd, back, dist);
+    EXPECT_EQ(back, 360.0);
+}
+
+// Fault guarded: near antipodes the iteration does not settle in 40 passes; its numbers were
+// tens of kilometres and any azimuth off (270 degrees instead of 55.966 for the first row).
+TEST(Inverse, NearlyAntipodalPointsMatchTheExactGeodesic) {
+    TWPRec o, d;
+    o.SetDeg(0, 0);
+    d.SetDeg(0, 179.5);
+    double fwd = 0, back = 0, dist = 0;
+    o.Inverse(d, fwd, back, dist);
+    EXPECT_NEAR(dist, 19980861.909, 0.0005);
+    EXPECT_NEAR(fwd, 55.966, 0.0005);
+
+    struct Case {
+        double lat1, lon1, lat2, lon2;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 179.5},  {0, 0, 0.5, 179.7},   {-30, 0, 29.9, 179.8}, {10, 20, -10, -160.3},
+        {0, 0, 0, 180},    {0, 0, -0.1, 179.99}, {45, 10, -45, -170.2}, {1, 0, -1.1, 179.4},
+        {0, -90, 0, 89.6}, {5, 5, -5, -175.05},
+    };
+    for (const Case& c : cases) {
+        TWPRec p1, p2;
+        p1.SetDeg(c.lat1, c.lon1);
+        p2.SetDeg(c.lat2, c.lon2);
+        double f = 0, b = 0, s = 0;
+        p1.Inverse(p2, f, b, s);
+        double s12 = 0, azi1 = 0, azi2 = 0;
+        Reference().Inverse(c.lat1, c.lon1, c.lat2, c.lon2, s12, azi1, azi2);
+        const std::string where = std::to_string(c.lat1) + "," + std::to_string(c.lon1) + " -> " +
+                                  std::to_string(c.lat2) + "," + std::to_string(c.lon2);
+        EXPECT_NEAR(s, s12, 0.001) << where;
+        // Exactly antipodal equatorial points have several shortest geodesics; compare azimuths
+        // only where the geodesic is unique.
+        if (!(c.lat1 == 0 && c.lat2 == 0 && std::fabs(c.lon2 - c.lon1) == 180)) {
+            EXPECT_LT(AzDiff(f, azi1), 1e-6) << where;
+            EXPECT_LT(AzDiff(b, azi2 + 180), 1e-6) << where;
+        }
+        EXPECT_GE(f, 0);
+        EXPECT_LE(f, 360);
+        EXPECT_GE(b, 0);
+        EXPECT_LE(b, 360);
+    }
+}
+
+TEST(Inverse, AgreesWithTheExactGeodesicOverOrdinaryPairs) {
+    // A spread of ordinary pairs: short, long, polar, across the antimeridian.
+    struct Case {
+        double lat1, lon1, lat2, lon2;
+    };
+    const Case cases[] = {
+        {51.4778, -0.0015, 40.6413, -73.7781}, {-33.9249, 18.4241, 35.6762, 139.6503}, {89.9, 0, 89.9, 180},
+        {-89.5, 10, 60, -100},                 {0.0001, 179.9999, -0.0001, -179.9999}, {60.1, 24.9, 60.1001, 24.9002},
+        {-37.8, 144.9, -41.3, 174.8},          {70, -150, -70, 30.5},
+    };
+    for (const Case& c : cases) {
+        TWPRec p1, p2;
+        p1.SetDeg(c.lat1, c.lon1);
+        p2.SetDeg(c.lat2, c.lon2);
+        double f = 0, b = 0, s = 0;
+        p1.Inverse(p2, f, b, s);
+        double s12 = 0, azi1 = 0, azi2 = 0;
+        Reference().Inverse(c.lat1, c.lon1, c.lat2, c.lon2, s12, azi1, azi2);
+        EXPECT_NEAR(s, s12, 0.001) << c.lat1 << "," << c.lon1;
+        EXPECT_LT(AzDiff(f, azi1), 1e-6) << c.lat1 << "," << c.lon1;
+        EXPECT_LT(AzDiff(b, azi2 + 180), 1e-6) << c.lat1 << "," << c.lon1;
+    }
+}
+
+TEST(Direct, WorkedExamples) {
+    struct Case {
+        double lat, lon, az, dist, expLat, expLon;
+    };
+    const Case cases[] = {
+        {0, 0, 90, 1000, 0.0, 0.008983153},
+        {0, 0, 270, 1000, 0.0, -0.008983153},
+        {0, 179.9, 90, 100000, 0.0, -179.201685},  // across the antimeridian, wrapped once
+        {89.9, 0, 0, 100000, 89.204696, 180.0},    // over the pole
+        {DMSToDeg(-37, 57, 3.72030), DMSToDeg(144, 25, 29.52440), 306.868159, 54972.271, DMSToDeg(-37, 39, 10.15610),
+         DMSToDeg(143, 55, 35.38390)},
+    };
+    for (const Case& c : cases) {
+        TWPRec start, dest;
+        start.SetDeg(c.lat, c.lon);
+        dest.MagVar = 7;
+        ASSERT_TRUE(start.Direct(dest, c.az, c.dist)) << c.lat << "," << c.lon;
+        EXPECT_NEAR(dest.Lat, c.expLat, 1e-6) << c.lat << "," << c.lon << " az " << c.az;
+        EXPECT_NEAR(dest.Lon, c.expLon, 1e-6) << c.lat << "," << c.lon << " az " << c.az;
+        EXPECT_TRUE(dest.Valid);
+        EXPECT_FALSE(dest.IsRad);
+        EXPECT_EQ(dest.MagVar, 0);
+    }
+}
+
+TEST(Direct, RoundTripsAgainstTheExactGeodesic) {
+    struct Case {
+        double lat, lon, az, dist;
+    };
+    const Case cases[] = {
+        {51.5, -0.1, 288.3, 5570000}, {-33.9, 18.4, 45.0, 14700000}, {0, 0, 0, 10001965.7},
+        {60, 25, 179.99, 1.0},        {-75, -60, 123.4, 3000000},    {10, 170, 80, 2000000},
+    };
+    for (const Case& c : cases) {
+        TWPRec start, dest;
+        start.SetDeg(c.lat, c.lon);
+        ASSERT_TRUE(start.Direct(dest, c.az, c.dist));
+        double lat2 = 0, lon2 = 0;
+        Reference().Direct(c.lat, c.lon, c.az, c.dist, lat2, lon2);
+        EXPECT_NEAR(dest.Lat, lat2, 1e-8) << c.lat << "," << c.lon << " az " << c.az;
+        EXPECT_LT(AzDiff(dest.Lon, lon2), 1e-8) << c.lat << "," << c.lon << " az " << c.az;
+        EXPECT_LE(std::fabs(dest.Lon), 180.0);
+    }
+}
+
+TEST(Direct, ArithmeticFaultClearsTheDestination) {
+    TWPRec start, dest;
+    start.SetDeg(10, 10);
+    dest.SetDeg(1, 1);
+    EXPECT_FALSE(start.Direct(dest, std::nan(""), 1000));
+    EXPECT_FALSE(dest.Valid);
+    EXPECT_EQ(dest.Lat, 0);
+    dest.SetDeg(1, 1);
+    EXPECT_FALSE(start.Direct(dest, 10, INFINITY));
+    EXPECT_FALSE(dest.Valid);
+}
+
+}  // namespace
+}  // namespace zentrovia

@@ -1,0 +1,93 @@
+// Number formatting: exact half-away-from-zero rounding, pictures, printf patterns, separators.
+#include "geodesy/NumFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace zentrovia {
+namespace {
+
+// Restores the default separators after a test that changes them.
+class NumFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetNumberSeparators({".", ","}); }
+    void TearDown() override { SetNumberSeparators({".", ","}); }
+};
+
+TEST_F(NumFormatTest, PictureRoundsHalfAwayFromZeroOnTheExactBinaryValue) {
+    struct Case {
+        const char* picture;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"0.00", 0.125, "0.13"},     // exactly representable tie: away from zero, not to even
+        {"0.00", -0.125, "-0.13"},
+        {"0.00", 2.675, "2.67"},     // stored just below 2.675
+        {"0.00", 1.005, "1.00"},     // stored just below 1.005
+        {"0.0", 0.25, "0.3"},
+        {"0", 2.5, "3"},
+        {"0", -0.5, "-1"},
+        {"000.000", -0.0004, "000.000"},  // rounds to zero: no minus sign
+        {"000.000", -0.0, "000.000"},
+        {"000.000", 359.9996, "360.000"},
+        {"000.000", 5.0005, "005.000"},   // stored just below the tie
+        {"00.0000", 59.99995, "59.9999"},  // stored just below the tie
+        {"00.0000", 59.99996, "60.0000"},
+        {"00.0000", 5.5, "05.5000"},
+        {"00.00000000", 12.3456789, "12.34567890"},
+        {"#,##0.000", 0.0, "0.000"},
+        {"#,##0.000", 999.9996, "1,000.000"},
+        {"#,##0.000", 10034042.7029, "10,034,042.703"},
+        {"#,##0.00", -1234567.891, "-1,234,567.89"},
+        {"#,##0.00", 123.0, "123.00"},
+        {"#.##", 0.5, ".5"},
+        {"0.##", 2.0, "2"},
+        {"0.0#", 2.104, "2.1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatFloat(c.picture, c.value), c.expected) << c.picture << " " << c.value;
+    }
+}
+
+TEST_F(NumFormatTest, LocaleSeparatorsIncludingMultiByteOnes) {
+    SetNumberSeparators({",", "."});
+    EXPECT_EQ(FormatFloat("#,##0.000", 1234567.5), "1.234.567,500");
+    EXPECT_EQ(FormatFloat("00.0000", 5.25), "05,2500");
+    EXPECT_EQ(FormatText("%0.*f\u00B0 %s", {2, 3.456, "W"}), "3,46\u00B0 W");
+
+    SetNumberSeparators({",", "\u202F"});  // narrow no-break space
+    EXPECT_EQ(FormatFloat("#,##0.00", 1234567.0), "1\u202F234\u202F567,00");
+    EXPECT_EQ(FormatFloat("#,##0.00", 123.0), "123,00");
+}
+
+TEST_F(NumFormatTest, PrintfPatterns) {
+    struct Case {
+        std::string actual;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {FormatText("%s %2.2d:%2.2d:%s", {"N", 5, 7, "01.5000"}), "N 05:07:01.5000"},
+        {FormatText("%3.3d", {98}), "098"},
+        {FormatText("%3.3d", {1234}), "1234"},
+        {FormatText("%d", {-42}), "-42"},
+        {FormatText("%0.1f", {-0.04}), "0.0"},
+        {FormatText("%0.1f", {0.05}), "0.1"},  // 0.05 is stored just above the tie
+        {FormatText("%0.1f", {0.45}), "0.5"},  // 0.45 is stored just above the tie
+        {FormatText("%0.3f", {1.0005}), "1.000"},  // stored just below the tie
+        {FormatText("%0.*f", {0, 2.5}), "3"},
+        {FormatText("%-13s|", {"Origin"}), "Origin       |"},
+        {FormatText("%-13s|", {"Länge"}), "Länge        |"},  // width counts characters
+        {FormatText("%5s|%%", {"ab"}), "   ab|%"},
+        {FormatText("%s and %s", {"one"}), "one and "},  // a missing argument prints nothing
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST_F(NumFormatTest, NonFiniteValuesDoNotCrash) {
+    EXPECT_EQ(FormatFloat("0.00", std::numeric_limits<double>::quiet_NaN()), "NAN");
+    EXPECT_EQ(FormatFloat("0.00", -std::numeric_limits<double>::infinity()), "-INF");
+    EXPECT_EQ(FormatFloat("0.00", 1e300).size(), 304u);
+}
+
+}  // namespace
+}  // namespace zentrovia

@@ -10,6 +10,8 @@
 #include "geodesy/DMSConv.h"
 #include "geodesy/FpGuard.h"
 #include "geodesy/NumFormat.h"
+#include "magnetic/uIGRF.h"
+#include "magnetic/uWMM.h"
 
 namespace zentrovia {
 
@@ -491,6 +493,28 @@ bool TWPRec::Direct(TWPRec& dest, double azDeg, double distM) const {
     dest.SetDeg(Rad2Deg(phi2), Rad2Deg(L2));
     if (dest.Lon > 180) dest.Lon = dest.Lon - 360;
     if (dest.Lon < -180) dest.Lon = dest.Lon + 360;
+    return true;
+}
+
+bool TWPRec::CalcMagVar(double decYear, double altKm) {
+    MagVar = 0;
+    if (deklModel != 11 && deklModel != 12) return false;
+    if (!Valid) return false;
+    if (!(decYear > 0)) return false;  // also a year that is not a number
+
+    FpGuard guard;
+    double declination = 0;
+    bool ok = false;
+    if (deklModel == 11) {
+        double X = 0, Y = 0, Z = 0, F = 0;
+        // Both models take the altitude as height above the ellipsoid (no geoid correction).
+        ok = IGRF_Synthesis(decYear, altKm, 90 - LatDeg(), LonDeg(), X, Y, Z, F);
+        if (ok) declination = Rad2Deg(ArcTan2(Y, X));
+    } else {
+        ok = WMM_MagVar(*this, declination, decYear, altKm);
+    }
+    if (!ok || guard.Faulted() || !std::isfinite(declination)) return false;
+    MagVar = declination;
     return true;
 }
 

@@ -4,11 +4,15 @@
 #include "magnetic/uWMM.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "geodesy/FpGuard.h"
 #include "magnetic/GeomagCoefficients.h"
 
 namespace zentrovia {
+
+static_assert(std::is_trivially_copyable_v<WMM_Params>, "WMM_Params is zeroed bytewise");
 
 namespace {
 
@@ -36,10 +40,47 @@ const float (*ModelTable(int modelYear))[6] {
     }
 }
 
+// Nearest integer, half away from zero (as lround, without a library call per value).
+int RoundToInt(float v) {
+    const double d = v;
+    return static_cast<int>(d >= 0 ? d + 0.5 : d - 0.5);
+}
+
+// The Schmidt factors S(n,m) and the recursion coefficients K(n,m) are the same for every model.
+// Their chain of square roots and divisions took two thirds of a declination call, so they are
+// computed once, by the published recurrences, and copied into each freshly loaded record.
+struct NormalisationTables {
+    double schmidt[13][13] = {};
+    double recurK[13][13] = {};
+};
+
+const NormalisationTables& Normalisation() {
+    static const NormalisationTables tables = [] {
+        NormalisationTables t;
+        t.schmidt[0][0] = 1.0;
+        for (int n = 1; n <= 12; ++n) {
+            t.schmidt[n][0] = t.schmidt[n - 1][0] * static_cast<double>(2 * n - 1) / static_cast<double>(n);
+            int j = 2;
+            for (int m = 0; m <= n; ++m) {
+                t.recurK[n][m] = static_cast<double>((n - 1) * (n - 1) - m * m) /
+                                 static_cast<double>((2 * n - 1) * (2 * n - 3));
+                if (m > 0) {
+                    const double flnmj = static_cast<double>((n - m + 1) * j) / static_cast<double>(n + m);
+                    t.schmidt[n][m] = t.schmidt[n][m - 1] * std::sqrt(flnmj);
+                    j = 1;
+                }
+            }
+        }
+        return t;
+    }();
+    return tables;
+}
+
 }  // namespace
 
 bool WMM_Init(WMM_Params& params, int modelYear) {
-    params = WMM_Params{};
+    // Zero the whole record in place (assigning a zeroed temporary would also copy 10 KB).
+    std::memset(&params, 0, sizeof params);
     const float(*table)[6] = ModelTable(modelYear);
     if (table == nullptr) return false;
     WMM_Params& P = params;
@@ -63,8 +104,8 @@ bool WMM_Init(WMM_Params& params, int modelYear) {
     P.epoch = modelYear;
 
     for (int e = 0; e < kWmmTableEntries; ++e) {
-        const int n = static_cast<int>(std::lround(table[e][0]));
-        const int m = static_cast<int>(std::lround(table[e][1]));
+        const int n = RoundToInt(table[e][0]);
+        const int m = RoundToInt(table[e][1]);
         if (n < 0 || n > 12 || m < 0 || m > n) continue;
         P.gauss[n][m] = table[e][2];
         P.gaussSV[n][m] = table[e][4];
@@ -75,17 +116,13 @@ bool WMM_Init(WMM_Params& params, int modelYear) {
     }
 
     // Schmidt semi-normalised coefficients -> coefficients of the Gauss-normalised functions.
-    P.schmidt[0][0] = 1.0;
+    const NormalisationTables& T = Normalisation();
+    P.schmidt[0][0] = T.schmidt[0][0];
     for (int n = 1; n <= P.maxDegree; ++n) {
-        P.schmidt[n][0] = P.schmidt[n - 1][0] * static_cast<double>(2 * n - 1) / static_cast<double>(n);
-        int j = 2;
         for (int m = 0; m <= n; ++m) {
-            P.recurK[n][m] =
-                static_cast<double>((n - 1) * (n - 1) - m * m) / static_cast<double>((2 * n - 1) * (2 * n - 3));
+            P.recurK[n][m] = T.recurK[n][m];
+            P.schmidt[n][m] = T.schmidt[n][m];
             if (m > 0) {
-                const double flnmj = static_cast<double>((n - m + 1) * j) / static_cast<double>(n + m);
-                P.schmidt[n][m] = P.schmidt[n][m - 1] * std::sqrt(flnmj);
-                j = 1;
                 P.gauss[m - 1][n] = P.schmidt[n][m] * P.gauss[m - 1][n];
                 P.gaussSV[m - 1][n] = P.schmidt[n][m] * P.gaussSV[m - 1][n];
             }

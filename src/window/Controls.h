@@ -1,0 +1,195 @@
+// Toolkit-free models of the window's controls and actions. The calculator logic reads and writes
+// only these; a toolkit layer mirrors them onto real widgets (through the observer) and forwards
+// the widgets' events into them (Click, Execute, Popup, UserType, LoseFocus).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zentrovia {
+
+class TControlModel;
+
+// What changed, for the observer that mirrors a model onto a widget.
+enum class TProp {
+    Caption,
+    Text,
+    Hint,
+    Tag,
+    Enabled,
+    Visible,
+    Checked,
+    Left,
+    Top,
+    Width,
+    Color,
+    Alignment,
+    Decimals,
+    Bounds,
+    MaxLength,
+};
+
+enum class TAlignment { Left, Right, Center };
+
+// Colours as 0xRRGGBB; kParentColor means "take the parent's colour".
+using TColor = std::uint32_t;
+inline constexpr TColor kParentColor = 0xFF000000u;
+inline constexpr TColor kMagneticGreen = 0xC0DCC0u;  // red 192, green 220, blue 192
+
+enum class TControlKind {
+    Form,
+    Label,
+    Group,
+    Panel,
+    SpinEdit,
+    ReadOnlyEdit,
+    Button,
+    Action,
+    MenuItem,
+    Menu,
+};
+
+// Every control model takes part in this: the owner, free notifications (a component that refers to
+// another hears when that one goes away) and the radio groups of actions and menu items.
+class TComponentModel {
+public:
+    explicit TComponentModel(std::string name) : name_(std::move(name)) {}
+    virtual ~TComponentModel();
+    TComponentModel(const TComponentModel&) = delete;
+    TComponentModel& operator=(const TComponentModel&) = delete;
+
+    const std::string& Name() const { return name_; }
+
+    // Asks to hear (through Notification) when `other` is destroyed.
+    void FreeNotification(TComponentModel* other);
+    void RemoveFreeNotification(TComponentModel* other);
+
+protected:
+    // Called on the components that asked, while `removed` is being destroyed.
+    virtual void Notification(TComponentModel* removed) { (void)removed; }
+
+private:
+    std::string name_;
+    std::vector<TComponentModel*> notify_;
+};
+
+using TNotifyEvent = std::function<void(TControlModel* sender)>;
+using TObserver = std::function<void(TControlModel& control, TProp changed)>;
+
+class TControlModel : public TComponentModel {
+public:
+    TControlModel(std::string name, TControlKind kind) : TComponentModel(std::move(name)), kind_(kind) {}
+
+    TControlKind Kind() const { return kind_; }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& v);
+    // The text of an edit (for a spin edit: the number as shown or as being typed).
+    const std::string& Text() const { return text_; }
+    virtual void SetText(const std::string& v);
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& v);
+    int Tag() const { return tag_; }
+    void SetTag(int v);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool v);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool v);
+    int Left() const { return left_; }
+    void SetLeft(int v);
+    int Top() const { return top_; }
+    void SetTop(int v);
+    int Width() const { return width_; }
+    void SetWidth(int v);
+    TColor Color() const { return color_; }
+    void SetColor(TColor v);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment v);
+
+    // A label whose width follows its caption (measured by the window's text measurer).
+    bool AutoSize = false;
+    std::function<int(const std::string&)> MeasureText;
+
+    // Actions and menu items: radio group (0 none) and whether executing ticks the item.
+    int GroupIndex = 0;
+    bool AutoCheck = false;
+    std::string ShortCut;  // e.g. "Ctrl+S"
+    int ImageIndex = -1;
+    bool ShowHint = false;  // tooltip
+
+    // Events, raised by the toolkit layer or by the model itself.
+    TNotifyEvent OnClick;    // buttons
+    TNotifyEvent OnChange;   // edits: raised only when the shown text changes
+    TNotifyEvent OnExecute;  // actions and menu items
+    TNotifyEvent OnPopup;    // menus and sub-menus, when they open
+    TNotifyEvent OnDblClick;
+
+    void Click();
+    // Runs the command; a radio item with AutoCheck ticks itself and unticks its group first.
+    void Execute();
+    void Popup();
+    void DblClick();
+
+    // Siblings for radio groups: every model of one window shares one list.
+    std::vector<TControlModel*>* Siblings = nullptr;
+
+    TObserver Observer;
+
+protected:
+    void Changed(TProp what);
+
+private:
+    TControlKind kind_;
+    std::string caption_, text_, hint_;
+    int tag_ = 0;
+    bool enabled_ = true, visible_ = true, checked_ = false;
+    int left_ = 0, top_ = 0, width_ = 0;
+    TColor color_ = kParentColor;
+    TAlignment alignment_ = TAlignment::Left;
+};
+
+// A numeric spin edit: a floating value shown with a fixed number of decimals, within bounds.
+// Value() reads the number shown or being typed; an empty text or one that is not a number reads
+// as the lower bound. A value set by the program is brought into the bounds, rounded half away
+// from zero to the decimals, and re-read as shown. OnChange is raised only when the text changes.
+class TSpinEditModel : public TControlModel {
+public:
+    explicit TSpinEditModel(std::string name) : TControlModel(std::move(name), TControlKind::SpinEdit) {}
+
+    double Value() const;
+    void SetValue(double v);
+    int Decimals() const { return decimals_; }
+    void SetDecimals(int d);  // re-shows the number with the new decimals
+    double MinValue() const { return minValue_; }
+    double MaxValue() const { return maxValue_; }
+    void SetMinValue(double v);
+    void SetMaxValue(double v);
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int n);
+
+    void SetText(const std::string& v) override;
+    // The user typed: the text as it now stands in the edit.
+    void UserType(const std::string& text) { SetText(text); }
+    // Leaving the edit brings a typed value outside the bounds to the nearer bound and re-shows it.
+    void LoseFocus();
+    // The arrows step by 1.
+    void StepBy(int steps);
+
+    // The text a value is shown as, at the current decimals (no bounds applied).
+    std::string FormatValue(double v) const;
+
+private:
+    int decimals_ = 0;
+    double minValue_ = 0, maxValue_ = 0;
+    int maxLength_ = 0;
+};
+
+// Number as the user sees it in an edit: the locale's decimal separator (a full stop is also
+// accepted), optional sign and blanks around. False when the text is not a number.
+bool ParseShownNumber(const std::string& text, double& value);
+
+}  // namespace zentrovia

@@ -1,0 +1,63 @@
+// What the calculator logic needs from the desktop, behind one small interface: the toolkit layer
+// implements it, tests use RecordingDesktop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "geodesy/uCalcs.h"
+
+namespace zentrovia {
+
+struct TScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+class IDesktopServices {
+public:
+    virtual ~IDesktopServices() = default;
+    virtual void Beep() = 0;                                   // the system's default alert sound
+    virtual void SetClipboardText(const std::string& text) = 0;  // plain text, replaces the clipboard
+    virtual void OpenUrl(const std::string& address) = 0;      // in the default web browser
+    virtual void ProcessMessages() = 0;                        // let pending repaints happen
+    virtual TDateValue Today() = 0;                            // local calendar date
+    virtual TScreenSize PrimaryScreenSize() = 0;
+    virtual void ShowMessage(const std::string& text) = 0;     // a modal message box
+    virtual void SetStayOnTop(bool onTop) = 0;
+    virtual void CloseMainWindow() = 0;
+    virtual int TextWidth(const std::string& text) = 0;        // pixels, in the window's font
+};
+
+// Records every request; for tests of the logic.
+class RecordingDesktop : public IDesktopServices {
+public:
+    int beeps = 0;
+    std::string clipboard;
+    std::vector<std::string> openedUrls;
+    int processMessagesCalls = 0;
+    TDateValue today = EncodeDate(2026, 12, 13);
+    TScreenSize screen{1920, 1080};
+    std::vector<std::string> messages;
+    bool stayOnTop = false;
+    int closeRequests = 0;
+
+    void Beep() override { ++beeps; }
+    void SetClipboardText(const std::string& text) override { clipboard = text; }
+    void OpenUrl(const std::string& address) override { openedUrls.push_back(address); }
+    void ProcessMessages() override { ++processMessagesCalls; }
+    TDateValue Today() override { return today; }
+    TScreenSize PrimaryScreenSize() override { return screen; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void SetStayOnTop(bool onTop) override { stayOnTop = onTop; }
+    void CloseMainWindow() override { ++closeRequests; }
+    // Tahoma 8 pt is about 6 pixels per character for digits and capitals.
+    int TextWidth(const std::string& text) override {
+        int chars = 0;
+        for (unsigned char c : text)
+            if ((c & 0xC0) != 0x80) ++chars;
+        return chars * 6;
+    }
+};
+
+}  // namespace zentrovia

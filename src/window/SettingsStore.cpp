@@ -1,0 +1,195 @@
+// Settings store: in-memory store and the typed reading and writing rules.
+#include "window/SettingsStore.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "geodesy/NumFormat.h"
+
+namespace zentrovia {
+
+namespace {
+
+std::string Quoted(const char* pattern, const std::string& name) { return FormatText(pattern, {name}); }
+
+// Integer text as the registry's readers accept it: optional blanks and sign, decimal digits, or
+// hexadecimal after "$" or "0x".
+bool ParseIntegerText(const std::string& text, std::int32_t& out) {
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) return false;
+    size_t end = text.find_last_not_of(" \t") + 1;
+    bool negative = false;
+    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
+    int base = 10;
+    if (i < end && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < end && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= end) return false;
+    long long v = 0;
+    const auto result = std::from_chars(text.data() + i, text.data() + end, v, base);
+    if (result.ec != std::errc() || result.ptr != text.data() + end) return false;
+    if (negative) v = -v;
+    if (base == 16 && v > 0x7FFFFFFFLL && v <= 0xFFFFFFFFLL) v -= 0x100000000LL;  // as a 32-bit pattern
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+// ---- TRegValue ----
+
+TRegValue TRegValue::Text(const std::string& s) { return {kRegSz, std::vector<std::uint8_t>(s.begin(), s.end())}; }
+
+TRegValue TRegValue::Dword(std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    return {kRegDword,
+            {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u >> 16),
+             static_cast<std::uint8_t>(u >> 24)}};
+}
+
+TRegValue TRegValue::Binary(const std::vector<std::uint8_t>& bytes) { return {kRegBinary, bytes}; }
+
+std::string TRegValue::AsText() const {
+    std::string s(data.begin(), data.end());
+    const size_t nul = s.find('\0');  // a stored terminator ends the text
+    if (nul != std::string::npos) s.resize(nul);
+    return s;
+}
+
+// ---- names ----
+
+std::string FoldName(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+const TRegValue* TKeyValues::Find(const std::string& name) const {
+    const std::string folded = FoldName(name);
+    for (const auto& [n, v] : items_)
+        if (FoldName(n) == folded) return &v;
+    return nullptr;
+}
+
+void TKeyValues::Set(const std::string& name, const TRegValue& value) {
+    const std::string folded = FoldName(name);
+    for (auto& [n, v] : items_) {
+        if (FoldName(n) == folded) {
+            v = value;
+            return;
+        }
+    }
+    items_.emplace_back(name, value);
+}
+
+// ---- MemorySettingsStore ----
+
+TKeyValues* MemorySettingsStore::FindKey(const std::string& key) {
+    const std::string folded = FoldName(key);
+    for (auto& [k, values] : keys)
+        if (FoldName(k) == folded) return &values;
+    return nullptr;
+}
+
+bool MemorySettingsStore::KeyExists(const std::string& key) { return FindKey(key) != nullptr; }
+
+bool MemorySettingsStore::CreateKey(const std::string& key) {
+    if (!failCreateOf.empty() && FoldName(key) == FoldName(failCreateOf)) return false;
+    if (FindKey(key) == nullptr) keys.emplace_back(key, TKeyValues{});
+    return true;
+}
+
+std::optional<TRegValue> MemorySettingsStore::GetValue(const std::string& key, const std::string& name) {
+    const TKeyValues* values = FindKey(key);
+    if (values == nullptr) return std::nullopt;
+    const TRegValue* v = values->Find(name);
+    if (v == nullptr) return std::nullopt;
+    return *v;
+}
+
+bool MemorySettingsStore::SetValue(const std::string& key, const std::string& name, const TRegValue& value) {
+    if (!failWriteOf.empty() && FoldName(name) == FoldName(failWriteOf)) return false;
+    TKeyValues* values = FindKey(key);
+    if (values == nullptr) return false;
+    values->Set(name, value);
+    return true;
+}
+
+// ---- TRegSettings ----
+
+std::int32_t TRegSettings::ReadInteger(const std::string& key, const std::string& name, std::int32_t def) {
+    const auto v = store_.GetValue(key, name);
+    if (!v) return def;
+    if (v->type == kRegSz || v->type == kRegExpandSz) {
+        std::int32_t parsed = 0;
+        return ParseIntegerText(v->AsText(), parsed) ? parsed : def;
+    }
+    if (v->type != kRegDword) throw SettingsError(Quoted("Invalid data type for '%s'", name));
+    if (v->data.size() > 4) throw SettingsError(Quoted("Failed to get data for '%s'", name));
+    if (v->data.size() < 4) throw SettingsError(Quoted("Invalid data type for '%s'", name));
+    const std::uint32_t u = static_cast<std::uint32_t>(v->data[0]) | static_cast<std::uint32_t>(v->data[1]) << 8 |
+                            static_cast<std::uint32_t>(v->data[2]) << 16 | static_cast<std::uint32_t>(v->data[3]) << 24;
+    return static_cast<std::int32_t>(u);
+}
+
+bool TRegSettings::ReadBool(const std::string& key, const std::string& name, bool def) {
+    return ReadInteger(key, name, def ? 1 : 0) != 0;
+}
+
+double TRegSettings::ReadFloat(const std::string& key, const std::string& name, double def) {
+    const auto v = store_.GetValue(key, name);
+    if (!v) return def;
+    if (v->type != kRegBinary) throw SettingsError(Quoted("Invalid data type for '%s'", name));
+    if (v->data.size() > 8) throw SettingsError(Quoted("Failed to get data for '%s'", name));
+    if (v->data.size() < 8) throw SettingsError(Quoted("Invalid data type for '%s'", name));
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | v->data[static_cast<size_t>(i)];
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+std::string TRegSettings::ReadString(const std::string& key, const std::string& name, const std::string& def) {
+    const auto v = store_.GetValue(key, name);
+    if (!v) return def;
+    if (v->type != kRegSz && v->type != kRegExpandSz) throw SettingsError(Quoted("Invalid data type for '%s'", name));
+    return v->AsText();  // an expandable text is taken literally
+}
+
+void TRegSettings::Put(const std::string& key, const std::string& name, const TRegValue& value) {
+    if (!store_.KeyExists(key) && !store_.CreateKey(key)) throw SettingsError("Failed to create key " + key);
+    if (!store_.SetValue(key, name, value)) throw SettingsError(Quoted("Failed to set data for '%s'", name));
+}
+
+void TRegSettings::WriteInteger(const std::string& key, const std::string& name, std::int32_t v) {
+    const auto existing = store_.KeyExists(key) ? store_.GetValue(key, name) : std::nullopt;
+    if (existing && existing->type == kRegSz) {
+        Put(key, name, TRegValue::Text(std::to_string(v)));
+    } else {
+        Put(key, name, TRegValue::Dword(v));
+    }
+}
+
+void TRegSettings::WriteBool(const std::string& key, const std::string& name, bool v) {
+    Put(key, name, TRegValue::Text(v ? "1" : "0"));
+}
+
+void TRegSettings::WriteFloat(const std::string& key, const std::string& name, double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    std::vector<std::uint8_t> bytes(8);
+    for (size_t i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    Put(key, name, TRegValue::Binary(bytes));
+}
+
+void TRegSettings::WriteString(const std::string& key, const std::string& name, const std::string& v) {
+    Put(key, name, TRegValue::Text(v));
+}
+
+}  // namespace zentrovia

@@ -1,0 +1,1166 @@
+// TfoCalc: window state, start-up and shutdown, the recompute and every handler.
+#include "window/Tstinv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "geodesy/DMSConv.h"
+#include "geodesy/NumFormat.h"
+#include "magnetic/uIGRF.h"
+#include "magnetic/uWMM.h"
+
+namespace zentrovia {
+
+std::int32_t magVarDate = 0;
+
+namespace {
+
+constexpr TColor kNavy = 0x000080;
+constexpr TColor kMaroon = 0x800000;
+constexpr TColor kTeal = 0x008080;
+
+// Right edge of the variation labels, from the left edge of their group.
+constexpr int kVariationLabelRight = 190;
+
+const char* const kAzimuthOrigDest = "Azimuth from Origin to Destination";
+const char* const kAzimuthDestOrig = "Azimuth from Destination to Origin";
+const char* const kTrackTrueHint = "Azimuth in degrees";
+const char* const kBearingHint = "Bearing as TRUE (=GEO) or magnetic";
+const char* const kUnitsHint = "Distance units (NM, km, m, ft or mi)";
+const char* const kCopyHint = "Copy calculations to Clipboard";
+const char* const kReportRule = "-----------------------------";
+
+bool HasModel() { return deklModel == 11 || deklModel == 12; }
+
+// A stored unit code outside the unit table is taken as NM.
+int ValidUnit(int tag) { return (tag >= 0 && tag < static_cast<int>(kDistanceUnits.size())) ? tag : 0; }
+
+int WholePart(double v) { return static_cast<int>(std::trunc(v)); }
+
+std::uint8_t FormatCode(std::int32_t coordFormat) { return static_cast<std::uint8_t>(coordFormat); }
+
+// Only web addresses are handed to the desktop: a template edited by hand must not be able to open
+// a local file or start another program through a different scheme.
+bool IsWebAddress(const std::string& address) {
+    const size_t colon = address.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string scheme = FoldName(address.substr(0, colon));
+    return scheme == "http" || scheme == "https";
+}
+
+// Sets `loaded` true when it goes out of scope, on every path.
+struct LoadedOnExit {
+    bool& loaded;
+    ~LoadedOnExit() { loaded = true; }
+};
+
+}  // namespace
+
+std::string GetLongHint(const std::string& hint) {
+    const size_t bar = hint.find('|');
+    return bar == std::string::npos ? hint : hint.substr(bar + 1);
+}
+
+std::string GetShortHint(const std::string& hint) {
+    const size_t bar = hint.find('|');
+    return bar == std::string::npos ? hint : hint.substr(0, bar);
+}
+
+// ---- Construction: the window's design ----
+
+TfoCalc::TfoCalc(IDesktopServices& desktop, ISettingsStore& store, IVersionSource& versionSource)
+    : desktop_(desktop), store_(store), versionSource_(versionSource) {
+    BuildDesign();
+}
+
+TfoCalc::~TfoCalc() {
+    for (TControlModel* c : all_) c->Observer = nullptr;
+}
+
+TControlModel* TfoCalc::FindControl(const std::string& name) const {
+    for (TControlModel* c : all_)
+        if (c->Name() == name) return c;
+    return nullptr;
+}
+
+void TfoCalc::BuildDesign() {
+    all_ = {&foCalc,   &pnTop,    &Panel1,   &pnBot,    &pnStatus, &tbMain,   &btFormat, &g1,
+            &lbLat,    &lbLon,    &lbMVOrig, &OLatD,    &OLatM,    &OLatS,    &OLonD,    &OLonM,
+            &OLonS,    &btOLat,   &btOLon,   &g2,       &Label1,   &Label2,   &lbMVDest, &DLatD,
+            &DLatM,    &DLatS,    &DLonD,    &DLonM,    &DLonS,    &btDLat,   &btDLon,   &g3,
+            &Label5,   &Label6,   &Label10,  &dFAZ,     &dBAZ,     &eDIST,    &btGEORes, &btSI,
+            &btCopyRes, &gbDirect, &lbBrg,   &Label3,   &nTrack,   &nDistDirect, &btGEO, &btDNM,
+            &btCopyPsn, &ePXLat,   &ePXLon,  &pnModel,  &pnDate,   &pnHint,   &acExit,   &acOnTop,
+            &acDMS,    &acDM,     &acD,      &acGMShowOrig, &acGMShowDest, &acGMShowCalc, &acBingShowOrig,
+            &acBingShowDest, &acBingShowCalc, &acNo_Dekl, &acUseIGRF, &acUseWMM, &acIGRF12, &acIGRF13,
+            &acIGRF14, &acNewDirect, &acNewBetween, &acD1, &acD2, &acD3, &acD4, &acD5, &TBSubmenuItem3,
+            &tbFormat, &tbIGRF,   &puOrigin, &puDest,   &puCalc};
+    for (TControlModel* c : all_) c->Siblings = &all_;
+
+    foCalc.SetCaption("Zentrovia with IGRF");
+    foCalc.SetLeft(416);
+    foCalc.SetTop(112);
+    pnTop.SetColor(kTeal);
+    btFormat.SetCaption("DMS.s");
+    btFormat.SetHint("Format for co-ordinates");
+
+    // Position groups: the design shows the default positions in DMS.
+    struct PositionGroup {
+        TControlModel& group;
+        const char* caption;
+        TControlModel &latLabel, &lonLabel, &variation;
+        TSpinEditModel &latD, &latM, &latS, &lonD, &lonM, &lonS;
+        TControlModel &latButton, &lonButton;
+        int latTag;
+        double latDeg, latMin, latSec, lonDeg, lonMin, lonSec;
+        int variationLeft, variationWidth, latDegreesMaxLength;
+    };
+    PositionGroup groups[] = {
+        {g1, "&Origin", lbLat, lbLon, lbMVOrig, OLatD, OLatM, OLatS, OLonD, OLonM, OLonS, btOLat, btOLon, 10, 60, 20,
+         16.1396, 24, 57, 13.4278, 147, 42, 3},
+        {g2, "&Destination", Label1, Label2, lbMVDest, DLatD, DLatM, DLatS, DLonD, DLonM, DLonS, btDLat, btDLon, 20, 60,
+         51, 47.8344, 25, 7, 37.5467, 148, 44, 3},
+    };
+    for (PositionGroup& p : groups) {
+        p.group.SetCaption(p.caption);
+        p.latLabel.SetCaption("Latitude:");
+        p.latLabel.SetColor(kNavy);
+        p.lonLabel.SetCaption("Longitude:");
+        p.lonLabel.SetColor(kNavy);
+        p.variation.SetColor(kMaroon);
+        p.variation.SetAlignment(TAlignment::Right);
+        p.variation.SetHint("Magnetic variation");
+        p.variation.SetLeft(p.variationLeft);
+        p.variation.SetWidth(p.variationWidth);
+        p.variation.AutoSize = true;
+        p.variation.MeasureText = [this](const std::string& s) { return desktop_.TextWidth(s); };
+        struct Edit {
+            TSpinEditModel& edit;
+            const char* hint;
+            int decimals;
+            double max, value;
+            int maxLength, width;
+            bool right;
+        };
+        const Edit edits[] = {
+            {p.latD, "Degrees (0 - 89)", 0, 89, p.latDeg, p.latDegreesMaxLength, 49, true},
+            {p.latM, "Minutes (0 - 59)", 0, 59, p.latMin, 2, 44, true},
+            {p.latS, "Seconds (0 - 59.9999)", 4, 59.9999, p.latSec, 7, 73, false},
+            {p.lonD, "Degrees (0 - 179)", 0, 179, p.lonDeg, 4, 49, true},
+            {p.lonM, "Minutes (0 - 59)", 0, 59, p.lonMin, 2, 44, true},
+            {p.lonS, "Seconds (0 - 59.9999)", 4, 59.9999, p.lonSec, 7, 73, false},
+        };
+        for (const Edit& e : edits) {
+            e.edit.SetHint(e.hint);
+            e.edit.SetDecimals(e.decimals);
+            e.edit.SetMinValue(0);
+            e.edit.SetMaxValue(e.max);
+            e.edit.SetMaxLength(e.maxLength);
+            e.edit.SetWidth(e.width);
+            if (e.right) e.edit.SetAlignment(TAlignment::Right);
+            e.edit.SetValue(e.value);
+            e.edit.OnChange = [this](TControlModel* s) { ChgValues(s); };
+        }
+        p.latButton.SetCaption("N");
+        p.latButton.SetHint("Latitude (N or S)");
+        p.latButton.SetTag(p.latTag);
+        p.latButton.SetColor(kNavy);
+        p.lonButton.SetCaption("E");
+        p.lonButton.SetHint("Longitude (E or W)");
+        p.lonButton.SetTag(p.latTag + 1);
+        p.lonButton.SetColor(kNavy);
+        p.latButton.OnClick = [this](TControlModel* s) { btOLatClick(s); };
+        p.lonButton.OnClick = [this](TControlModel* s) { btOLatClick(s); };
+    }
+
+    // Bearing / Distance group.
+    g3.SetCaption("&Bearing / Distance");
+    Label5.SetCaption("Forward =");
+    Label5.SetHint("Forward azimuth");
+    Label5.ShowHint = true;
+    Label6.SetCaption("Back =");
+    Label6.SetHint("Back azimuth");
+    Label6.ShowHint = true;
+    Label10.SetCaption("Dist =");
+    for (TControlModel* l : {&Label5, &Label6, &Label10, &lbBrg, &Label3}) l->SetColor(kNavy);
+    dFAZ.SetHint(kAzimuthOrigDest);
+    dBAZ.SetHint(kAzimuthDestOrig);
+    eDIST.SetHint("Distance between Origin and Destination");
+    btGEORes.SetCaption("GEO");
+    btGEORes.SetHint(kBearingHint);
+    btGEORes.SetEnabled(false);
+    btSI.SetCaption("NM");
+    btSI.SetHint(kUnitsHint);
+    btCopyRes.SetCaption("Copy");
+    btCopyRes.SetHint(kCopyHint);
+    btCopyRes.SetTag(1);
+
+    // Calculated-position group.
+    gbDirect.SetCaption("D&irect from Origin (Calc new PSN)");
+    lbBrg.SetCaption("Azimuth =");
+    lbBrg.SetAlignment(TAlignment::Right);
+    Label3.SetCaption("Dist =");
+    nTrack.SetHint(kTrackTrueHint);
+    nTrack.SetDecimals(3);
+    nTrack.SetMinValue(0);
+    nTrack.SetMaxValue(359.999);
+    nTrack.SetMaxLength(8);
+    nTrack.SetValue(0);
+    btGEO.SetCaption("GEO");
+    btGEO.SetHint(kBearingHint);
+    nDistDirect.SetHint("Distance");
+    nDistDirect.SetDecimals(5);
+    nDistDirect.SetMinValue(-999999999);
+    nDistDirect.SetMaxValue(999999999);
+    nDistDirect.SetMaxLength(14);
+    nDistDirect.SetValue(0);
+    btDNM.SetCaption("NM");
+    btDNM.SetHint(kUnitsHint);
+    ePXLat.SetHint("Target Latitude");
+    ePXLon.SetHint("Target Longitude");
+    btCopyPsn.SetCaption("Copy");
+    btCopyPsn.SetHint(kCopyHint);
+    btCopyPsn.SetTag(0);
+    for (TControlModel* b : {&btSI, &btCopyRes, &btGEO, &btDNM, &btCopyPsn}) b->SetColor(kNavy);
+
+    // Status bar.
+    pnModel.SetHint("Magnetic Model");
+    pnModel.SetColor(kMaroon);
+    pnDate.SetHint("Mag var date");
+    pnDate.SetColor(kMaroon);
+
+    // Actions and menu items.
+    struct Command {
+        TControlModel& action;
+        int tag;
+        const char* caption;
+        const char* hint;
+        const char* shortCut;
+        int image;
+        int group;
+        bool autoCheck;
+    };
+    const Command commands[] = {
+        {acExit, 0, "&Exit", "Exit|Exit the Zentrovia application", "", 0, 0, false},
+        {acOnTop, 0, "&Stay On Top", "Keep this form on top of all other forms", "", -1, 0, false},
+        {acDMS, 0, "&1) DD MM SS.ssss", "Degrees : Minutes : Seconds.Decimals", "Ctrl+S", -1, 1, true},
+        {acDM, 1, "&2) DD MM.mmmmmm", "Degrees : Minutes.Decimals", "Ctrl+M", -1, 1, true},
+        {acD, 2, "&3) DD.dddddddd", "Degrees.Decimals", "Ctrl+D", -1, 1, true},
+        {acGMShowOrig, 0, "Origin to &Google Maps", "Show on Google Maps", "", 3, 0, false},
+        {acGMShowDest, 1, "Dest to &Google Maps", "Show on Google Maps", "", 3, 0, false},
+        {acGMShowCalc, 2, "New PSN to &Google Maps", "Show on Google Maps", "", 3, 0, false},
+        {acBingShowOrig, 10, "Origin to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
+        {acBingShowDest, 11, "Dest to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
+        {acBingShowCalc, 12, "New PSN to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
+        {acNo_Dekl, 10, "&a) Not used", "", "", -1, 0, false},
+        {acUseIGRF, 11, "b) Use &IGRF model", "", "", -1, 0, false},
+        {acUseWMM, 12, "c) Use &WMM model", "", "", -1, 0, false},
+        {acIGRF12, 12, "&d) IGRF-12 (2000.0-2020.0)", "", "", -1, 0, false},
+        {acIGRF13, 13, "&e) IGRF-13 (2000.0-2025.0)", "", "", -1, 0, false},
+        {acIGRF14, 14, "&f) IGRF-14 (2000.0-2030.0)", "", "", -1, 0, false},
+        {acNewDirect, 10, "&Direct from Origin", "", "", -1, 2, true},
+        {acNewBetween, 20, "Point &between ", "", "", -1, 2, true},
+        {acD1, 1, "&1) Use current date values", "", "", -1, 3, true},
+        {acD2, 2, "&2) Use 01 JAN current year values", "", "", -1, 3, true},
+        {acD3, 3, "&3) Use 01 JAN 2020 values", "", "", -1, 3, true},
+        {acD4, 4, "&4) Use 01 JAN 2025 values", "", "", -1, 3, true},
+        {acD5, 5, "&5) Use 01 JAN 2030 values", "", "", -1, 3, true},
+    };
+    for (const Command& c : commands) {
+        c.action.SetTag(c.tag);
+        c.action.SetCaption(c.caption);
+        c.action.SetHint(c.hint);
+        c.action.ShortCut = c.shortCut;
+        c.action.ImageIndex = c.image;
+        c.action.GroupIndex = c.group;
+        c.action.AutoCheck = c.autoCheck;
+    }
+    TBSubmenuItem3.SetCaption("O&ptions");
+    tbFormat.SetCaption("&Format");
+    tbFormat.SetHint("Format for co-ordinates");
+    tbIGRF.SetCaption("&Deklination");
+    tbIGRF.SetHint("Magnetic Delination, (2000- 2030) values");
+
+    // Events.
+    nTrack.OnChange = [this](TControlModel* s) { btCalcClick(s); };
+    nDistDirect.OnChange = [this](TControlModel* s) { btCalcClick(s); };
+    btSI.OnClick = [this](TControlModel* s) { btSIClick(s); };
+    btDNM.OnClick = [this](TControlModel* s) { btDNMClick(s); };
+    btCopyRes.OnClick = [this](TControlModel* s) { btCopyResClick(s); };
+    btCopyPsn.OnClick = [this](TControlModel* s) { btCopyResClick(s); };
+    btGEORes.OnClick = [this](TControlModel* s) { btGEOResClick(s); };
+    btGEO.OnClick = [this](TControlModel* s) { btGEOClick(s); };
+    btFormat.OnClick = [this](TControlModel* s) { btFormatClick(s); };
+    pnHint.OnDblClick = [this](TControlModel* s) { pnHintDblClick(s); };
+    acExit.OnExecute = [this](TControlModel* s) { acExitExecute(s); };
+    acOnTop.OnExecute = [this](TControlModel* s) { cbOnTopClick(s); };
+    for (TControlModel* a : {&acDMS, &acDM, &acD}) a->OnExecute = [this](TControlModel* s) { acF1Click(s); };
+    for (TControlModel* a :
+         {&acGMShowOrig, &acGMShowDest, &acGMShowCalc, &acBingShowOrig, &acBingShowDest, &acBingShowCalc})
+        a->OnExecute = [this](TControlModel* s) { acGMShowOrigExecute(s); };
+    for (TControlModel* a : {&acNo_Dekl, &acUseIGRF, &acUseWMM})
+        a->OnExecute = [this](TControlModel* s) { acNo_DeklExecute(s); };
+    for (TControlModel* a : {&acIGRF12, &acIGRF13, &acIGRF14})
+        a->OnExecute = [this](TControlModel* s) { acIGRF12Execute(s); };
+    for (TControlModel* a : {&acNewDirect, &acNewBetween})
+        a->OnExecute = [this](TControlModel* s) { acNewDirectExecute(s); };
+    for (TControlModel* a : {&acD1, &acD2, &acD3, &acD4, &acD5})
+        a->OnExecute = [this](TControlModel* s) { acD0Click(s); };
+    TBSubmenuItem3.OnPopup = [this](TControlModel* s) { TBSubmenuItem3Popup(s); };
+    tbIGRF.OnPopup = [this](TControlModel* s) { tbIGRFPopup(s); };
+    puCalc.OnPopup = [this](TControlModel* s) { puCalcPopup(s); };
+}
+
+// ---- Start-up and shutdown ----
+
+void TfoCalc::Create() {
+    try {
+        FormCreate(&foCalc);
+    } catch (const std::exception& e) {
+        desktop_.ShowMessage(e.what());
+    }
+}
+
+void TfoCalc::Destroy() {
+    try {
+        FormDestroy(&foCalc);
+    } catch (const std::exception& e) {
+        desktop_.ShowMessage(e.what());
+    }
+    loaded = false;  // nothing may recompute from here on
+}
+
+void TfoCalc::FormCreate(TControlModel* sender) {
+    (void)sender;
+    lbMVOrig.SetCaption("");
+    lbMVDest.SetCaption("");
+    wpOrigin = std::make_unique<TWPRec>();
+    wpDest = std::make_unique<TWPRec>();
+    wpCalc = std::make_unique<TWPRec>();
+    // The hint handler is the toolkit layer's status-tip hook calling ShowAppHint.
+    loaded = false;
+    LoadSettings();
+
+    {
+        TVersionInfo versionInfo(&foCalc, versionSource_);
+        verText = FormatText("Ver %s", {versionInfo.GetItemByNumber(3)});
+        productText = versionInfo.GetItemByNumber(2);
+        foCalc.SetCaption(FormatText("%s - %s", {productText, verText}));
+        std::string notice = versionInfo.GetItemByNumber(5);
+        if (notice.rfind("Copyright ", 0) == 0) notice.erase(0, 10);
+        pnTop.SetCaption(notice);
+    }
+
+    acD0Click(nullptr);
+}
+
+void TfoCalc::FormDestroy(TControlModel* sender) {
+    (void)sender;
+    SaveSettings();
+    loaded = false;
+    wpCalc.reset();
+    wpOrigin.reset();
+    wpDest.reset();
+}
+
+// ---- Recompute ----
+
+int TfoCalc::HemiSign(const std::string& text) { return (text == "N" || text == "E") ? 1 : -1; }
+
+void TfoCalc::ChgValues(TControlModel* sender) {
+    if (!loaded) return;
+    ReadPositions();
+    if (wpOrigin->SameAs(*wpDest)) {
+        desktop_.Beep();
+        fwdAz = 0;
+        backAz = 0;
+        distM = 0;
+        eDIST.SetText("");  // the azimuth texts keep showing the previous result
+    } else {
+        wpOrigin->Inverse(*wpDest, fwdAz, backAz, distM);
+        if (HasModel() && btGEORes.Tag() == 1) {
+            // Each bearing is the true azimuth minus the variation at its own starting point.
+            dFAZ.SetText(FormatFloat("000.000", NormAz(-wpOrigin->MagVar, fwdAz)));
+            dBAZ.SetText(FormatFloat("000.000", NormAz(-wpDest->MagVar, backAz)));
+        } else {
+            dFAZ.SetText(FormatFloat("000.000", NormAz(0, fwdAz)));
+            dBAZ.SetText(FormatFloat("000.000", NormAz(0, backAz)));
+        }
+        ShowDistance();
+    }
+    btCalcClick(sender);
+}
+
+void TfoCalc::ReadPositions() {
+    wpOrigin->Clear();
+    wpDest->Clear();
+    auto coordinate = [this](TSpinEditModel& d, TSpinEditModel& m, TSpinEditModel& s, const TControlModel& hemi) {
+        const double sign = HemiSign(hemi.Caption());
+        switch (coordFormat) {
+            case 0:
+                return sign * DMSToDeg(WholePart(d.Value()), WholePart(m.Value()), s.Value());
+            case 1:
+                return sign * (WholePart(d.Value()) + m.Value() / 60);
+            case 2:
+                return sign * d.Value();
+            default:
+                return 0.0;
+        }
+    };
+    const double oLat = coordinate(OLatD, OLatM, OLatS, btOLat);
+    const double oLon = coordinate(OLonD, OLonM, OLonS, btOLon);
+    wpOrigin->SetDeg(oLat, oLon);
+    const double dLat = coordinate(DLatD, DLatM, DLatS, btDLat);
+    const double dLon = coordinate(DLonD, DLonM, DLonS, btDLon);
+    wpDest->SetDeg(dLat, dLon);
+
+    if (!HasModel()) {
+        lbMVOrig.SetCaption("");
+        lbMVDest.SetCaption("");
+        return;
+    }
+    try {
+        ShowVariation(lbMVOrig, *wpOrigin);
+        ShowVariation(lbMVDest, *wpDest);
+    } catch (const std::exception&) {
+        lbMVOrig.SetCaption("");
+        lbMVDest.SetCaption("");
+    }
+}
+
+void TfoCalc::ShowVariation(TControlModel& label, TWPRec& position) {
+    const bool ok = position.CalcMagVar(magVarYear, magVarAltKm);
+    label.SetCaption(ok ? position.MagVarText(magVarDes) : "???");
+    label.SetLeft(kVariationLabelRight - label.Width());  // keep the right edge in place
+}
+
+void TfoCalc::ShowDistance() {
+    const int unit = ValidUnit(btSI.Tag());
+    btSI.SetCaption(kDistanceUnits[static_cast<size_t>(unit)].label);
+    switch (unit) {
+        case 0:
+            eDIST.SetText(FormatFloat("#,##0.000", MToNM(distM)));
+            break;
+        case 1:
+            eDIST.SetText(FormatFloat("#,##0.000", MToKm(distM)));
+            break;
+        case 2:
+            eDIST.SetText(FormatFloat("#,##0.00", distM));
+            break;
+        case 3:
+            eDIST.SetText(FormatFloat("#,##0.00", MToFt(distM)));
+            break;
+        default:
+            eDIST.SetText(FormatFloat("#,##0.000", MToMi(distM)));
+            break;
+    }
+}
+
+void TfoCalc::btOLatClick(TControlModel* sender) {
+    if (!loaded || sender == nullptr) return;
+    // The flip only finds the new hemisphere letter; the recompute reads the edits again.
+    switch (sender->Tag()) {
+        case 10:
+            wpOrigin->FlipLat();
+            btOLat.SetCaption(wpOrigin->LatHemi());
+            break;
+        case 11:
+            wpOrigin->FlipLon();
+            btOLon.SetCaption(wpOrigin->LonHemi());
+            break;
+        case 20:
+            wpDest->FlipLat();
+            btDLat.SetCaption(wpDest->LatHemi());
+            break;
+        case 21:
+            wpDest->FlipLon();
+            btDLon.SetCaption(wpDest->LonHemi());
+            break;
+        default:
+            break;
+    }
+    desktop_.ProcessMessages();
+    ChgValues(sender);
+}
+
+void TfoCalc::btSIClick(TControlModel* sender) {
+    (void)sender;
+    int tag = btSI.Tag() + 1;
+    if (tag > 4) tag = 0;
+    btSI.SetTag(tag);
+    ShowDistance();
+}
+
+void TfoCalc::ShowAppHint(const std::string& hint) { pnHint.SetCaption(" " + GetLongHint(hint)); }
+
+// ---- Calculated position ----
+
+void TfoCalc::btCalcClick(TControlModel* sender) {
+    (void)sender;
+    if (!loaded) return;
+    ePXLat.SetText("");
+    ePXLon.SetText("");
+    ePXLat.SetHint("");
+    ePXLon.SetHint("");
+
+    const int u = ValidUnit(btDNM.Tag());
+    const TDistanceUnit& unit = kDistanceUnits[static_cast<size_t>(u)];
+    btDNM.SetCaption(unit.label);
+    nDistDirect.SetHint(std::string("Distance ") + unit.description);
+    nDistDirect.SetDecimals(unit.entryDecimals);  // re-shows the number: it is then read as shown
+
+    const double v = nDistDirect.Value();
+    double d = 0;
+    switch (u) {
+        case 0:
+            d = NMToM(v);
+            break;
+        case 1:
+            d = v * 1000;
+            break;
+        case 2:
+            d = v;
+            break;
+        case 3:
+            d = FtToM(v);
+            break;
+        default:
+            d = MiToM(v);
+            break;
+    }
+
+    if (v == 0) {
+        ePXLat.SetText(wpOrigin->LatText(FormatCode(coordFormat)));
+        ePXLon.SetText(wpOrigin->LonText(FormatCode(coordFormat)));
+        wpCalc->Assign(*wpOrigin);
+        return;
+    }
+
+    double a = 0;
+    if (dctFMOrigin) {
+        a = btGEO.Tag() == 0 ? nTrack.Value() : NormAz(nTrack.Value(), wpOrigin->MagVar);
+        if (d < 0) a = NormAz(a, 180);
+    } else {
+        a = v >= 0 ? fwdAz : NormAz(fwdAz, 180);
+        nTrack.SetValue(fwdAz);  // shows the forward azimuth; the azimuth used is fwdAz itself
+    }
+
+    if (wpOrigin->Direct(*wpCalc, a, std::fabs(d))) {
+        ePXLat.SetText(wpCalc->LatText(FormatCode(coordFormat)));
+        ePXLon.SetText(wpCalc->LonText(FormatCode(coordFormat)));
+        if (!dctFMOrigin) {
+            if (d < 0) {
+                ePXLat.SetHint("Calc PSN is before Origin");
+            } else if (d > distM) {
+                ePXLat.SetHint("Calc PSN is beyond Destination");
+            }
+            ePXLon.SetHint(ePXLat.Hint());
+        }
+    }
+}
+
+void TfoCalc::btDNMClick(TControlModel* sender) {
+    if (sender != nullptr) {
+        int tag = btDNM.Tag() + 1;
+        if (tag > 4) tag = 0;
+        btDNM.SetTag(tag);
+    }
+    btCalcClick(sender);  // the number is not converted: 10 NM becomes 10 km
+}
+
+void TfoCalc::UpdateCalcGroup() {
+    if (dctFMOrigin) {
+        gbDirect.SetCaption("D&irect from Origin (Calc new PSN)");
+        nTrack.SetEnabled(true);
+        btGEO.SetEnabled(HasModel());
+    } else {
+        gbDirect.SetCaption("&Point between Origin and Destination");
+        nTrack.SetEnabled(false);
+        nTrack.SetValue(fwdAz);
+        btGEO.SetCaption("MAG");
+        btGEOClick(nullptr);  // flips it back to the true state and recomputes
+        btGEO.SetEnabled(false);
+    }
+    btCalcClick(nullptr);
+}
+
+void TfoCalc::acNewDirectExecute(TControlModel* sender) {
+    dctFMOrigin = sender != nullptr && sender->Tag() == 10;
+    UpdateCalcGroup();
+    ChgValues(sender);
+}
+
+void TfoCalc::puCalcPopup(TControlModel* sender) {
+    (void)sender;
+    acNewDirect.SetChecked(dctFMOrigin);
+    acNewBetween.SetChecked(!dctFMOrigin);
+}
+
+void TfoCalc::TBSubmenuItem3Popup(TControlModel* sender) { puCalcPopup(sender); }
+
+// ---- Coordinate formats ----
+
+void TfoCalc::ConfigureCoordinateEdits() {
+    struct Config {
+        const char* hint;
+        int decimals, maxLength, width;
+        double max;
+        std::optional<TAlignment> alignment;
+    };
+    auto configure = [](TSpinEditModel& e, const Config& c) {
+        e.SetValue(0);
+        if (c.alignment) e.SetAlignment(*c.alignment);
+        e.SetDecimals(c.decimals);
+        e.SetHint(c.hint);
+        e.SetMaxLength(c.maxLength);
+        e.SetMaxValue(c.max);
+        e.SetWidth(c.width);
+        e.SetVisible(true);
+    };
+    struct Coordinate {
+        TSpinEditModel &d, &m, &s;
+        bool latitude;
+        bool originLatitude;
+    };
+    Coordinate coords[] = {
+        {OLatD, OLatM, OLatS, true, true},
+        {OLonD, OLonM, OLonS, false, false},
+        {DLatD, DLatM, DLatS, true, false},
+        {DLonD, DLonM, DLonS, false, false},
+    };
+    // The Origin latitude degrees take two characters, the Destination's three (both bounded to 89).
+    auto degrees = [](const Coordinate& c, bool decimal) -> Config {
+        if (decimal) {
+            return c.latitude ? Config{"Degrees (0 - 89.99999999)", 8, 11, 165, 89.99999999, TAlignment::Left}
+                              : Config{"Degrees (0 - 179.99999999)", 8, 12, 165, 179.99999999, TAlignment::Left};
+        }
+        return c.latitude ? Config{"Degrees (0 - 89)", 0, c.originLatitude ? 2 : 3, 49, 89, TAlignment::Right}
+                          : Config{"Degrees (0 - 179)", 0, 3, 49, 179, TAlignment::Right};
+    };
+    const Config minutesDMS{"Minutes (0 - 59)", 0, 2, 44, 59, TAlignment::Right};
+    const Config minutesDM{"Minutes (0 - 59.99999999)", 8, 11, 117, 59.99999999, TAlignment::Left};
+    const Config seconds{"Seconds (0 - 59.9999)", 4, 7, 73, 59.9999, std::nullopt};
+
+    switch (coordFormat) {
+        case 0:
+            btFormat.SetCaption("DMS.s");
+            for (const Coordinate& c : coords) {
+                configure(c.d, degrees(c, false));
+                configure(c.m, minutesDMS);
+                configure(c.s, seconds);
+            }
+            break;
+        case 1:
+            btFormat.SetCaption("DM.m");
+            for (const Coordinate& c : coords) {
+                c.s.SetVisible(false);
+                configure(c.d, degrees(c, false));
+                configure(c.m, minutesDM);
+            }
+            break;
+        case 2:
+            btFormat.SetCaption("D.d");
+            for (const Coordinate& c : coords) {
+                c.s.SetVisible(false);
+                c.m.SetVisible(false);
+                configure(c.d, degrees(c, true));
+            }
+            break;
+        default:
+            return;
+    }
+
+    // Values only after every edit is configured, so each is bounded and shown the new way.
+    struct Split {
+        Coordinate& c;
+        const TWPRec& position;
+        bool latitude;
+    };
+    const Split splits[] = {
+        {coords[0], *wpOrigin, true}, {coords[1], *wpOrigin, false}, {coords[2], *wpDest, true},
+        {coords[3], *wpDest, false}};
+    for (const Split& sp : splits) {
+        switch (coordFormat) {
+            case 0: {
+                int d = 0, m = 0;
+                double s = 0;
+                sp.latitude ? sp.position.LatDMS(d, m, s) : sp.position.LonDMS(d, m, s);
+                sp.c.d.SetValue(d);
+                sp.c.m.SetValue(m);
+                sp.c.s.SetValue(s);
+                break;
+            }
+            case 1: {
+                int d = 0;
+                double m = 0;
+                sp.latitude ? sp.position.LatDM(d, m) : sp.position.LonDM(d, m);
+                sp.c.d.SetValue(d);
+                sp.c.m.SetValue(m);
+                sp.c.s.SetValue(0);
+                break;
+            }
+            default:
+                sp.c.d.SetValue(std::fabs(sp.latitude ? sp.position.LatDeg() : sp.position.LonDeg()));
+                sp.c.m.SetValue(0);
+                sp.c.s.SetValue(0);
+                break;
+        }
+    }
+}
+
+void TfoCalc::cbFormatChange(TControlModel* sender) {
+    loaded = false;
+    try {
+        acDMS.SetChecked(acDMS.Tag() == coordFormat);
+        acDM.SetChecked(acDM.Tag() == coordFormat);
+        acD.SetChecked(acD.Tag() == coordFormat);
+        ConfigureCoordinateEdits();
+        btOLat.SetCaption(wpOrigin->LatHemi());
+        btOLon.SetCaption(wpOrigin->LonHemi());
+        btDLat.SetCaption(wpDest->LatHemi());
+        btDLon.SetCaption(wpDest->LonHemi());
+    } catch (const std::exception&) {
+        // Whatever happened, the edits are live again and the recompute runs.
+    }
+    loaded = true;
+    ChgValues(sender);
+}
+
+void TfoCalc::acF1Click(TControlModel* sender) {
+    if (sender != nullptr) coordFormat = sender->Tag();
+    cbFormatChange(sender);
+}
+
+void TfoCalc::btFormatClick(TControlModel* sender) {
+    coordFormat = coordFormat >= 2 ? 0 : coordFormat + 1;
+    cbFormatChange(sender);
+}
+
+// ---- Declination options ----
+
+void TfoCalc::acNo_DeklExecute(TControlModel* sender) {
+    if (sender == nullptr) return;
+    const int tag = sender->Tag();
+    if (tag != 10 && tag != 11 && tag != 12) return;
+    deklModel = tag;
+    acD0Click(nullptr);
+    ApplyMagVarSettings();
+}
+
+void TfoCalc::acIGRF12Execute(TControlModel* sender) {
+    if (sender == nullptr) return;
+    const int tag = sender->Tag();
+    if (tag < 12 || tag > 14) return;
+    igrfGeneration = static_cast<std::uint8_t>(tag);
+    ApplyMagVarSettings();
+}
+
+void TfoCalc::SetTrueBearingState() {
+    for (TControlModel* b : {&btGEORes, &btGEO}) {
+        b->SetCaption("GEO");
+        b->SetTag(0);
+        b->SetEnabled(false);
+    }
+    lbBrg.SetCaption("Azimuth =");
+    nTrack.SetHint(kTrackTrueHint);
+    dFAZ.SetHint(kAzimuthOrigDest);
+    dBAZ.SetHint(kAzimuthDestOrig);
+    g3.SetColor(kParentColor);
+    gbDirect.SetColor(kParentColor);
+}
+
+void TfoCalc::acD0Click(TControlModel* sender) {
+    if (sender != nullptr) magVarDate = sender->Tag();
+    if (HasModel()) {
+        if (deklModel == 11) {
+            // With IGRF the date never lies after 1 January of the generation's last year L.
+            int lastYear = 0, lastOption = 0;
+            switch (igrfGeneration) {
+                case 12:
+                    lastYear = 2020, lastOption = 3;
+                    break;
+                case 13:
+                    lastYear = 2025, lastOption = 4;
+                    break;
+                case 14:
+                    lastYear = 2030, lastOption = 5;
+                    break;
+                default:
+                    break;
+            }
+            if (lastOption != 0) {
+                const double todayYear = DateToDecimalYear(desktop_.Today());
+                if (magVarDate > lastOption || magVarYear > lastYear ||
+                    ((magVarDate == 1 || magVarDate == 2) && todayYear > lastYear))
+                    magVarDate = lastOption;
+            }
+        }
+        btGEORes.SetEnabled(true);
+        btGEO.SetEnabled(dctFMOrigin);
+    } else {
+        SetTrueBearingState();
+    }
+    ApplyMagVarSettings();
+}
+
+void TfoCalc::ApplyMagVarSettings() {
+    TControlModel* generations[] = {&acIGRF12, &acIGRF13, &acIGRF14};
+    TControlModel* dates[] = {&acD1, &acD2, &acD3, &acD4, &acD5};
+    for (TControlModel* g : generations) {
+        g->SetChecked(false);
+        g->SetEnabled(false);
+    }
+    for (TControlModel* d : dates) d->SetChecked(false);
+    pnModel.SetCaption("");
+    acNo_Dekl.SetChecked(false);
+    acUseIGRF.SetChecked(false);
+    acUseWMM.SetChecked(false);
+
+    switch (deklModel) {
+        case 10:
+            acNo_Dekl.SetChecked(true);
+            break;
+        case 11:
+            acUseIGRF.SetChecked(true);
+            pnModel.SetCaption(FormatText("IGRF-%d", {static_cast<int>(igrfGeneration)}));
+            for (TControlModel* g : generations) {
+                g->SetEnabled(true);
+                g->SetChecked(g->Tag() == igrfGeneration);
+            }
+            break;
+        case 12:
+            acUseWMM.SetChecked(true);
+            pnModel.SetCaption("WMM");
+            break;
+        default:
+            break;
+    }
+
+    pnDate.SetCaption("");
+    if (HasModel()) {
+        for (TControlModel* d : dates) {
+            d->SetEnabled(true);
+            d->SetChecked(d->Tag() == magVarDate);
+        }
+        if (deklModel == 11) {
+            if (igrfGeneration == 12 && magVarYear > 2020) magVarDate = 3;
+            if (igrfGeneration == 13 && magVarYear > 2025) magVarDate = 4;
+            if (igrfGeneration == 14 && magVarYear > 2030) magVarDate = 5;
+        }
+        int day = 0, month = 0, year = 0;
+        switch (magVarDate) {
+            case 1:
+                DecodeDate(desktop_.Today(), year, month, day);
+                magVarYear = DecimalYear(day, month, year);
+                break;
+            case 2:
+                DecodeDate(desktop_.Today(), year, month, day);
+                magVarYear = DecimalYear(1, 1, year);
+                break;
+            case 3:
+                magVarYear = 2020.0;
+                break;
+            case 4:
+                magVarYear = 2025.0;
+                break;
+            case 5:
+                magVarYear = 2030.0;
+                break;
+            case 10:
+                magVarYear = specialDate;
+                break;
+            default:
+                break;
+        }
+        if (magVarYear > 0) pnDate.SetCaption(FormatText("%0.1f", {magVarYear}));
+        if (deklModel == 12) pnModel.SetCaption(WMM_ModelName(magVarYear));
+    } else {
+        for (TControlModel* d : dates) d->SetEnabled(false);
+    }
+    ChgValues(nullptr);
+}
+
+void TfoCalc::tbIGRFPopup(TControlModel* sender) {
+    (void)sender;
+    ApplyMagVarSettings();
+}
+
+void TfoCalc::btGEOResClick(TControlModel* sender) {
+    if (btGEORes.Caption() != "GEO") {
+        btGEORes.SetCaption("GEO");
+        btGEORes.SetTag(0);
+        dFAZ.SetHint(kAzimuthOrigDest);
+        dBAZ.SetHint(kAzimuthDestOrig);
+        g3.SetColor(kParentColor);
+    } else {
+        btGEORes.SetCaption("MAG");
+        btGEORes.SetTag(1);
+        dFAZ.SetHint("Mag bearing from Origin to Destination");
+        dBAZ.SetHint("Mag bearing from Destination to Origin");
+        g3.SetColor(kMagneticGreen);
+    }
+    ChgValues(sender);
+}
+
+void TfoCalc::btGEOClick(TControlModel* sender) {
+    if (FoldName(btGEO.Caption()) == "geo") {
+        btGEO.SetCaption("MAG");
+        btGEO.SetTag(1);
+        nTrack.SetHint("Mag bearing in degrees");
+        lbBrg.SetCaption("Mag brg =");
+        gbDirect.SetColor(kMagneticGreen);
+    } else {
+        btGEO.SetCaption("GEO");
+        btGEO.SetTag(0);
+        nTrack.SetHint(kTrackTrueHint);
+        lbBrg.SetCaption("Azimuth =");
+        gbDirect.SetColor(kParentColor);
+    }
+    ChgValues(sender);  // the number in nTrack is not converted
+}
+
+void TfoCalc::pnHintDblClick(TControlModel* sender) { (void)sender; }
+
+// ---- Settings ----
+
+void TfoCalc::LoadSettings() {
+    LoadedOnExit setLoaded{loaded};  // also when a value of the wrong kind ends the load
+    TRegSettings reg(store_);
+
+    const TScreenSize screen = desktop_.PrimaryScreenSize();
+    int left = reg.ReadInteger(kSectionWindow, "Left", 100);
+    if (left > screen.width - 100) left = 100;
+    foCalc.SetLeft(left);
+    int top = reg.ReadInteger(kSectionWindow, "Top", 100);
+    if (top >= screen.height - 100) top = 100;
+    foCalc.SetTop(top);
+    coordFormat = reg.ReadInteger(kSectionWindow, "Format", 0);
+    if (coordFormat < 0 || coordFormat > 2) coordFormat = 0;
+    acOnTop.SetChecked(reg.ReadBool(kSectionWindow, "OnTop", false));
+    desktop_.SetStayOnTop(acOnTop.Checked());
+    acF1.SetChecked(coordFormat == 0);
+    acF2.SetChecked(coordFormat == 1);
+    acF3.SetChecked(coordFormat == 2);
+
+    googleLink = reg.ReadString(kSectionGoogle, "Link", kDefaultGoogleLink);
+    bingLink = reg.ReadString(kSectionBing, "Link", kDefaultBingLink);
+
+    btSI.SetTag(ValidUnit(reg.ReadInteger(kSectionResult, "Format", 0)));
+    deklModel = reg.ReadInteger(kSectionResult, "DeklModel", 0);
+    magVarDate = reg.ReadInteger(kSectionResult, "MagVarDate", 0);
+    if (magVarDate == 0) {  // never stored: no model chosen yet
+        deklModel = 0;
+        magVarDate = 1;
+    }
+    const int generation = reg.ReadInteger(kSectionResult, "IGRFGeneration", 12);
+    if (generation >= 12 && generation <= 14) igrfGeneration = static_cast<std::uint8_t>(generation);
+    if (magVarDate == 10) {
+        specialDate = reg.ReadFloat(kSectionResult, "SpecialDate", 2020.0);
+        if (std::isnan(specialDate)) specialDate = 2020.0;  // not a date at all: the default
+        specialDate = std::clamp(specialDate, 2000.0, 2030.0);
+    }
+    magVarDes = reg.ReadInteger(kSectionResult, "MagVarDes", 1);
+    magVarAltKm = reg.ReadFloat(kSectionResult, "MagVarAlt_km_msl", 0.0);
+    magVarDes = std::clamp(magVarDes, 1, 3);
+    if (magVarAltKm < 0) magVarAltKm = 0.0;
+
+    const double oLat = reg.ReadFloat(kSectionOrigin, "Latitude", DMSToDeg(60, 20, 16.1396));
+    const double oLon = reg.ReadFloat(kSectionOrigin, "Longitude", DMSToDeg(24, 57, 13.4278));
+    wpOrigin->SetDeg(oLat, oLon);
+    btOLat.SetCaption(wpOrigin->LatHemi());
+    btOLon.SetCaption(wpOrigin->LonHemi());
+    const double dLat = reg.ReadFloat(kSectionDestination, "Latitude", DMSToDeg(60, 51, 47.8344));
+    const double dLon = reg.ReadFloat(kSectionDestination, "Longitude", DMSToDeg(25, 7, 37.5467));
+    wpDest->SetDeg(dLat, dLon);
+    btDLat.SetCaption(wpDest->LatHemi());
+    btDLon.SetCaption(wpDest->LonHemi());
+
+    dctFMOrigin = reg.ReadBool(kSectionDirect, "DctFMOrigin", true);
+    nDistDirect.SetValue(reg.ReadFloat(kSectionDirect, "Dist", 0.0));
+    btDNM.SetTag(ValidUnit(reg.ReadInteger(kSectionDirect, "Format", 0)));
+    if (dctFMOrigin) nTrack.SetValue(reg.ReadFloat(kSectionDirect, "Track", 0.0));
+
+    cbFormatChange(nullptr);
+    UpdateCalcGroup();
+}
+
+void TfoCalc::SaveSettings() {
+    TRegSettings reg(store_);
+    reg.WriteInteger(kSectionWindow, "Left", foCalc.Left());
+    reg.WriteInteger(kSectionWindow, "Top", foCalc.Top());
+    reg.WriteInteger(kSectionWindow, "Format", coordFormat);
+    reg.WriteBool(kSectionWindow, "OnTop", acOnTop.Checked());
+
+    reg.WriteInteger(kSectionResult, "Format", btSI.Tag());
+    reg.WriteInteger(kSectionResult, "MagVarDate", magVarDate);
+    reg.WriteInteger(kSectionResult, "DeklModel", deklModel);
+    reg.WriteInteger(kSectionResult, "IGRFGeneration", igrfGeneration);
+
+    reg.WriteFloat(kSectionOrigin, "Latitude", wpOrigin->LatDeg());
+    reg.WriteFloat(kSectionOrigin, "Longitude", wpOrigin->LonDeg());
+    reg.WriteFloat(kSectionDestination, "Latitude", wpDest->LatDeg());
+    reg.WriteFloat(kSectionDestination, "Longitude", wpDest->LonDeg());
+
+    reg.WriteBool(kSectionDirect, "DctFMOrigin", dctFMOrigin);
+    reg.WriteFloat(kSectionDirect, "Dist", nDistDirect.Value());
+    reg.WriteInteger(kSectionDirect, "Format", btDNM.Tag());
+    reg.WriteFloat(kSectionDirect, "Track", nTrack.Value());
+}
+
+void TfoCalc::cbOnTopClick(TControlModel* sender) {
+    (void)sender;
+    acOnTop.SetChecked(!acOnTop.Checked());
+    desktop_.SetStayOnTop(acOnTop.Checked());
+}
+
+void TfoCalc::acExitExecute(TControlModel* sender) {
+    (void)sender;
+    desktop_.CloseMainWindow();
+}
+
+// ---- Clipboard report ----
+
+std::string TfoCalc::Angle(double x) const { return FormatFloat("000.000", NormAz(x, 0)); }
+
+void TfoCalc::AddPositionPair(std::vector<std::string>& lines, const TWPRec& position) const {
+    lines.push_back(FormatText("%-13s%s", {lbLat.Caption(), position.LatText(FormatCode(coordFormat))}));
+    lines.push_back(FormatText("%-13s%s", {lbLon.Caption(), position.LonText(FormatCode(coordFormat))}));
+}
+
+void TfoCalc::AddDeclinationLines(std::vector<std::string>& lines) const {
+    if (magVarDate <= 0) return;
+    if (deklModel == 11)
+        lines.push_back(
+            FormatText("Declination: %0.1f IGRF-%d", {magVarYear, static_cast<int>(igrfGeneration)}));
+    if (deklModel == 12) lines.push_back(FormatText("Declination: %0.1f %s", {magVarYear, WMM_ModelName(magVarYear)}));
+    if (magVarAltKm > 0) lines.push_back(FormatText("Altitude:      %0.3f km MSL", {magVarAltKm}));
+}
+
+std::vector<std::string> TfoCalc::BuildReport(int tag) {
+    std::vector<std::string> lines;
+    const bool magneticOn = magVarDate > 0 && HasModel();
+    if (tag == 1) {
+        lines.push_back("BEARING AND DISTANCE BETWEEN");
+        AddDeclinationLines(lines);
+        lines.push_back("Origin");
+        AddPositionPair(lines, *wpOrigin);
+        lines.push_back("Destination");
+        AddPositionPair(lines, *wpDest);
+        if (magneticOn) {
+            // Destination first, then Origin; the bearings below take Origin first.
+            lines.push_back("Mag Decl:    " + wpDest->MagVarText(magVarDes));
+            lines.push_back("Mag Decl:    " + wpOrigin->MagVarText(magVarDes));
+        }
+        lines.push_back("Azimuth (GEO)");
+        lines.push_back("Forward:     " + Angle(fwdAz));
+        lines.push_back("Back:        " + Angle(backAz));
+        if (magneticOn) {
+            lines.push_back("Bearing (MAG)");
+            lines.push_back("Forward:     " + Angle(fwdAz - wpOrigin->MagVar));
+            lines.push_back("Back:        " + Angle(backAz - wpDest->MagVar));
+        }
+        lines.push_back("Distance:    " + eDIST.Text() + " " + btSI.Caption());
+        lines.push_back("Other units");
+        lines.push_back("NM:          " + FormatFloat("#,##0.00000", MToNM(distM)));
+        const char* metricPicture = distM > 100000 ? "#,##0.00" : "#,##0.00000";
+        lines.push_back("Metres:      " + FormatFloat(metricPicture, distM));
+        lines.push_back("ft:          " + FormatFloat(metricPicture, MToFt(distM)));
+        lines.push_back("mi:          " + FormatFloat("#,##0.00000", MToMi(distM)));
+    } else if (dctFMOrigin) {
+        lines.push_back("DIRECT FROM ORIGIN");
+        if (btGEO.Tag() > 0) AddDeclinationLines(lines);
+        lines.push_back("Origin");
+        AddPositionPair(lines, *wpOrigin);
+        lines.push_back("Parameters");
+        if (btGEO.Tag() == 0) {
+            lines.push_back("Azimuth:     " + nTrack.Text());
+        } else {
+            lines.push_back("Mag bearing: " + nTrack.Text());
+            lines.push_back("Azimuth:     " + Angle(nTrack.Value() + wpOrigin->MagVar));
+        }
+        lines.push_back("Distance:    " + nDistDirect.Text() + " " + btDNM.Caption());
+        lines.push_back("Calculated position");
+        AddPositionPair(lines, *wpCalc);
+    } else {
+        lines.push_back("POINT BETWEEN ORIGIN AND DESTINATION");
+        lines.push_back("Origin");
+        AddPositionPair(lines, *wpOrigin);
+        lines.push_back("Destination");
+        AddPositionPair(lines, *wpDest);
+        lines.push_back("Parameters");
+        lines.push_back("Azimuth:     " + nTrack.Text());
+        lines.push_back("Distance:    " + nDistDirect.Text() + " " + btDNM.Caption());
+        lines.push_back("Calculated position");
+        AddPositionPair(lines, *wpCalc);
+        if (!ePXLat.Hint().empty()) lines.push_back(FormatText("- %s", {ePXLat.Hint()}));
+    }
+    lines.push_back(kReportRule);
+    return lines;
+}
+
+void TfoCalc::btCopyResClick(TControlModel* sender) {
+    if (dFAZ.Text().empty()) ChgValues(sender);
+    const int tag = sender != nullptr ? sender->Tag() : 0;
+    std::string text;
+    for (const std::string& line : BuildReport(tag)) text += line + "\r\n";
+    desktop_.SetClipboardText(text);
+}
+
+// ---- Map links ----
+
+std::string TfoCalc::MapAddress(int tag) const {
+    const TWPRec* position = nullptr;
+    const TWPRec* other = nullptr;  // fills the second route entry of a Bing template
+    const char* name = nullptr;
+    const char* otherName = nullptr;
+    std::string address;
+    switch (tag) {
+        case 0:
+            address = googleLink, position = wpOrigin.get();
+            break;
+        case 1:
+            address = googleLink, position = wpDest.get();
+            break;
+        case 2:
+            address = googleLink, position = wpCalc.get();
+            break;
+        case 10:
+            address = bingLink, position = wpOrigin.get(), name = "Orig", other = wpDest.get(), otherName = "Dest";
+            break;
+        case 11:
+            address = bingLink, position = wpDest.get(), name = "Dest", other = wpOrigin.get(), otherName = "Orig";
+            break;
+        case 12:
+            address = bingLink, position = wpCalc.get(), name = "Calc", other = wpDest.get(), otherName = "Dest";
+            break;
+        default:
+            return std::string();
+    }
+    if (position == nullptr) return std::string();
+    address = ReplaceAllNoCase(address, "<lat>", position->LatText(3));
+    address = ReplaceAllNoCase(address, "<long>", position->LonText(3));
+    if (name != nullptr) {
+        address = ReplaceAllNoCase(address, "<name>", name);
+        // The default template routes between two real positions.
+        if (other != nullptr) {
+            address = ReplaceAllNoCase(address, "<lat2>", other->LatText(3));
+            address = ReplaceAllNoCase(address, "<long2>", other->LonText(3));
+            address = ReplaceAllNoCase(address, "<name2>", otherName);
+        }
+    }
+    return address;
+}
+
+void TfoCalc::acGMShowOrigExecute(TControlModel* sender) {
+    if (sender == nullptr) return;
+    const std::string address = MapAddress(sender->Tag());
+    if (address.empty() || !IsWebAddress(address)) return;
+    try {
+        desktop_.OpenUrl(address);
+    } catch (...) {
+        // The desktop's answer is not examined and its errors are not reported.
+    }
+}
+
+}  // namespace zentrovia

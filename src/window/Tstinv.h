@@ -1,0 +1,204 @@
+// TfoCalc: the calculator window's state, its recompute and every handler, over toolkit-free
+// control models. A toolkit layer builds widgets for the models, mirrors their changes and
+// forwards the widgets' events; everything a user can do is done here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geodesy/uCalcs.h"
+#include "window/Controls.h"
+#include "window/DesktopServices.h"
+#include "window/SettingsStore.h"
+#include "window/VersInfo.h"
+
+namespace zentrovia {
+
+// The date option of the declination: 1..5 (menu items), 10 (special date from the settings).
+extern std::int32_t magVarDate;
+
+// Section keys of the settings store, below "Software".
+inline constexpr const char* kSectionWindow = "Vandrel\\Zentrovia\\2.0\\Window";
+inline constexpr const char* kSectionGoogle = "Vandrel\\Zentrovia\\2.0\\Google";
+inline constexpr const char* kSectionBing = "Vandrel\\Zentrovia\\2.0\\Bing";
+inline constexpr const char* kSectionResult = "Vandrel\\Zentrovia\\2.0\\Result";
+inline constexpr const char* kSectionOrigin = "Vandrel\\Zentrovia\\2.0\\Origin";
+inline constexpr const char* kSectionDestination = "Vandrel\\Zentrovia\\2.0\\Destination";
+inline constexpr const char* kSectionDirect = "Vandrel\\Zentrovia\\2.0\\Direct";
+
+// Default map-link templates (placeholders <lat>, <long>, <name>; see acGMShowOrigExecute).
+inline constexpr const char* kDefaultGoogleLink = "https://maps.google.com/?q=<lat>,<long>";
+inline constexpr const char* kDefaultBingLink =
+    "https://www.bing.com/maps/default.aspx?sty=a&cp=<lat>~<long>&lvl=15"
+    "&rtp=pos.<lat>_<long>_<name>~pos.<lat2>_<long2>_<name2>";
+
+// The long form of a hint: the text after "|" where there is one, else the whole hint.
+std::string GetLongHint(const std::string& hint);
+std::string GetShortHint(const std::string& hint);
+
+class TfoCalc {
+public:
+    TfoCalc(IDesktopServices& desktop, ISettingsStore& store, IVersionSource& versionSource);
+    ~TfoCalc();
+    TfoCalc(const TfoCalc&) = delete;
+    TfoCalc& operator=(const TfoCalc&) = delete;
+
+    // Window creation and destruction as the toolkit raises them. Create runs FormCreate and shows
+    // an error that ends it early (a settings value of the wrong kind, unreadable version data) in
+    // a message box, as the toolkit would; Destroy does the same for FormDestroy.
+    void Create();
+    void Destroy();
+    void FormCreate(TControlModel* sender);
+    void FormDestroy(TControlModel* sender);
+
+    // ---- State (all start as 0, false or empty) ----
+    double fwdAz = 0;
+    double backAz = 0;
+    double distM = 0;
+    double magVarYear = 0;
+    double specialDate = 0;
+    double magVarAltKm = 0;
+    std::int32_t coordFormat = 0;
+    std::int32_t magVarDes = 0;
+    bool loaded = false;
+    std::unique_ptr<TWPRec> wpOrigin, wpDest, wpCalc;
+    std::string googleLink, bingLink;
+    std::string verText, productText;
+    bool dctFMOrigin = false;
+
+    // ---- Recompute and positions ----
+    void ChgValues(TControlModel* sender);
+    void ReadPositions();
+    static int HemiSign(const std::string& text);
+    void ShowDistance();
+    void btOLatClick(TControlModel* sender);
+    void btSIClick(TControlModel* sender);
+    void ShowAppHint(const std::string& hint);
+
+    // ---- Calculated position ----
+    void btCalcClick(TControlModel* sender);
+    void btDNMClick(TControlModel* sender);
+    void UpdateCalcGroup();
+    void acNewDirectExecute(TControlModel* sender);
+    void puCalcPopup(TControlModel* sender);
+    void TBSubmenuItem3Popup(TControlModel* sender);
+
+    // ---- Coordinate formats ----
+    void cbFormatChange(TControlModel* sender);
+    void acF1Click(TControlModel* sender);
+    void btFormatClick(TControlModel* sender);
+
+    // ---- Declination options ----
+    void acNo_DeklExecute(TControlModel* sender);
+    void acIGRF12Execute(TControlModel* sender);
+    void acD0Click(TControlModel* sender);
+    void ApplyMagVarSettings();
+    void tbIGRFPopup(TControlModel* sender);
+    void btGEOResClick(TControlModel* sender);
+    void btGEOClick(TControlModel* sender);
+    void pnHintDblClick(TControlModel* sender);
+
+    // ---- Settings ----
+    void LoadSettings();
+    void SaveSettings();
+    void cbOnTopClick(TControlModel* sender);
+    void acExitExecute(TControlModel* sender);
+
+    // ---- Clipboard report and map links ----
+    void btCopyResClick(TControlModel* sender);
+    std::vector<std::string> BuildReport(int tag);
+    void acGMShowOrigExecute(TControlModel* sender);
+    std::string MapAddress(int tag) const;
+
+    // ---- Controls ----
+    TControlModel foCalc{"foCalc", TControlKind::Form};
+    // Regions
+    TControlModel pnTop{"pnTop", TControlKind::Panel}, Panel1{"Panel1", TControlKind::Panel},
+        pnBot{"pnBot", TControlKind::Panel}, pnStatus{"pnStatus", TControlKind::Panel};
+    TControlModel tbMain{"tbMain", TControlKind::Menu};
+    TControlModel btFormat{"btFormat", TControlKind::Button};
+    // Origin group
+    TControlModel g1{"g1", TControlKind::Group};
+    TControlModel lbLat{"lbLat", TControlKind::Label}, lbLon{"lbLon", TControlKind::Label};
+    TControlModel lbMVOrig{"lbMVOrig", TControlKind::Label};
+    TSpinEditModel OLatD{"OLatD"}, OLatM{"OLatM"}, OLatS{"OLatS"};
+    TSpinEditModel OLonD{"OLonD"}, OLonM{"OLonM"}, OLonS{"OLonS"};
+    TControlModel btOLat{"btOLat", TControlKind::Button}, btOLon{"btOLon", TControlKind::Button};
+    // Destination group
+    TControlModel g2{"g2", TControlKind::Group};
+    TControlModel Label1{"Label1", TControlKind::Label}, Label2{"Label2", TControlKind::Label};
+    TControlModel lbMVDest{"lbMVDest", TControlKind::Label};
+    TSpinEditModel DLatD{"DLatD"}, DLatM{"DLatM"}, DLatS{"DLatS"};
+    TSpinEditModel DLonD{"DLonD"}, DLonM{"DLonM"}, DLonS{"DLonS"};
+    TControlModel btDLat{"btDLat", TControlKind::Button}, btDLon{"btDLon", TControlKind::Button};
+    // Bearing / Distance group
+    TControlModel g3{"g3", TControlKind::Group};
+    TControlModel Label5{"Label5", TControlKind::Label}, Label6{"Label6", TControlKind::Label},
+        Label10{"Label10", TControlKind::Label};
+    TControlModel dFAZ{"dFAZ", TControlKind::ReadOnlyEdit}, dBAZ{"dBAZ", TControlKind::ReadOnlyEdit},
+        eDIST{"eDIST", TControlKind::ReadOnlyEdit};
+    TControlModel btGEORes{"btGEORes", TControlKind::Button}, btSI{"btSI", TControlKind::Button},
+        btCopyRes{"btCopyRes", TControlKind::Button};
+    // Calculated-position group
+    TControlModel gbDirect{"gbDirect", TControlKind::Group};
+    TControlModel lbBrg{"lbBrg", TControlKind::Label}, Label3{"Label3", TControlKind::Label};
+    TSpinEditModel nTrack{"nTrack"}, nDistDirect{"nDistDirect"};
+    TControlModel btGEO{"btGEO", TControlKind::Button}, btDNM{"btDNM", TControlKind::Button},
+        btCopyPsn{"btCopyPsn", TControlKind::Button};
+    TControlModel ePXLat{"ePXLat", TControlKind::ReadOnlyEdit}, ePXLon{"ePXLon", TControlKind::ReadOnlyEdit};
+    // Status bar
+    TControlModel pnModel{"pnModel", TControlKind::Panel}, pnDate{"pnDate", TControlKind::Panel},
+        pnHint{"pnHint", TControlKind::Panel};
+    // Actions
+    TControlModel acExit{"acExit", TControlKind::Action}, acOnTop{"acOnTop", TControlKind::Action};
+    TControlModel acDMS{"acDMS", TControlKind::Action}, acDM{"acDM", TControlKind::Action},
+        acD{"acD", TControlKind::Action};
+    TControlModel acGMShowOrig{"acGMShowOrig", TControlKind::Action},
+        acGMShowDest{"acGMShowDest", TControlKind::Action}, acGMShowCalc{"acGMShowCalc", TControlKind::Action};
+    TControlModel acBingShowOrig{"acBingShowOrig", TControlKind::Action},
+        acBingShowDest{"acBingShowDest", TControlKind::Action},
+        acBingShowCalc{"acBingShowCalc", TControlKind::Action};
+    TControlModel acNo_Dekl{"acNo_Dekl", TControlKind::Action}, acUseIGRF{"acUseIGRF", TControlKind::Action},
+        acUseWMM{"acUseWMM", TControlKind::Action};
+    TControlModel acIGRF12{"acIGRF12", TControlKind::Action}, acIGRF13{"acIGRF13", TControlKind::Action},
+        acIGRF14{"acIGRF14", TControlKind::Action};
+    TControlModel acNewDirect{"acNewDirect", TControlKind::Action},
+        acNewBetween{"acNewBetween", TControlKind::Action};
+    // The date items of the Deklination sub-menu (plain menu items, one radio group).
+    TControlModel acD1{"acD1", TControlKind::MenuItem}, acD2{"acD2", TControlKind::MenuItem},
+        acD3{"acD3", TControlKind::MenuItem}, acD4{"acD4", TControlKind::MenuItem},
+        acD5{"acD5", TControlKind::MenuItem};
+    // Menus that announce their opening.
+    TControlModel TBSubmenuItem3{"TBSubmenuItem3", TControlKind::Menu}, tbFormat{"tbFormat", TControlKind::Menu},
+        tbIGRF{"tbIGRF", TControlKind::Menu};
+    TControlModel puOrigin{"puOrigin", TControlKind::Menu}, puDest{"puDest", TControlKind::Menu},
+        puCalc{"puCalc", TControlKind::Menu};
+    // The Format sub-menu items and the Stay On Top item show these actions.
+    TControlModel& acF1 = acDMS;
+    TControlModel& acF2 = acDM;
+    TControlModel& acF3 = acD;
+    TControlModel& mnOnTop = acOnTop;
+
+    // Every model of the window, for the toolkit layer and for radio groups.
+    const std::vector<TControlModel*>& AllControls() const { return all_; }
+    TControlModel* FindControl(const std::string& name) const;
+    IDesktopServices& Desktop() { return desktop_; }
+
+private:
+    void BuildDesign();
+    void ConfigureCoordinateEdits();
+    void SetTrueBearingState();
+    void ShowVariation(TControlModel& label, TWPRec& position);
+    void AddDeclinationLines(std::vector<std::string>& lines) const;
+    void AddPositionPair(std::vector<std::string>& lines, const TWPRec& position) const;
+    std::string Angle(double x) const;
+
+    IDesktopServices& desktop_;
+    ISettingsStore& store_;
+    IVersionSource& versionSource_;
+    std::vector<TControlModel*> all_;
+};
+
+}  // namespace zentrovia

@@ -1,0 +1,128 @@
+// Control models: the numeric spin edit's reading, bounds, decimals and change events; radio items.
+#include "window/Controls.h"
+
+#include <gtest/gtest.h>
+
+#include "geodesy/NumFormat.h"
+
+namespace zentrovia {
+namespace {
+
+class SpinEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetNumberSeparators({".", ","});
+        edit.SetDecimals(4);
+        edit.SetMinValue(0);
+        edit.SetMaxValue(59.9999);
+        edit.OnChange = [this](TControlModel*) { ++changes; };
+    }
+    void TearDown() override { SetNumberSeparators({".", ","}); }
+    TSpinEditModel edit{"OLatS"};
+    int changes = 0;
+};
+
+TEST_F(SpinEditTest, ReadsTheNumberShownOrTyped) {
+    struct Case {
+        const char* typed;
+        double value;
+    };
+    const Case cases[] = {
+        {"12.5", 12.5}, {"12.7", 12.7}, {"", 0}, {"abc", 0}, {"1e3", 0}, {" 7 ", 7}, {"-3", -3},
+        {"75", 75},  // typed beyond the bound: read as typed until the edit is left
+    };
+    for (const Case& c : cases) {
+        edit.UserType(c.typed);
+        EXPECT_EQ(edit.Value(), c.value) << "'" << c.typed << "'";
+    }
+    TSpinEditModel distance{"nDistDirect"};
+    distance.SetMinValue(-999999999);
+    distance.SetMaxValue(999999999);
+    distance.UserType("");
+    EXPECT_EQ(distance.Value(), -999999999);  // an emptied edit reads as its lower bound
+}
+
+TEST_F(SpinEditTest, ProgramSetValuesAreBoundedAndRoundedAsShown) {
+    struct Case {
+        double set;
+        const char* shown;
+        double read;
+    };
+    const Case cases[] = {
+        {16.1396, "16.1396", 16.1396}, {16.13966, "16.1397", 16.1397}, {59.99996, "59.9999", 59.9999},
+        {75, "59.9999", 59.9999},      {-1, "0.0000", 0},              {-0.00001, "0.0000", 0},
+    };
+    for (const Case& c : cases) {
+        edit.SetValue(c.set);
+        EXPECT_EQ(edit.Text(), c.shown) << c.set;
+        EXPECT_EQ(edit.Value(), c.read) << c.set;
+    }
+}
+
+TEST_F(SpinEditTest, ChangeEventOnlyWhenTheShownTextChanges) {
+    edit.SetValue(10);
+    EXPECT_EQ(changes, 1);
+    edit.SetValue(10.00001);  // shows the same "10.0000"
+    EXPECT_EQ(changes, 1);
+    edit.UserType("10.0000");
+    EXPECT_EQ(changes, 1);
+    edit.UserType("10.00001");
+    EXPECT_EQ(changes, 2);
+    edit.SetDecimals(2);  // re-shown as "10.00"
+    EXPECT_EQ(edit.Text(), "10.00");
+    EXPECT_EQ(changes, 3);
+    edit.SetDecimals(3);
+    EXPECT_EQ(edit.Text(), "10.000");
+}
+
+TEST_F(SpinEditTest, LeavingTheEditBringsTypedValuesIntoTheBounds) {
+    edit.UserType("75");
+    edit.LoseFocus();
+    EXPECT_EQ(edit.Text(), "59.9999");
+    edit.UserType("12.3");
+    edit.LoseFocus();
+    EXPECT_EQ(edit.Text(), "12.3");  // inside the bounds: left as typed
+    edit.StepBy(1);
+    EXPECT_EQ(edit.Text(), "13.3000");
+}
+
+TEST_F(SpinEditTest, CommaLocale) {
+    SetNumberSeparators({",", "."});
+    edit.SetValue(16.1396);
+    EXPECT_EQ(edit.Text(), "16,1396");
+    EXPECT_EQ(edit.Value(), 16.1396);
+    edit.UserType("3,25");
+    EXPECT_EQ(edit.Value(), 3.25);
+}
+
+TEST(ControlModel, RadioItemsAndObserver) {
+    TControlModel a{"a", TControlKind::MenuItem}, b{"b", TControlKind::MenuItem}, other{"c", TControlKind::Action};
+    std::vector<TControlModel*> all{&a, &b, &other};
+    for (TControlModel* c : all) c->Siblings = &all;
+    a.GroupIndex = b.GroupIndex = 3;
+    a.AutoCheck = b.AutoCheck = true;
+    other.SetChecked(true);
+    int executed = 0;
+    b.OnExecute = [&](TControlModel* s) {
+        EXPECT_EQ(s, &b);
+        ++executed;
+    };
+    std::vector<std::pair<std::string, TProp>> seen;
+    a.Observer = [&](TControlModel& c, TProp p) { seen.emplace_back(c.Name(), p); };
+
+    a.Execute();
+    b.Execute();
+    EXPECT_FALSE(a.Checked());
+    EXPECT_TRUE(b.Checked());
+    EXPECT_TRUE(other.Checked());  // another group is left alone
+    EXPECT_EQ(executed, 1);
+    ASSERT_EQ(seen.size(), 2u);  // ticked, then unticked
+    EXPECT_EQ(seen[1].second, TProp::Checked);
+
+    b.SetEnabled(false);
+    b.Execute();
+    EXPECT_EQ(executed, 1);  // a disabled command does nothing
+}
+
+}  // namespace
+}  // namespace zentrovia

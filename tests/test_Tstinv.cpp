@@ -1,0 +1,725 @@
+// The calculator driven as a user drives it: type into the edits, click, run actions, read the
+// controls. Reference geodesics come from GeographicLib.
+#include "window/Tstinv.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CalcFixture.h"
+#include "geodesy/DMSConv.h"
+#include "magnetic/uWMM.h"
+
+namespace zentrovia {
+namespace {
+
+const double kOrigLat = DMSToDeg(60, 20, 16.1396), kOrigLon = DMSToDeg(24, 57, 13.4278);
+const double kDestLat = DMSToDeg(60, 51, 47.8344), kDestLon = DMSToDeg(25, 7, 37.5467);
+
+// ---- Recompute ----
+
+using Recompute = CalcFixture;
+
+TEST_F(Recompute, FirstStartShowsTheDefaultPositionsInEveryUnit) {
+    TfoCalc& f = Start();
+    double azi1 = 0, azi2 = 0, s12 = 0;
+    Reference(kOrigLat, kOrigLon, kDestLat, kDestLon, azi1, azi2, s12);
+    EXPECT_EQ(f.dFAZ.Text(), FormatFloat("000.000", azi1));
+    EXPECT_EQ(f.dBAZ.Text(), FormatFloat("000.000", azi2 + 180));
+    EXPECT_NEAR(f.distM, s12, 0.001);
+
+    struct Unit {
+        const char* caption;
+        std::string text;
+    };
+    const Unit units[] = {
+        {"NM", FormatFloat("#,##0.000", s12 / 1852)},     {"km", FormatFloat("#,##0.000", s12 / 1000)},
+        {"m", FormatFloat("#,##0.00", s12)},               {"ft", FormatFloat("#,##0.00", s12 / 0.3048)},
+        {"mi", FormatFloat("#,##0.000", s12 / 1609.344)}, {"NM", FormatFloat("#,##0.000", s12 / 1852)},
+    };
+    for (size_t i = 0; i < std::size(units); ++i) {
+        if (i > 0) f.btSI.Click();
+        EXPECT_EQ(f.btSI.Caption(), units[i].caption) << i;
+        EXPECT_EQ(f.eDIST.Text(), units[i].text) << units[i].caption;
+    }
+    // Declination off at the first start: nothing magnetic is shown or enabled.
+    EXPECT_EQ(f.lbMVOrig.Caption(), "");
+    EXPECT_EQ(f.lbMVDest.Caption(), "");
+    EXPECT_FALSE(f.btGEORes.Enabled());
+    EXPECT_FALSE(f.btGEO.Enabled());
+    EXPECT_FALSE(f.acD1.Enabled());
+    EXPECT_FALSE(f.acNo_Dekl.Checked() || f.acUseIGRF.Checked() || f.acUseWMM.Checked());
+    EXPECT_EQ(f.pnModel.Caption(), "");
+}
+
+TEST_F(Recompute, DistanceTextsPerUnit) {
+    TfoCalc& f = Start();
+    f.distM = 1852;
+    const char* expected[] = {"1.000", "1.852", "1,852.00", "6,076.12", "1.151"};
+    for (int tag = 0; tag < 5; ++tag) {
+        f.btSI.SetTag(tag);
+        f.ShowDistance();
+        EXPECT_EQ(f.eDIST.Text(), expected[tag]) << tag;
+    }
+    f.btSI.SetTag(9);  // not a unit: shown as NM
+    f.ShowDistance();
+    EXPECT_EQ(f.btSI.Caption(), "NM");
+    EXPECT_EQ(f.eDIST.Text(), "1.000");
+}
+
+TEST_F(Recompute, TypingIntoAnEditRecomputes) {
+    TfoCalc& f = Start();
+    f.OLatS.UserType("20.5");
+    const double lat = DMSToDeg(60, 20, 20.5);
+    double azi1 = 0, azi2 = 0, s12 = 0;
+    Reference(lat, kOrigLon, kDestLat, kDestLon, azi1, azi2, s12);
+    EXPECT_EQ(f.wpOrigin->LatDeg(), lat);
+    EXPECT_EQ(f.dFAZ.Text(), FormatFloat("000.000", azi1));
+    EXPECT_EQ(f.eDIST.Text(), FormatFloat("#,##0.000", s12 / 1852));
+
+    // A typed fraction in a whole-number edit is truncated; an emptied edit reads as 0.
+    f.OLatD.UserType("12.7");
+    f.OLatS.UserType("");
+    EXPECT_EQ(f.wpOrigin->LatDeg(), DMSToDeg(12, 20, 0));
+}
+
+TEST_F(Recompute, IdenticalPositionsBeepAndKeepTheAzimuths) {
+    TfoCalc& f = Start();
+    f.nDistDirect.SetValue(1);
+    f.DLatD.UserType("60");
+    f.DLatM.UserType("20");
+    f.DLatS.UserType("16.1396");
+    f.DLonD.UserType("24");
+    f.DLonM.UserType("57");
+    const std::string forward = f.dFAZ.Text();
+    const std::string back = f.dBAZ.Text();
+    const int beepsBefore = desktop.beeps;
+    f.DLonS.UserType("13.4278");
+    EXPECT_EQ(desktop.beeps, beepsBefore + 1);
+    EXPECT_EQ(f.eDIST.Text(), "");
+    EXPECT_EQ(f.dFAZ.Text(), forward);
+    EXPECT_EQ(f.dBAZ.Text(), back);
+    EXPECT_EQ(f.distM, 0);
+    EXPECT_EQ(f.fwdAz, 0);
+    EXPECT_NE(f.ePXLat.Text(), "");  // the calculated position is still computed
+}
+
+TEST_F(Recompute, HemisphereButtons) {
+    TfoCalc& f = Start();
+    f.btOLat.Click();
+    EXPECT_EQ(f.btOLat.Caption(), "S");
+    EXPECT_EQ(f.wpOrigin->LatDeg(), -kOrigLat);
+    EXPECT_GE(desktop.processMessagesCalls, 1);  // repaint before the recompute
+    f.btDLon.Click();
+    EXPECT_EQ(f.btDLon.Caption(), "W");
+    EXPECT_EQ(f.wpDest->LonDeg(), -kDestLon);
+    f.btOLat.Click();
+    EXPECT_EQ(f.btOLat.Caption(), "N");
+
+    // A latitude of exactly 0 stays north.
+    f.OLatD.UserType("0");
+    f.OLatM.UserType("0");
+    f.OLatS.UserType("0");
+    f.btOLat.Click();
+    EXPECT_EQ(f.btOLat.Caption(), "N");
+}
+
+TEST_F(Recompute, NothingHappensWhileNotLoaded) {
+    TfoCalc& f = Start();
+    const std::string before = f.dFAZ.Text();
+    f.loaded = false;
+    f.OLatD.UserType("10");
+    f.btOLat.Click();
+    f.nDistDirect.UserType("5");
+    EXPECT_EQ(f.dFAZ.Text(), before);
+    EXPECT_EQ(f.btOLat.Caption(), "N");
+    EXPECT_EQ(f.ePXLat.Text(), "N 60:20:16.1396");
+}
+
+TEST_F(Recompute, HintLineShowsTheLongHint) {
+    TfoCalc& f = Start();
+    f.ShowAppHint(f.acExit.Hint());
+    EXPECT_EQ(f.pnHint.Caption(), " Exit the Zentrovia application");
+    f.ShowAppHint("Azimuth in degrees");
+    EXPECT_EQ(f.pnHint.Caption(), " Azimuth in degrees");
+    f.ShowAppHint("");
+    EXPECT_EQ(f.pnHint.Caption(), " ");
+    f.pnHint.DblClick();
+    EXPECT_EQ(f.pnHint.Caption(), " ");
+    EXPECT_EQ(GetShortHint(f.acExit.Hint()), "Exit");
+}
+
+// ---- Calculated position ----
+
+using CalculatedPosition = CalcFixture;
+
+TEST_F(CalculatedPosition, DirectFromOrigin) {
+    TfoCalc& f = Start();
+    struct Case {
+        double track, dist;
+        double az, distM;  // what the direct solution must be given
+    };
+    const Case cases[] = {
+        {90, 5, 90, 5 * 1852.0},
+        {90, -5, 270, 5 * 1852.0},  // behind the Origin
+        {359.999, 100, 359.999, 185200},
+    };
+    for (const Case& c : cases) {
+        f.nTrack.SetValue(c.track);
+        f.nDistDirect.SetValue(c.dist);
+        TWPRec expected;
+        ASSERT_TRUE(f.wpOrigin->Direct(expected, c.az, c.distM));
+        EXPECT_EQ(f.ePXLat.Text(), expected.LatText(0)) << c.track << " " << c.dist;
+        EXPECT_EQ(f.ePXLon.Text(), expected.LonText(0)) << c.track << " " << c.dist;
+        EXPECT_EQ(f.wpCalc->Lat, expected.Lat);
+        EXPECT_EQ(f.ePXLat.Hint(), "");  // no remarks in Direct mode
+    }
+    // An emptied distance reads as the lower bound and is computed like any negative entry.
+    f.nTrack.SetValue(45);
+    f.nDistDirect.UserType("");
+    TWPRec far;
+    const bool ok = f.wpOrigin->Direct(far, 225, 999999999 * 1852.0);
+    EXPECT_EQ(f.ePXLat.Text(), ok ? far.LatText(0) : "");
+}
+
+TEST_F(CalculatedPosition, ZeroDistanceIsTheOriginWithItsVariation) {
+    TfoCalc& f = Start();
+    f.acUseWMM.Execute();
+    f.nDistDirect.SetValue(3);
+    f.nDistDirect.SetValue(0);
+    EXPECT_EQ(f.ePXLat.Text(), "N 60:20:16.1396");
+    EXPECT_EQ(f.ePXLon.Text(), "E 024:57:13.4278");
+    EXPECT_EQ(f.wpCalc->Lat, f.wpOrigin->Lat);
+    EXPECT_NE(f.wpCalc->MagVar, 0);
+    EXPECT_EQ(f.wpCalc->MagVar, f.wpOrigin->MagVar);
+}
+
+TEST_F(CalculatedPosition, EntryUnitsCycleWithoutConvertingTheNumber) {
+    TfoCalc& f = Start();
+    f.nTrack.SetValue(30);
+    f.nDistDirect.UserType("1.23456");
+    EXPECT_EQ(f.nDistDirect.Hint(), "Distance (Nautical Mile)");
+    f.btDNM.Click();
+    EXPECT_EQ(f.btDNM.Caption(), "km");
+    EXPECT_EQ(f.nDistDirect.Text(), "1.23");
+    EXPECT_EQ(f.nDistDirect.Hint(), "Distance (kilometres)");
+    TWPRec expected;
+    ASSERT_TRUE(f.wpOrigin->Direct(expected, 30, 1230));
+    EXPECT_EQ(f.ePXLat.Text(), expected.LatText(0));
+    const char* captions[] = {"m", "ft", "mi", "NM"};
+    for (const char* caption : captions) {
+        f.btDNM.Click();
+        EXPECT_EQ(f.btDNM.Caption(), caption);
+    }
+    EXPECT_EQ(f.nDistDirect.Decimals(), 5);
+}
+
+TEST_F(CalculatedPosition, PointBetweenWithItsRemarks) {
+    TfoCalc& f = Start();
+    f.acNewBetween.Execute();
+    EXPECT_FALSE(f.dctFMOrigin);
+    EXPECT_EQ(f.gbDirect.Caption(), "&Point between Origin and Destination");
+    EXPECT_FALSE(f.nTrack.Enabled());
+    EXPECT_EQ(f.nTrack.Text(), FormatFloat("0.000", f.fwdAz));
+
+    f.btDNM.Click();
+    f.btDNM.Click();  // metres
+    struct Case {
+        double distance;
+        const char* remark;
+    };
+    const Case cases[] = {
+        {1000, ""},
+        {std::floor(f.distM * 1000) / 1000, ""},  // at most the distance: between the ends
+        {std::floor(f.distM) + 1, "Calc PSN is beyond Destination"},
+        {-500, "Calc PSN is before Origin"},
+    };
+    for (const Case& c : cases) {
+        f.nDistDirect.SetValue(c.distance);
+        EXPECT_EQ(f.ePXLat.Hint(), c.remark) << c.distance;
+        EXPECT_EQ(f.ePXLon.Hint(), c.remark) << c.distance;
+        TWPRec expected;
+        ASSERT_TRUE(f.wpOrigin->Direct(expected, c.distance < 0 ? NormAz(f.fwdAz, 180) : f.fwdAz,
+                                       std::fabs(c.distance)));
+        EXPECT_EQ(f.ePXLat.Text(), expected.LatText(0)) << c.distance;
+    }
+
+    // At the whole distance the point is the Destination.
+    f.nDistDirect.SetValue(f.distM);
+    EXPECT_NEAR(f.wpCalc->Lat, f.wpDest->Lat, 1e-8);
+    EXPECT_NEAR(f.wpCalc->Lon, f.wpDest->Lon, 1e-8);
+
+    f.puCalcPopup(&f.puCalc);
+    EXPECT_TRUE(f.acNewBetween.Checked());
+    EXPECT_FALSE(f.acNewDirect.Checked());
+    f.acNewDirect.Execute();
+    EXPECT_TRUE(f.nTrack.Enabled());
+    f.TBSubmenuItem3.Popup();
+    EXPECT_TRUE(f.acNewDirect.Checked());
+}
+
+TEST_F(CalculatedPosition, IdenticalPositionsInBetweenModeGoDueNorth) {
+    TfoCalc& f = Start();
+    f.acNewBetween.Execute();
+    f.DLatM.UserType("20");
+    f.DLatS.UserType("16.1396");
+    f.DLonD.UserType("24");
+    f.DLonM.UserType("57");
+    f.DLonS.UserType("13.4278");
+    f.nDistDirect.SetValue(1);
+    EXPECT_EQ(f.fwdAz, 0);
+    EXPECT_EQ(f.ePXLat.Hint(), "Calc PSN is beyond Destination");
+    EXPECT_GT(f.wpCalc->Lat, f.wpOrigin->Lat);
+}
+
+// ---- Coordinate formats ----
+
+using Formats = CalcFixture;
+
+TEST_F(Formats, DecimalDegreesToDMSCarriesAndKeepsTheHemisphere) {
+    TfoCalc& f = Start();
+    f.acD.Execute();
+    EXPECT_EQ(f.btFormat.Caption(), "D.d");
+    EXPECT_FALSE(f.OLatM.Visible());
+    EXPECT_FALSE(f.OLatS.Visible());
+    EXPECT_EQ(f.OLatD.Decimals(), 8);
+    struct Case {
+        const char* typed;
+        const char *d, *m, *s;
+    };
+    const Case cases[] = {
+        {"60.33782", "60", "20", "16.1520"},
+        {"10.99999999", "11", "0", "0.0000"},  // seconds that would show 60 carry into the degrees
+    };
+    for (const Case& c : cases) {
+        f.acD.Execute();
+        f.OLatD.UserType(c.typed);
+        f.acDMS.Execute();
+        EXPECT_EQ(f.OLatD.Text(), c.d) << c.typed;
+        EXPECT_EQ(f.OLatM.Text(), c.m) << c.typed;
+        EXPECT_EQ(f.OLatS.Text(), c.s) << c.typed;
+        EXPECT_EQ(f.btOLat.Caption(), "N");
+    }
+}
+
+TEST_F(Formats, RoundTripThroughAllFormatsKeepsThePositions) {
+    TfoCalc& f = Start();
+    f.btOLon.Click();  // a western longitude, so the signs travel too
+    const double lat = f.wpOrigin->LatDeg(), lon = f.wpOrigin->LonDeg();
+    const char* captions[] = {"DM.m", "D.d", "DMS.s"};
+    for (const char* caption : captions) {
+        f.btFormat.Click();
+        EXPECT_EQ(f.btFormat.Caption(), caption);
+    }
+    EXPECT_NEAR(f.wpOrigin->LatDeg(), lat, 0.0001 / 3600);
+    EXPECT_NEAR(f.wpOrigin->LonDeg(), lon, 0.0001 / 3600);
+    EXPECT_EQ(f.btOLon.Caption(), "W");
+    EXPECT_EQ(f.OLatS.Text(), "16.1396");
+    EXPECT_TRUE(f.acDMS.Checked());
+    EXPECT_FALSE(f.acD.Checked());
+}
+
+TEST_F(Formats, EditsAreConfiguredPerFormat) {
+    TfoCalc& f = Start();
+    EXPECT_EQ(f.OLatD.MaxLength(), 2);  // Origin latitude degrees two characters, Destination three
+    EXPECT_EQ(f.DLatD.MaxLength(), 3);
+    EXPECT_EQ(f.OLatD.MaxValue(), 89);
+    EXPECT_EQ(f.OLonS.MaxValue(), 59.9999);
+    f.acDM.Execute();
+    EXPECT_EQ(f.btFormat.Caption(), "DM.m");
+    EXPECT_FALSE(f.OLatS.Visible());
+    EXPECT_TRUE(f.OLatM.Visible());
+    EXPECT_EQ(f.OLatM.Decimals(), 8);
+    EXPECT_EQ(f.OLatM.Hint(), "Minutes (0 - 59.99999999)");
+    EXPECT_EQ(f.OLatM.Text(), "20.26899333");
+    EXPECT_EQ(f.OLatM.Alignment(), TAlignment::Left);
+    f.acD.Execute();
+    EXPECT_EQ(f.OLonD.Hint(), "Degrees (0 - 179.99999999)");
+    EXPECT_EQ(f.OLonD.MaxLength(), 12);
+    EXPECT_EQ(f.OLonD.Width(), 165);
+
+    // Choosing the format in force reconfigures all the same: a typed fraction is re-shown.
+    f.acDMS.Execute();
+    f.OLatD.UserType("12.7");
+    f.acDMS.Execute();
+    EXPECT_EQ(f.OLatD.Text(), "12");
+}
+
+// ---- Declination options ----
+
+using Declination = CalcFixture;
+
+TEST_F(Declination, IgrfDateOptionFollowsTheGeneration) {
+    TfoCalc& f = Start();  // today is 13 December 2026, option 1
+    f.acUseIGRF.Execute();
+    EXPECT_EQ(magVarDate, 3);  // IGRF-12 ends at 2020.0
+    EXPECT_EQ(f.magVarYear, 2020.0);
+    EXPECT_EQ(f.pnDate.Caption(), "2020.0");
+    EXPECT_EQ(f.pnModel.Caption(), "IGRF-12");
+    EXPECT_TRUE(f.acIGRF12.Checked());
+    EXPECT_TRUE(f.btGEORes.Enabled());
+    EXPECT_NE(f.lbMVOrig.Caption(), "???");
+
+    f.acIGRF14.Execute();
+    f.acD5.Execute();
+    EXPECT_EQ(f.magVarYear, 2030.0);
+    EXPECT_TRUE(f.acD5.Checked());
+    f.acIGRF13.Execute();
+    EXPECT_EQ(magVarDate, 4);
+    EXPECT_EQ(f.magVarYear, 2025.0);
+    EXPECT_EQ(f.pnModel.Caption(), "IGRF-13");
+    f.tbIGRF.Popup();
+    EXPECT_TRUE(f.acD4.Checked());
+    EXPECT_FALSE(f.acD5.Checked());
+    EXPECT_EQ(igrfGeneration, 13);
+}
+
+TEST_F(Declination, WmmUsesTheYearAndNamesTheModel) {
+    desktop.today = EncodeDate(2027, 5, 20);
+    TfoCalc& f = Start();
+    f.acUseWMM.Execute();
+    f.acD2.Execute();
+    EXPECT_EQ(f.pnDate.Caption(), "2027.0");
+    EXPECT_EQ(f.pnModel.Caption(), "WMM2025");
+    double expected = 0;
+    ASSERT_TRUE(WMM_MagVar(*f.wpOrigin, expected, 2027.0, 0));
+    TWPRec shown = *f.wpOrigin;
+    shown.MagVar = expected;
+    EXPECT_EQ(f.lbMVOrig.Caption(), shown.MagVarText(1));
+    EXPECT_EQ(f.lbMVOrig.Left(), 190 - f.lbMVOrig.Width());  // right edge kept at 190
+    f.acD1.Execute();
+    EXPECT_EQ(f.magVarYear, DecimalYear(20, 5, 2027));
+    EXPECT_EQ(f.pnDate.Caption(), "2027.4");
+}
+
+TEST_F(Declination, MagneticBearingsAndBackToTrue) {
+    TfoCalc& f = Start();
+    f.acUseWMM.Execute();
+    const std::string trueForward = f.dFAZ.Text();
+    f.btGEORes.Click();
+    EXPECT_EQ(f.btGEORes.Caption(), "MAG");
+    EXPECT_EQ(f.g3.Color(), kMagneticGreen);
+    EXPECT_EQ(f.dFAZ.Hint(), "Mag bearing from Origin to Destination");
+    EXPECT_EQ(f.dFAZ.Text(), FormatFloat("000.000", NormAz(-f.wpOrigin->MagVar, f.fwdAz)));
+    EXPECT_EQ(f.dBAZ.Text(), FormatFloat("000.000", NormAz(-f.wpDest->MagVar, f.backAz)));
+    EXPECT_NE(f.dFAZ.Text(), trueForward);
+
+    f.btGEORes.Click();  // twice: as before
+    EXPECT_EQ(f.btGEORes.Caption(), "GEO");
+    EXPECT_EQ(f.g3.Color(), kParentColor);
+    EXPECT_EQ(f.dFAZ.Hint(), "Azimuth from Origin to Destination");
+    EXPECT_EQ(f.dFAZ.Text(), trueForward);
+
+    // "Not used" while showing magnetic bearings: back to true, disabled, no variations.
+    f.btGEORes.Click();
+    f.acNo_Dekl.Execute();
+    EXPECT_EQ(f.btGEORes.Caption(), "GEO");
+    EXPECT_FALSE(f.btGEORes.Enabled());
+    EXPECT_EQ(f.dFAZ.Text(), trueForward);
+    EXPECT_EQ(f.lbMVOrig.Caption(), "");
+    EXPECT_EQ(f.lbMVDest.Caption(), "");
+    EXPECT_TRUE(f.acNo_Dekl.Checked());
+    EXPECT_FALSE(f.acD1.Enabled());
+    EXPECT_EQ(f.pnDate.Caption(), "");
+}
+
+TEST_F(Declination, MagneticDirectBearingAddsTheOriginVariation) {
+    TfoCalc& f = Start();
+    f.acUseWMM.Execute();
+    f.nTrack.SetValue(100);
+    f.nDistDirect.SetValue(10);
+    f.btGEO.Click();
+    EXPECT_EQ(f.btGEO.Caption(), "MAG");
+    EXPECT_EQ(f.lbBrg.Caption(), "Mag brg =");
+    EXPECT_EQ(f.nTrack.Hint(), "Mag bearing in degrees");
+    EXPECT_EQ(f.nTrack.Text(), "100.000");  // the number is not converted
+    TWPRec expected;
+    ASSERT_TRUE(f.wpOrigin->Direct(expected, NormAz(100, f.wpOrigin->MagVar), 18520));
+    EXPECT_EQ(f.ePXLat.Text(), expected.LatText(0));
+
+    // Point between forces the true state and disables the button.
+    f.acNewBetween.Execute();
+    EXPECT_EQ(f.btGEO.Caption(), "GEO");
+    EXPECT_EQ(f.btGEO.Tag(), 0);
+    EXPECT_EQ(f.lbBrg.Caption(), "Azimuth =");
+    EXPECT_FALSE(f.btGEO.Enabled());
+    f.acNewDirect.Execute();
+    EXPECT_TRUE(f.btGEO.Enabled());
+}
+
+TEST_F(Declination, UnreachableDateShowsQuestionMarks) {
+    desktop.today = EncodeDate(2031, 3, 1);
+    TfoCalc& f = Start();
+    f.acUseWMM.Execute();  // option 1 in 2031: no WMM covers it
+    EXPECT_EQ(f.lbMVOrig.Caption(), "???");
+    EXPECT_EQ(f.lbMVDest.Caption(), "???");
+    EXPECT_EQ(f.pnModel.Caption(), "WMM????");
+    EXPECT_EQ(f.pnDate.Caption(), "2031.2");
+    f.btGEORes.Click();  // bearings fall back to true
+    EXPECT_EQ(f.dFAZ.Text(), FormatFloat("000.000", f.fwdAz));
+}
+
+// ---- Clipboard report ----
+
+using Report = CalcFixture;
+
+TEST_F(Report, BearingAndDistanceWithoutDeclination) {
+    TfoCalc& f = Start();
+    double azi1 = 0, azi2 = 0, s12 = 0;
+    Reference(kOrigLat, kOrigLon, kDestLat, kDestLon, azi1, azi2, s12);
+    f.btCopyRes.Click();
+    const std::string expected =
+        "BEARING AND DISTANCE BETWEEN\r\n"
+        "Origin\r\n"
+        "Latitude:    N 60:20:16.1396\r\n"
+        "Longitude:   E 024:57:13.4278\r\n"
+        "Destination\r\n"
+        "Latitude:    N 60:51:47.8344\r\n"
+        "Longitude:   E 025:07:37.5467\r\n"
+        "Azimuth (GEO)\r\n"
+        "Forward:     " + FormatFloat("000.000", azi1) + "\r\n"
+        "Back:        " + FormatFloat("000.000", azi2 + 180) + "\r\n"
+        "Distance:    " + FormatFloat("#,##0.000", s12 / 1852) + " NM\r\n"
+        "Other units\r\n"
+        "NM:          " + FormatFloat("#,##0.00000", s12 / 1852) + "\r\n"
+        "Metres:      " + FormatFloat("#,##0.00000", s12) + "\r\n"
+        "ft:          " + FormatFloat("#,##0.00000", s12 / 0.3048) + "\r\n"
+        "mi:          " + FormatFloat("#,##0.00000", s12 / 1609.344) + "\r\n"
+        "-----------------------------\r\n";
+    EXPECT_EQ(desktop.clipboard, expected);
+}
+
+TEST_F(Report, DeclinationAndAltitudeLines) {
+    StoreFloat(kSectionResult, "MagVarAlt_km_msl", 0.5);
+    TfoCalc& f = Start();
+    auto lines = f.BuildReport(1);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Altitude:      0.500 km MSL");  // declination off, altitude still reported
+    EXPECT_EQ(lines.size(), 18u);  // 16 report lines (pairs count two), the altitude and the rule
+
+    f.acUseIGRF.Execute();
+    f.acIGRF13.Execute();  // the date option fitted to IGRF-12 (1 January 2020) stays
+    lines = f.BuildReport(1);
+    EXPECT_EQ(lines[1], "Declination: 2020.0 IGRF-13");
+    EXPECT_EQ(lines[2], "Altitude:      0.500 km MSL");
+    // Destination's variation first, then the Origin's; magnetic bearings Origin first.
+    EXPECT_EQ(lines[9], "Mag Decl:    " + f.wpDest->MagVarText(1));
+    EXPECT_EQ(lines[10], "Mag Decl:    " + f.wpOrigin->MagVarText(1));
+    EXPECT_EQ(lines[14], "Bearing (MAG)");
+    EXPECT_EQ(lines[15], "Forward:     " + FormatFloat("000.000", NormAz(f.fwdAz - f.wpOrigin->MagVar, 0)));
+
+    SetNumberSeparators({",", "."});
+    desktop.today = EncodeDate(2027, 8, 1);
+    f.acUseWMM.Execute();
+    f.acD2.Execute();
+    lines = f.BuildReport(1);
+    EXPECT_EQ(lines[1], "Declination: 2027,0 WMM2025");
+    EXPECT_EQ(lines[2], "Altitude:      0,500 km MSL");
+}
+
+TEST_F(Report, MetresSwitchDecimalsAbove100Km) {
+    TfoCalc& f = Start();
+    f.distM = 100000;
+    auto lines = f.BuildReport(1);
+    EXPECT_EQ(lines[13], "Metres:      100,000.00000");
+    EXPECT_EQ(lines[14], "ft:          328,083.98950");
+    f.distM = 100000.004;
+    lines = f.BuildReport(1);
+    EXPECT_EQ(lines[13], "Metres:      100,000.00");
+    EXPECT_EQ(lines[14], "ft:          328,084.00");
+}
+
+TEST_F(Report, CalculatedPositionReports) {
+    TfoCalc& f = Start();
+    f.nTrack.SetValue(5.5);
+    f.nDistDirect.SetValue(12);
+    f.btCopyPsn.Click();
+    std::string expected = "DIRECT FROM ORIGIN\r\nOrigin\r\nLatitude:    N 60:20:16.1396\r\n"
+                           "Longitude:   E 024:57:13.4278\r\nParameters\r\nAzimuth:     5.500\r\n"
+                           "Distance:    12.00000 NM\r\nCalculated position\r\n"
+                           "Latitude:    " + f.wpCalc->LatText(0) + "\r\nLongitude:   " + f.wpCalc->LonText(0) +
+                           "\r\n-----------------------------\r\n";
+    EXPECT_EQ(desktop.clipboard, expected);
+
+    f.acUseWMM.Execute();
+    f.btGEO.Click();
+    auto lines = f.BuildReport(0);
+    EXPECT_EQ(lines[1].rfind("Declination: ", 0), 0u);
+    EXPECT_EQ(lines[6], "Mag bearing: 5.500");
+    EXPECT_EQ(lines[7], "Azimuth:     " + FormatFloat("000.000", NormAz(5.5 + f.wpOrigin->MagVar, 0)));
+
+    f.acNewBetween.Execute();
+    f.nDistDirect.SetValue(100);
+    lines = f.BuildReport(0);
+    EXPECT_EQ(lines[0], "POINT BETWEEN ORIGIN AND DESTINATION");
+    EXPECT_EQ(lines[lines.size() - 2], "- Calc PSN is beyond Destination");
+    EXPECT_EQ(lines[8], "Azimuth:     " + f.nTrack.Text());
+    f.nDistDirect.SetValue(10);
+    lines = f.BuildReport(0);
+    EXPECT_EQ(lines[lines.size() - 2], "Longitude:   " + f.wpCalc->LonText(0));
+}
+
+TEST_F(Report, EmptyAzimuthRecomputesFirst) {
+    TfoCalc& f = Start();
+    f.dFAZ.SetText("");
+    f.btCopyRes.Click();
+    EXPECT_NE(f.dFAZ.Text(), "");
+    EXPECT_NE(desktop.clipboard.find("Forward:     " + f.dFAZ.Text()), std::string::npos);
+}
+
+// ---- Map links ----
+
+using MapLinks = CalcFixture;
+
+TEST_F(MapLinks, DefaultTemplates) {
+    TfoCalc& f = Start();
+    f.acGMShowOrig.Execute();
+    ASSERT_EQ(desktop.openedUrls.size(), 1u);
+    EXPECT_EQ(desktop.openedUrls[0], "https://maps.google.com/?q=60.33781656,24.95372994");
+    f.acBingShowDest.Execute();
+    EXPECT_EQ(desktop.openedUrls[1],
+              "https://www.bing.com/maps/default.aspx?sty=a&cp=60.86328733~25.12709631&lvl=15"
+              "&rtp=pos.60.86328733_25.12709631_Dest~pos.60.33781656_24.95372994_Orig");
+}
+
+TEST_F(MapLinks, TemplatesFromTheSettings) {
+    struct Case {
+        const char* google;
+        const char* bing;
+        const char* action;
+        const char* opened;  // nullptr: nothing opened
+    };
+    const Case cases[] = {
+        {"http://x/?a=<LAT>&b=<Long>&n=<name>", "", "acGMShowOrig",
+         "http://x/?a=60.33781656&b=24.95372994&n=<name>"},
+        {"", "HTTPS://b/<name>/<NAME>/<lat>", "acBingShowOrig", "HTTPS://b/Orig/Orig/60.33781656"},
+        {"https://fixed.example/", "", "acGMShowDest", "https://fixed.example/"},
+        {"", "", "acGMShowOrig", nullptr},                         // empty template
+        {"file:///etc/passwd?<lat>", "", "acGMShowOrig", nullptr},  // only web addresses are opened
+        {"/usr/bin/xterm <lat>", "", "acGMShowOrig", nullptr},
+        {"javascript:alert(<lat>)", "", "acGMShowOrig", nullptr},
+    };
+    for (const Case& c : cases) {
+        store = MemorySettingsStore{};
+        Store(kSectionGoogle, "Link", TRegValue::Text(c.google));
+        Store(kSectionBing, "Link", TRegValue::Text(c.bing));
+        desktop.openedUrls.clear();
+        TfoCalc& f = Start();
+        f.FindControl(c.action)->Execute();
+        if (c.opened == nullptr) {
+            EXPECT_TRUE(desktop.openedUrls.empty()) << c.google << c.bing;
+        } else {
+            ASSERT_EQ(desktop.openedUrls.size(), 1u) << c.google << c.bing;
+            EXPECT_EQ(desktop.openedUrls[0], c.opened);
+        }
+    }
+}
+
+TEST_F(MapLinks, CommaLocaleStillUsesFullStops) {
+    SetNumberSeparators({",", "."});
+    TfoCalc& f = Start();
+    f.btOLon.Click();
+    f.acGMShowOrig.Execute();
+    ASSERT_EQ(desktop.openedUrls.size(), 1u);
+    EXPECT_EQ(desktop.openedUrls[0], "https://maps.google.com/?q=60.33781656,-24.95372994");
+}
+
+// ---- Version texts ----
+
+class FakeVersions : public IVersionSource {
+public:
+    int size = 1;
+    bool deliver = true;
+    TVersionBlock block = BuiltInVersionSource::OwnBlock();
+    std::string OwnExecutablePath() override { return "/opt/zentrovia/bin/zentrovia"; }
+    int GetSize(const std::string&) override { return size; }
+    bool GetData(const std::string&, TVersionBlock& out) override {
+        out = block;
+        return deliver;
+    }
+};
+
+using VersionTexts = CalcFixture;
+
+TEST_F(VersionTexts, CaptionAndLegalNotice) {
+    TfoCalc& f = Start();
+    EXPECT_EQ(f.verText, "Ver 2.14.0.22");
+    EXPECT_EQ(f.productText, "Zentrovia");
+    EXPECT_EQ(f.foCalc.Caption(), "Zentrovia - Ver 2.14.0.22");
+    EXPECT_NE(f.pnTop.Caption().find("Vandrel"), std::string::npos);
+    EXPECT_NE(f.pnTop.Caption().rfind("Copyright", 0), 0u);
+}
+
+TEST_F(VersionTexts, LegalNoticePrefixRule) {
+    struct Case {
+        const char* notice;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Copyright 2019-2026 Maker", "2019-2026 Maker"},
+        {"(C) 2026 Maker", "(C) 2026 Maker"},
+        {"copyright 2026 Maker", "copyright 2026 Maker"},
+        {"Copyright ", ""},
+    };
+    for (const Case& c : cases) {
+        FakeVersions fake;
+        for (auto& [path, text] : fake.block.strings)
+            if (FoldName(path).find("legalcopyright") != std::string::npos) text = c.notice;
+        form = std::make_unique<TfoCalc>(desktop, store, fake);
+        form->Create();
+        EXPECT_EQ(form->pnTop.Caption(), c.shown) << c.notice;
+        form.reset();
+    }
+}
+
+TEST_F(VersionTexts, MissingAndUndeliverableVersionInformation) {
+    FakeVersions none;
+    none.size = 0;
+    form = std::make_unique<TfoCalc>(desktop, store, none);
+    form->Create();
+    EXPECT_EQ(form->foCalc.Caption(), " - Ver ");
+    EXPECT_EQ(form->pnTop.Caption(), "");
+    EXPECT_TRUE(desktop.messages.empty());
+    form.reset();
+
+    FakeVersions broken;
+    broken.deliver = false;
+    Store(kSectionResult, "MagVarDate", TRegValue::Dword(2));
+    Store(kSectionResult, "DeklModel", TRegValue::Dword(12));
+    form = std::make_unique<TfoCalc>(desktop, store, broken);
+    form->Create();
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0], "Cannot retrieve Version Information for /opt/zentrovia/bin/zentrovia");
+    EXPECT_EQ(form->foCalc.Caption(), "Zentrovia with IGRF");
+    EXPECT_EQ(form->pnTop.Caption(), "");
+    // The declination options were never applied: no date, variations still unknown.
+    EXPECT_EQ(form->pnDate.Caption(), "");
+    EXPECT_EQ(form->lbMVOrig.Caption(), "???");
+}
+
+TEST(VersionInfo, ItemsAndLinks) {
+    BuiltInVersionSource source;
+    TControlModel owner{"foCalc", TControlKind::Form};
+    TVersionInfo info(&owner, source);
+    EXPECT_EQ(info.GetItemByNumber(3), "2.14.0.22");
+    EXPECT_EQ(info.GetItemByNumber(8), "2.14");
+    EXPECT_EQ(info.GetItemByNumber(1), "Vandrel");
+    EXPECT_EQ(info.GetItem("legalcopyright"), info.GetItemByNumber(5));  // names ignore case
+    EXPECT_EQ(info.GetItemByNumber(5).rfind("Copyright ", 0), 0u);
+    EXPECT_EQ(info.GetItem("Comments"), "");
+    EXPECT_EQ(info.GetItemByNumber(9), "");
+
+    auto label = std::make_unique<TControlModel>("Label", TControlKind::Label);
+    TControlModel edit{"Edit", TControlKind::ReadOnlyEdit};
+    info.SetCtlFileVersion(label.get());
+    info.SetCtlProductName(&edit);
+    EXPECT_EQ(label->Caption(), "2.14.0.22");
+    EXPECT_EQ(edit.Text(), "Zentrovia");
+    label.reset();  // the link is cleared when the component goes away
+    EXPECT_EQ(info.CtlFileVersion(), nullptr);
+    info.UpdateLinks();
+    EXPECT_EQ(info.CtlProductName(), &edit);
+}
+
+}  // namespace
+}  // namespace zentrovia

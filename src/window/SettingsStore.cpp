@@ -123,6 +123,20 @@ bool MemorySettingsStore::SetValue(const std::string& key, const std::string& na
 
 // ---- TRegSettings ----
 
+TRegSettings::~TRegSettings() {
+    try {
+        Close();
+    } catch (const std::exception&) {
+        // Already failing: the first error is the one the user sees.
+    }
+}
+
+void TRegSettings::Close() {
+    if (closed_) return;
+    closed_ = true;
+    store_.Close();
+}
+
 std::int32_t TRegSettings::ReadInteger(const std::string& key, const std::string& name, std::int32_t def) {
     const auto v = store_.GetValue(key, name);
     if (!v) return def;

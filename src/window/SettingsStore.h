@@ -39,7 +39,8 @@ public:
 class ISettingsStore {
 public:
     virtual ~ISettingsStore() = default;
-    // Opens the store for one load or one save; Close ends it (also after a failure).
+    // Opens the store for one load or one save; Close ends it (also after a failure). A store that
+    // writes on closing throws SettingsError when that fails.
     virtual void Open() = 0;
     virtual void Close() = 0;
     virtual bool KeyExists(const std::string& key) = 0;
@@ -89,7 +90,10 @@ public:
 class TRegSettings {
 public:
     explicit TRegSettings(ISettingsStore& store) : store_(store) { store_.Open(); }
-    ~TRegSettings() { store_.Close(); }
+    // Closes the store if Close was not called; a failure to close is then not reported.
+    ~TRegSettings();
+    // Closes the store; a store that writes on closing reports a failure as SettingsError.
+    void Close();
     TRegSettings(const TRegSettings&) = delete;
     TRegSettings& operator=(const TRegSettings&) = delete;
 
@@ -107,6 +111,7 @@ public:
 private:
     void Put(const std::string& key, const std::string& name, const TRegValue& value);
     ISettingsStore& store_;
+    bool closed_ = false;
 };
 
 }  // namespace zentrovia

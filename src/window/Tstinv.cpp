@@ -1006,6 +1006,7 @@ void TfoCalc::SaveSettings() {
     reg.WriteFloat(kSectionDirect, "Dist", nDistDirect.Value());
     reg.WriteInteger(kSectionDirect, "Format", btDNM.Tag());
     reg.WriteFloat(kSectionDirect, "Track", nTrack.Value());
+    reg.Close();  // a store that writes on closing reports its failure here
 }
 
 void TfoCalc::cbOnTopClick(TControlModel* sender) {

@@ -1,0 +1,610 @@
+// The settings file in registry-export syntax, written safely.
+#include "window/RegFileStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "geodesy/NumFormat.h"
+
+namespace zentrovia {
+
+namespace {
+
+const char* const kHeader5 = "Windows Registry Editor Version 5.00";
+const char* const kHeader4 = "REGEDIT4";
+const char* const kRoot = "HKEY_CURRENT_USER\\Software\\";
+const char* const kCrLf = "\r\n";
+
+// ---- Text encodings ----
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string Utf16LeToUtf8(const std::uint8_t* p, size_t bytes) {
+    std::string out;
+    for (size_t i = 0; i + 1 < bytes; i += 2) {
+        char32_t u = static_cast<char32_t>(p[i] | (p[i + 1] << 8));
+        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes) {
+            const char32_t low = static_cast<char32_t>(p[i + 2] | (p[i + 3] << 8));
+            if (low >= 0xDC00 && low < 0xE000) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        AppendUtf8(out, u);
+    }
+    return out;
+}
+
+// Decodes UTF-8; false for malformed text.
+bool DecodeUtf8(const std::string& s, std::u32string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F, extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F, extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07, extra = 3;
+        } else {
+            return false;
+        }
+        if (i + static_cast<size_t>(extra) >= s.size() && extra > 0) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out += cp;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> Utf8ToUtf16Le(const std::string& s) {
+    std::u32string cps;
+    if (!DecodeUtf8(s, cps)) cps.assign(s.begin(), s.end());
+    std::vector<std::uint8_t> out;
+    for (char32_t cp : cps) {
+        auto put = [&out](char32_t u) {
+            out.push_back(static_cast<std::uint8_t>(u & 0xFF));
+            out.push_back(static_cast<std::uint8_t>(u >> 8));
+        };
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            put(0xD800 + (cp >> 10));
+            put(0xDC00 + (cp & 0x3FF));
+        } else {
+            put(cp);
+        }
+    }
+    return out;
+}
+
+// Windows-1252, the text of REGEDIT4 files.
+std::string Cp1252ToUtf8(const std::string& s) {
+    static const char32_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    std::string out;
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? k80[c - 0x80] : static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+// ---- Parsing helpers ----
+
+std::string TrimRight(const std::string& s) {
+    const size_t end = s.find_last_not_of(" \t\r");
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+std::string TrimLeft(const std::string& s) {
+    const size_t start = s.find_first_not_of(" \t");
+    return start == std::string::npos ? std::string() : s.substr(start);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A quoted text starting at s[i] == '"', with \\ and \" escapes; i ends after the closing quote.
+bool ParseQuoted(const std::string& s, size_t& i, std::string& out) {
+    out.clear();
+    ++i;
+    while (i < s.size()) {
+        const char c = s[i++];
+        if (c == '"') return true;
+        if (c == '\\' && i < s.size()) {
+            out += s[i++];
+        } else {
+            out += c;
+        }
+    }
+    return false;
+}
+
+bool ParseHexBytes(const std::string& list, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    std::string token;
+    std::istringstream in(list);
+    while (std::getline(in, token, ',')) {
+        token = TrimRight(TrimLeft(token));
+        if (token.empty() && in.eof()) break;  // "hex:" with no bytes, or a trailing comma
+        if (token.empty() || token.size() > 2) return false;
+        int v = 0;
+        for (char c : token) {
+            const int d = HexDigit(c);
+            if (d < 0) return false;
+            v = v * 16 + d;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(v));
+    }
+    return true;
+}
+
+// The data part of a value line ("..." / dword:... / hex:... / hex(N):... / -).
+// False for a deletion ("-"), which is kept as a plain line; throws for bad syntax.
+bool ParseData(const std::string& data, bool ansi, TRegValue& value) {
+    const std::string d = TrimRight(data);
+    if (d == "-") return false;
+    if (!d.empty() && d[0] == '"') {
+        size_t i = 0;
+        std::string text;
+        if (!ParseQuoted(d, i, text) || !TrimLeft(d.substr(i)).empty())
+            throw RegFileParseError("unterminated text value");
+        value = TRegValue::Text(ansi ? Cp1252ToUtf8(text) : text);
+        return true;
+    }
+    const std::string lower = FoldName(d);
+    if (lower.rfind("dword:", 0) == 0) {
+        const std::string digits = d.substr(6);
+        if (digits.empty() || digits.size() > 8) throw RegFileParseError("bad dword value");
+        std::uint32_t v = 0;
+        for (char c : digits) {
+            const int h = HexDigit(c);
+            if (h < 0) throw RegFileParseError("bad dword value");
+            v = v * 16 + static_cast<std::uint32_t>(h);
+        }
+        value = TRegValue::Dword(static_cast<std::int32_t>(v));
+        return true;
+    }
+    std::uint32_t type = kRegBinary;
+    std::string list;
+    if (lower.rfind("hex:", 0) == 0) {
+        list = d.substr(4);
+    } else if (lower.rfind("hex(", 0) == 0) {
+        const size_t close = d.find("):");
+        if (close == std::string::npos || close == 4) throw RegFileParseError("bad hex type");
+        type = 0;
+        for (size_t k = 4; k < close; ++k) {
+            const int h = HexDigit(d[k]);
+            if (h < 0) throw RegFileParseError("bad hex type");
+            type = type * 16 + static_cast<std::uint32_t>(h);
+        }
+        list = d.substr(close + 2);
+    } else {
+        throw RegFileParseError("unknown value syntax");
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!ParseHexBytes(list, bytes)) throw RegFileParseError("bad hex bytes");
+    if (type == kRegSz || type == kRegExpandSz) {
+        // Text kinds in hex form: UTF-16LE (ANSI in REGEDIT4), up to the terminator.
+        std::string text = ansi ? Cp1252ToUtf8(std::string(bytes.begin(), bytes.end()))
+                                : Utf16LeToUtf8(bytes.data(), bytes.size());
+        const size_t nul = text.find('\0');
+        if (nul != std::string::npos) text.resize(nul);
+        value = TRegValue{type, std::vector<std::uint8_t>(text.begin(), text.end())};
+    } else {
+        value = TRegValue{type, bytes};
+    }
+    return true;
+}
+
+std::string QuoteName(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string HexList(const std::vector<std::uint8_t>& bytes, size_t firstLineUsed) {
+    // Wrapped like the registry editor's exports: at most about 80 characters a line.
+    std::string out;
+    size_t column = firstLineUsed;
+    char buf[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%02x", bytes[i]);
+        out += buf;
+        column += 2;
+        if (i + 1 < bytes.size()) {
+            out += ',';
+            ++column;
+            if (column > 75) {
+                out += "\\\r\n  ";
+                column = 2;
+            }
+        }
+    }
+    return out;
+}
+
+std::string FormatLine(const RegFileLine& line) {
+    const std::string name = line.name.empty() ? std::string("@") : QuoteName(line.name);
+    const TRegValue& v = line.value;
+    if (v.type == kRegBinary || (v.type != kRegSz && v.type != kRegDword)) {
+        // hex forms wrap, so they need the length of what precedes them
+        std::string prefix = name + "=";
+        std::vector<std::uint8_t> bytes = v.data;
+        if (v.type == kRegBinary) {
+            prefix += "hex:";
+        } else {
+            char type[16];
+            std::snprintf(type, sizeof type, "hex(%x):", v.type);
+            prefix += type;
+            if (v.type == kRegExpandSz) {
+                bytes = Utf8ToUtf16Le(v.AsText());
+                bytes.push_back(0);
+                bytes.push_back(0);
+            }
+        }
+        return prefix + HexList(bytes, prefix.size());
+    }
+    return name + "=" + FormatRegValue(v);
+}
+
+bool EndsWithBlankLine(const std::string& out) {
+    return out.size() >= 4 && out.compare(out.size() - 4, 4, "\r\n\r\n") == 0;
+}
+
+std::string TimeStamp() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+// ---- Paths ----
+
+std::string DefaultSettingsPath() {
+    std::string base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home != nullptr ? home : "") + "/.config";
+    }
+    return base + "/Vandrel/Zentrovia/2.0/settings.reg";
+}
+
+// ---- Parse and write ----
+
+std::string FormatRegValue(const TRegValue& value) {
+    if (value.type == kRegSz) {
+        std::string out = "\"";
+        for (char c : value.AsText()) {
+            if (c == '\\' || c == '"') out += '\\';
+            out += c;
+        }
+        return out + "\"";
+    }
+    if (value.type == kRegDword && value.data.size() == 4) {
+        char buf[16];
+        const std::uint32_t u = static_cast<std::uint32_t>(value.data[0]) | static_cast<std::uint32_t>(value.data[1]) << 8 |
+                                static_cast<std::uint32_t>(value.data[2]) << 16 |
+                                static_cast<std::uint32_t>(value.data[3]) << 24;
+        std::snprintf(buf, sizeof buf, "dword:%08x", u);
+        return buf;
+    }
+    RegFileLine line;
+    line.name = "x";
+    line.value = value;
+    return FormatLine(line).substr(4);  // without the name and "="
+}
+
+RegFileDocument ParseRegFile(const std::string& bytes) {
+    std::string text;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        text = Utf16LeToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
+    } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text = bytes.substr(3);
+    } else {
+        text = bytes;
+    }
+
+    std::vector<std::string> lines;
+    {
+        std::string line;
+        std::istringstream in(text);
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+    }
+
+    RegFileDocument doc;
+    size_t i = 0;
+    while (i < lines.size() && TrimLeft(lines[i]).empty()) doc.preamble.push_back(lines[i++]);
+    if (i >= lines.size()) throw RegFileParseError("empty file");
+    const std::string header = TrimRight(lines[i]);
+    const bool ansi = header == kHeader4;
+    if (header != kHeader5 && !ansi) throw RegFileParseError("not a registry file");
+    if (!ansi) {
+        std::u32string check;
+        if (!DecodeUtf8(text, check)) throw RegFileParseError("not UTF-8 text");
+    }
+    doc.preamble.push_back(lines[i++]);
+
+    for (; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string trimmed = TrimRight(TrimLeft(line));
+        if (trimmed.empty() || trimmed[0] == ';') {
+            RegFileLine raw;
+            raw.raw = line;
+            if (doc.keys.empty()) {
+                doc.preamble.push_back(line);
+            } else {
+                doc.keys.back().lines.push_back(raw);
+            }
+            continue;
+        }
+        if (trimmed[0] == '[') {
+            if (trimmed.back() != ']') throw RegFileParseError("bad key line");
+            RegFileKey key;
+            key.path = trimmed.substr(1, trimmed.size() - 2);
+            key.raw = line;
+            doc.keys.push_back(key);
+            continue;
+        }
+        if (trimmed[0] != '"' && trimmed[0] != '@') throw RegFileParseError("unexpected line");
+        if (doc.keys.empty()) throw RegFileParseError("value outside a key");
+
+        // A hex value may go on over several lines, each but the last ending in a backslash.
+        std::string full = trimmed;
+        std::string raw = line;
+        while (!full.empty() && full.back() == '\\' && FoldName(full).find("=hex") != std::string::npos &&
+               i + 1 < lines.size()) {
+            full.pop_back();
+            full += TrimRight(TrimLeft(lines[++i]));
+            raw += kCrLf + lines[i];
+        }
+
+        RegFileLine entry;
+        entry.raw = raw;
+        size_t pos = 0;
+        if (full[0] == '@') {
+            pos = 1;
+        } else if (!ParseQuoted(full, pos, entry.name)) {
+            throw RegFileParseError("bad value name");
+        }
+        if (ansi) entry.name = Cp1252ToUtf8(entry.name);
+        const size_t eq = full.find_first_not_of(" \t", pos);
+        if (eq == std::string::npos || full[eq] != '=') throw RegFileParseError("missing '='");
+        entry.isValue = ParseData(TrimLeft(full.substr(eq + 1)), ansi, entry.value);
+        doc.keys.back().lines.push_back(entry);
+    }
+    return doc;
+}
+
+std::string SerializeRegFile(const RegFileDocument& doc) {
+    std::string out;
+    for (const std::string& line : doc.preamble) out += line + kCrLf;
+    if (doc.preamble.empty()) out += std::string(kHeader5) + kCrLf + kCrLf;
+    for (const RegFileKey& key : doc.keys) {
+        if (key.raw.empty() && !EndsWithBlankLine(out)) out += kCrLf;  // a new key after a blank line
+        out += (key.raw.empty() ? "[" + key.path + "]" : key.raw) + kCrLf;
+        for (const RegFileLine& line : key.lines)
+            out += (line.isValue && (line.dirty || line.raw.empty()) ? FormatLine(line) : line.raw) + kCrLf;
+    }
+    if (!EndsWithBlankLine(out)) out += kCrLf;  // exports end with a blank line
+    return out;
+}
+
+// ---- RegFileSettingsStore ----
+
+RegFileSettingsStore::RegFileSettingsStore(std::string path) : path_(std::move(path)) {}
+
+void RegFileSettingsStore::SetAside(const std::string& reason) {
+    const std::string aside = path_ + ".bad-" + (Now ? Now() : TimeStamp());
+    std::error_code ec;
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        // It cannot even be moved: leave it alone and never write over it in this run.
+        noticeGiven_ = true;
+        if (OnNotice)
+            OnNotice("The settings file " + path_ + " could not be read (" + reason +
+                     ") and could not be set aside; Zentrovia starts with its default settings and "
+                     "will not change the file.");
+        throw RegFileParseError(reason);
+    }
+    if (!noticeGiven_ && OnNotice) {
+        noticeGiven_ = true;
+        OnNotice("The settings file " + path_ + " could not be read (" + reason + "). It was kept as " + aside +
+                 "; Zentrovia starts with its default settings.");
+    }
+}
+
+void RegFileSettingsStore::Open() {
+    open_ = true;
+    dirty_ = false;
+    firstWritten_.clear();
+    doc_ = RegFileDocument{};
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return;  // no file yet: the defaults
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    try {
+        doc_ = ParseRegFile(bytes.str());
+    } catch (const RegFileParseError& e) {
+        doc_ = RegFileDocument{};
+        try {
+            SetAside(e.what());
+        } catch (const RegFileParseError&) {
+            open_ = false;  // the unreadable file stays where it is and is not overwritten
+        }
+    }
+}
+
+void RegFileSettingsStore::Close() {
+    const bool write = open_ && dirty_;
+    open_ = false;
+    dirty_ = false;
+    if (!write) return;
+    try {
+        WriteAtomically(SerializeRegFile(doc_));
+    } catch (const std::exception&) {
+        throw SettingsError(FormatText("Failed to set data for '%s'", {firstWritten_}));
+    }
+}
+
+RegFileKey* RegFileSettingsStore::FindKey(const std::string& key) {
+    const std::string wanted = FoldName(kRoot + key);
+    for (RegFileKey& k : doc_.keys)
+        if (FoldName(k.path) == wanted) return &k;
+    return nullptr;
+}
+
+bool RegFileSettingsStore::KeyExists(const std::string& key) { return FindKey(key) != nullptr; }
+
+bool RegFileSettingsStore::CreateKey(const std::string& key) {
+    if (!open_) return false;
+    // A key is part of the file: the folder that holds the file must exist to create one.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) return false;
+    if (FindKey(key) == nullptr) {
+        RegFileKey k;
+        k.path = kRoot + key;
+        doc_.keys.push_back(k);
+        dirty_ = true;
+    }
+    return true;
+}
+
+std::optional<TRegValue> RegFileSettingsStore::GetValue(const std::string& key, const std::string& name) {
+    const RegFileKey* k = FindKey(key);
+    if (k == nullptr) return std::nullopt;
+    const std::string wanted = FoldName(name);
+    for (const RegFileLine& line : k->lines)
+        if (line.isValue && FoldName(line.name) == wanted) return line.value;
+    return std::nullopt;
+}
+
+bool RegFileSettingsStore::SetValue(const std::string& key, const std::string& name, const TRegValue& value) {
+    if (!open_) return false;
+    RegFileKey* k = FindKey(key);
+    if (k == nullptr) return false;
+    if (firstWritten_.empty()) firstWritten_ = name;
+    dirty_ = true;
+    const std::string wanted = FoldName(name);
+    size_t lastValue = 0;
+    bool anyValue = false;
+    for (size_t i = 0; i < k->lines.size(); ++i) {
+        RegFileLine& line = k->lines[i];
+        if (!line.isValue) continue;
+        anyValue = true;
+        lastValue = i;
+        if (FoldName(line.name) == wanted) {
+            if (!(line.value == value)) {
+                line.value = value;
+                line.dirty = true;
+            }
+            return true;
+        }
+    }
+    RegFileLine line;
+    line.isValue = true;
+    line.name = name;
+    line.value = value;
+    line.dirty = true;
+    k->lines.insert(k->lines.begin() + static_cast<std::ptrdiff_t>(anyValue ? lastValue + 1 : 0), line);
+    return true;
+}
+
+void RegFileSettingsStore::WriteAtomically(const std::string& content) {
+    const std::filesystem::path target(path_);
+    const std::filesystem::path folder = target.parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
+
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot create " + temp);
+    struct stat old {};
+    if (::stat(path_.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // keep the file's mode
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        throw std::runtime_error("cannot write " + temp);
+    }
+    if (BeforeRename) BeforeRename(temp);
+    if (::rename(temp.c_str(), path_.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw std::runtime_error("cannot replace " + path_);
+    }
+    // Make the rename itself durable.
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+}  // namespace zentrovia

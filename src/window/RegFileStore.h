@@ -1,0 +1,92 @@
+// The settings store on Linux: one per-user file in the text syntax of a Windows registry export
+// ("Windows Registry Editor Version 5.00", [HKEY_CURRENT_USER\Software\...] keys, "Name"=dword:...,
+// "Name"="text", "Name"=hex:... lines), so a user can read and edit it by hand and move it to or
+// from a Windows machine with the registry editor.
+//
+// The file is never the only copy of anything: everything the program does not write (hand-set
+// values, unknown keys, comments) is written back as it was; a save goes to a temporary file that
+// is flushed and renamed over the old one; a file that cannot be parsed is set aside, not
+// overwritten.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "window/SettingsStore.h"
+
+namespace zentrovia {
+
+// $XDG_CONFIG_HOME/Vandrel/Zentrovia/2.0/settings.reg, with ~/.config when XDG_CONFIG_HOME is unset
+// (or not an absolute path, as the XDG rules say).
+std::string DefaultSettingsPath();
+
+// The parsed file: what it said, line by line, so that it can be written back unchanged around
+// the values the program sets.
+struct RegFileLine {
+    std::string raw;       // the line(s) as read, continuation lines included; empty when generated
+    bool isValue = false;  // a "Name"=... line (not a comment, blank line or deletion)
+    std::string name;      // value name ("" for the key's default value, written @)
+    TRegValue value;
+    bool dirty = false;  // set by the program: written anew
+};
+
+struct RegFileKey {
+    std::string path;  // as written between the brackets, e.g. HKEY_CURRENT_USER\Software\Vandrel\...
+    std::string raw;   // the key line as read; empty when generated
+    std::vector<RegFileLine> lines;
+};
+
+struct RegFileDocument {
+    std::vector<std::string> preamble;  // the header and anything before the first key
+    std::vector<RegFileKey> keys;
+};
+
+class RegFileParseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a registry export (UTF-8 with or without a byte-order mark, UTF-16LE with one, or the
+// older REGEDIT4 in Windows-1252). Throws RegFileParseError for anything that is not that syntax.
+RegFileDocument ParseRegFile(const std::string& bytes);
+// Writes UTF-8 with CR LF line ends; unchanged lines come out exactly as they were read.
+std::string SerializeRegFile(const RegFileDocument& doc);
+// The text form of one value, as the registry editor exports it (without the name).
+std::string FormatRegValue(const TRegValue& value);
+
+class RegFileSettingsStore : public ISettingsStore {
+public:
+    explicit RegFileSettingsStore(std::string path);
+
+    void Open() override;
+    // Writes the file when values were set since Open; throws SettingsError when that fails.
+    void Close() override;
+    bool KeyExists(const std::string& key) override;
+    bool CreateKey(const std::string& key) override;
+    std::optional<TRegValue> GetValue(const std::string& key, const std::string& name) override;
+    bool SetValue(const std::string& key, const std::string& name, const TRegValue& value) override;
+
+    const std::string& Path() const { return path_; }
+
+    // Tells the user something once (a file set aside); the window wires it to a message box.
+    std::function<void(const std::string&)> OnNotice;
+    // For tests: runs between writing the temporary file and renaming it over the old one.
+    std::function<void(const std::string& tempPath)> BeforeRename;
+    // For tests: the time stamp used in the name of a file set aside.
+    std::function<std::string()> Now;
+
+private:
+    RegFileKey* FindKey(const std::string& key);
+    void SetAside(const std::string& reason);
+    void WriteAtomically(const std::string& content);
+
+    std::string path_;
+    RegFileDocument doc_;
+    bool open_ = false;
+    bool dirty_ = false;
+    bool noticeGiven_ = false;
+    std::string firstWritten_;
+};
+
+}  // namespace zentrovia

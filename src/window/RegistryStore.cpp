@@ -1,0 +1,98 @@
+// The registry store: the same keys, value names and kinds as the settings file, in the registry
+// itself. Texts travel as UTF-16 (REG_SZ, REG_EXPAND_SZ) and are held as UTF-8 by the program.
+#ifdef _WIN32
+
+#include "window/RegistryStore.h"
+
+#include <vector>
+
+namespace zentrovia {
+
+namespace {
+
+std::wstring Wide(const std::string& s) {
+    if (s.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+std::string Narrow(const wchar_t* w, size_t chars) {
+    if (chars == 0) return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w, static_cast<int>(chars), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, static_cast<int>(chars), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+}  // namespace
+
+void RegistrySettingsStore::Open() {
+    Close();
+    // The base key, opened with full access and created when missing.
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &base_, nullptr) !=
+        ERROR_SUCCESS)
+        base_ = nullptr;
+}
+
+void RegistrySettingsStore::Close() {
+    for (auto& [name, key] : open_) RegCloseKey(key);
+    open_.clear();
+    if (base_ != nullptr) RegCloseKey(base_);
+    base_ = nullptr;
+}
+
+HKEY RegistrySettingsStore::Subkey(const std::string& key, bool create) {
+    const std::string folded = FoldName(key);
+    const auto found = open_.find(folded);
+    if (found != open_.end()) return found->second;
+    if (base_ == nullptr) return nullptr;
+    HKEY h = nullptr;
+    const std::wstring path = Wide(key);
+    const LONG rc = create ? RegCreateKeyExW(base_, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr)
+                           : RegOpenKeyExW(base_, path.c_str(), 0, KEY_ALL_ACCESS, &h);
+    if (rc != ERROR_SUCCESS) return nullptr;
+    open_[folded] = h;
+    return h;
+}
+
+bool RegistrySettingsStore::KeyExists(const std::string& key) { return Subkey(key, false) != nullptr; }
+
+bool RegistrySettingsStore::CreateKey(const std::string& key) { return Subkey(key, true) != nullptr; }
+
+std::optional<TRegValue> RegistrySettingsStore::GetValue(const std::string& key, const std::string& name) {
+    HKEY h = Subkey(key, false);
+    if (h == nullptr) return std::nullopt;
+    const std::wstring wname = Wide(name);
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(h, wname.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    std::vector<std::uint8_t> data(size);
+    if (size > 0 && RegQueryValueExW(h, wname.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+        throw SettingsError("Failed to get data for '" + name + "'");
+    data.resize(size);
+    if (type == REG_SZ || type == REG_EXPAND_SZ) {
+        std::string text = Narrow(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
+        const size_t nul = text.find('\0');
+        if (nul != std::string::npos) text.resize(nul);
+        return TRegValue{type, std::vector<std::uint8_t>(text.begin(), text.end())};
+    }
+    return TRegValue{type, data};
+}
+
+bool RegistrySettingsStore::SetValue(const std::string& key, const std::string& name, const TRegValue& value) {
+    HKEY h = Subkey(key, false);
+    if (h == nullptr) return false;
+    const std::wstring wname = Wide(name);
+    if (value.type == REG_SZ || value.type == REG_EXPAND_SZ) {
+        const std::wstring text = Wide(value.AsText());
+        return RegSetValueExW(h, wname.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(text.c_str()),
+                              static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
+    return RegSetValueExW(h, wname.c_str(), 0, value.type, value.data.data(), static_cast<DWORD>(value.data.size())) ==
+           ERROR_SUCCESS;
+}
+
+}  // namespace zentrovia
+
+#endif

@@ -1,0 +1,33 @@
+// The settings store on Windows: the registry under HKEY_CURRENT_USER\Software. Built only there.
+#pragma once
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include "window/SettingsStore.h"
+
+namespace zentrovia {
+
+class RegistrySettingsStore : public ISettingsStore {
+public:
+    ~RegistrySettingsStore() override { Close(); }
+    void Open() override;
+    void Close() override;
+    bool KeyExists(const std::string& key) override;
+    bool CreateKey(const std::string& key) override;
+    std::optional<TRegValue> GetValue(const std::string& key, const std::string& name) override;
+    bool SetValue(const std::string& key, const std::string& name, const TRegValue& value) override;
+
+private:
+    HKEY Subkey(const std::string& key, bool create);
+    HKEY base_ = nullptr;
+    std::map<std::string, HKEY> open_;  // section keys opened in this session, by folded name
+};
+
+}  // namespace zentrovia
+
+#endif

@@ -1,0 +1,316 @@
+// Loading and saving the settings: defaults, validation, the kind rules and the failure messages.
+#include <gtest/gtest.h>
+
+#include "CalcFixture.h"
+#include "geodesy/DMSConv.h"
+
+namespace zentrovia {
+namespace {
+
+using Settings = CalcFixture;
+
+TEST_F(Settings, EmptyStoreGivesTheFirstStartAndExitWritesTheTable) {
+    TfoCalc& f = Start();
+    EXPECT_EQ(f.foCalc.Left(), 100);
+    EXPECT_EQ(f.foCalc.Top(), 100);
+    EXPECT_EQ(f.coordFormat, 0);
+    EXPECT_TRUE(f.acF1.Checked());
+    EXPECT_FALSE(f.acOnTop.Checked());
+    EXPECT_EQ(f.btSI.Caption(), "NM");
+    EXPECT_EQ(f.btDNM.Caption(), "NM");
+    EXPECT_TRUE(f.dctFMOrigin);
+    EXPECT_EQ(f.nDistDirect.Value(), 0);
+    EXPECT_EQ(f.nTrack.Value(), 0);
+    EXPECT_EQ(deklModel, 0);
+    EXPECT_EQ(magVarDate, 1);
+    EXPECT_EQ(igrfGeneration, 12);
+    EXPECT_EQ(f.magVarDes, 1);
+    EXPECT_EQ(f.magVarAltKm, 0);
+    EXPECT_EQ(f.googleLink, kDefaultGoogleLink);
+    EXPECT_EQ(f.wpOrigin->LatDeg(), DMSToDeg(60, 20, 16.1396));
+    EXPECT_EQ(f.DLonS.Text(), "37.5467");
+    EXPECT_TRUE(f.loaded);
+    EXPECT_EQ(store.opens, 1);
+    EXPECT_EQ(store.closes, 1);
+
+    f.Destroy();
+    EXPECT_EQ(store.opens, 2);
+    EXPECT_EQ(store.closes, 2);
+    struct Written {
+        const char* section;
+        const char* name;
+        std::uint32_t type;
+    };
+    const Written written[] = {
+        {kSectionWindow, "Left", kRegDword},         {kSectionWindow, "Top", kRegDword},
+        {kSectionWindow, "Format", kRegDword},       {kSectionWindow, "OnTop", kRegSz},
+        {kSectionResult, "Format", kRegDword},       {kSectionResult, "MagVarDate", kRegDword},
+        {kSectionResult, "DeklModel", kRegDword},    {kSectionResult, "IGRFGeneration", kRegDword},
+        {kSectionOrigin, "Latitude", kRegBinary},    {kSectionOrigin, "Longitude", kRegBinary},
+        {kSectionDestination, "Latitude", kRegBinary}, {kSectionDestination, "Longitude", kRegBinary},
+        {kSectionDirect, "DctFMOrigin", kRegSz},     {kSectionDirect, "Dist", kRegBinary},
+        {kSectionDirect, "Format", kRegDword},       {kSectionDirect, "Track", kRegBinary},
+    };
+    for (const Written& w : written) {
+        const auto v = store.GetValue(w.section, w.name);
+        ASSERT_TRUE(v.has_value()) << w.section << " " << w.name;
+        EXPECT_EQ(v->type, w.type) << w.name;
+    }
+    EXPECT_EQ(store.GetValue(kSectionResult, "MagVarDate")->data[0], 1);
+    EXPECT_EQ(store.GetValue(kSectionDirect, "DctFMOrigin")->AsText(), "1");
+    // Only read, never written: hand-set values survive every run.
+    EXPECT_FALSE(store.KeyExists(kSectionGoogle));
+    EXPECT_FALSE(store.KeyExists(kSectionBing));
+    EXPECT_FALSE(store.GetValue(kSectionResult, "SpecialDate"));
+    EXPECT_FALSE(store.GetValue(kSectionResult, "MagVarDes"));
+    EXPECT_FALSE(store.GetValue(kSectionResult, "MagVarAlt_km_msl"));
+}
+
+TEST_F(Settings, WindowPlaceIsKeptOnTheScreen) {
+    struct Case {
+        int left, top, expectedLeft, expectedTop;
+    };
+    const Case cases[] = {
+        {1820, 979, 1820, 979},  // width - 100 stays; height - 100 - 1 stays
+        {1821, 980, 100, 100},   // beyond: back to 100
+        {-50, -20, -50, -20},    // negative places are accepted
+    };
+    for (const Case& c : cases) {
+        store = MemorySettingsStore{};
+        StoreInt(kSectionWindow, "Left", c.left);
+        StoreInt(kSectionWindow, "Top", c.top);
+        TfoCalc& f = Start();
+        EXPECT_EQ(f.foCalc.Left(), c.expectedLeft) << c.left;
+        EXPECT_EQ(f.foCalc.Top(), c.expectedTop) << c.top;
+    }
+}
+
+TEST_F(Settings, ValidationOfTheOptions) {
+    struct Case {
+        const char* what;
+        int windowFormat, resultFormat, directFormat, deklModelStored, magVarDateStored, generation, des;
+        double alt;
+        int expFormat, expSI, expDNM, expModel, expDate, expGeneration, expDes;
+        double expAlt;
+    };
+    const Case cases[] = {
+        {"format 3", 3, 7, -2, 10, 3, 13, 0, -0.5, 0, 0, 0, 10, 3, 13, 1, 0.0},
+        {"format -1", -1, 4, 2, 12, 5, 15, 7, 0.25, 0, 4, 2, 12, 5, 12, 3, 0.25},
+        {"model without a date", 2, 1, 1, 11, 0, 14, 2, 1.5, 2, 1, 1, 0, 1, 14, 2, 1.5},
+    };
+    for (const Case& c : cases) {
+        store = MemorySettingsStore{};
+        ResetGlobals();
+        StoreInt(kSectionWindow, "Format", c.windowFormat);
+        StoreInt(kSectionResult, "Format", c.resultFormat);
+        StoreInt(kSectionDirect, "Format", c.directFormat);
+        StoreInt(kSectionResult, "DeklModel", c.deklModelStored);
+        if (c.magVarDateStored != 0) StoreInt(kSectionResult, "MagVarDate", c.magVarDateStored);
+        StoreInt(kSectionResult, "IGRFGeneration", c.generation);
+        StoreInt(kSectionResult, "MagVarDes", c.des);
+        StoreFloat(kSectionResult, "MagVarAlt_km_msl", c.alt);
+        TfoCalc& f = Start();
+        EXPECT_EQ(f.coordFormat, c.expFormat) << c.what;
+        EXPECT_EQ(f.btSI.Tag(), c.expSI) << c.what;
+        EXPECT_EQ(f.btDNM.Tag(), c.expDNM) << c.what;
+        EXPECT_EQ(deklModel, c.expModel) << c.what;
+        EXPECT_EQ(magVarDate, c.expDate) << c.what;
+        EXPECT_EQ(igrfGeneration, c.expGeneration) << c.what;
+        EXPECT_EQ(f.magVarDes, c.expDes) << c.what;
+        EXPECT_EQ(f.magVarAltKm, c.expAlt) << c.what;
+    }
+}
+
+TEST_F(Settings, SpecialDateOnlyWithItsOption) {
+    struct Case {
+        int model;
+        bool storeDate;
+        double date;
+        int expDate;
+        double expYear;
+    };
+    const Case cases[] = {
+        {12, true, 1990.0, 10, 2000.0},  // below the range
+        {12, true, 2041.0, 10, 2030.0},  // above the range
+        {12, false, 0, 10, 2020.0},      // absent
+        {12, true, 2026.5, 10, 2026.5},  // WMM uses it unchanged
+        {11, true, 2026.5, 3, 2020.0},   // IGRF-12 never keeps it
+    };
+    for (const Case& c : cases) {
+        store = MemorySettingsStore{};
+        ResetGlobals();
+        StoreInt(kSectionResult, "DeklModel", c.model);
+        StoreInt(kSectionResult, "MagVarDate", 10);
+        if (c.storeDate) StoreFloat(kSectionResult, "SpecialDate", c.date);
+        TfoCalc& f = Start();
+        EXPECT_EQ(magVarDate, c.expDate) << c.date;
+        EXPECT_EQ(f.magVarYear, c.expYear) << c.date;
+        EXPECT_TRUE(desktop.messages.empty());
+    }
+    // With another date option the special date is not even read: a value of the wrong kind there
+    // goes unnoticed.
+    store = MemorySettingsStore{};
+    StoreInt(kSectionResult, "DeklModel", 12);
+    StoreInt(kSectionResult, "MagVarDate", 4);
+    Store(kSectionResult, "SpecialDate", TRegValue::Text("soon"));
+    TfoCalc& f = Start();
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(f.magVarYear, 2025.0);
+}
+
+TEST_F(Settings, BooleansAndIntegersStoredAsText) {
+    struct Case {
+        TRegValue onTop;
+        bool ticked;
+    };
+    const Case cases[] = {{TRegValue::Text("1"), true}, {TRegValue::Dword(1), true}, {TRegValue::Text("0"), false},
+                          {TRegValue::Dword(7), true}, {TRegValue::Text("yes"), false}};
+    for (const Case& c : cases) {
+        store = MemorySettingsStore{};
+        desktop.stayOnTop = false;
+        Store(kSectionWindow, "OnTop", c.onTop);
+        Store(kSectionWindow, "Left", TRegValue::Text("250"));
+        TfoCalc& f = Start();
+        EXPECT_EQ(f.acOnTop.Checked(), c.ticked);
+        EXPECT_EQ(desktop.stayOnTop, c.ticked);
+        EXPECT_EQ(f.foCalc.Left(), 250);
+        f.Destroy();
+        EXPECT_EQ(*store.GetValue(kSectionWindow, "OnTop"), TRegValue::Text(c.ticked ? "1" : "0"));
+        EXPECT_EQ(*store.GetValue(kSectionWindow, "Left"), TRegValue::Text("250"));  // stays text
+        EXPECT_EQ(store.GetValue(kSectionWindow, "Top")->type, kRegDword);
+    }
+}
+
+TEST_F(Settings, WrongKindEndsLoadingWithTheMessage) {
+    struct Case {
+        TRegValue latitude;
+        const char* message;
+    };
+    const Case cases[] = {
+        {TRegValue::Text("12.5"), "Invalid data type for 'Latitude'"},
+        {TRegValue::Binary({1, 2, 3, 4}), "Invalid data type for 'Latitude'"},
+        {TRegValue::Binary(std::vector<std::uint8_t>(9, 0)), "Failed to get data for 'Latitude'"},
+    };
+    for (const Case& c : cases) {
+        store = MemorySettingsStore{};
+        desktop.messages.clear();
+        ResetGlobals();
+        StoreInt(kSectionResult, "Format", 2);
+        StoreInt(kSectionResult, "MagVarDes", 3);
+        Store(kSectionOrigin, "Latitude", c.latitude);
+        StoreFloat(kSectionDestination, "Latitude", -45);
+        TfoCalc& f = Start();
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0], c.message);
+        EXPECT_EQ(f.btSI.Tag(), 2);  // read before the bad value: applied
+        EXPECT_EQ(f.magVarDes, 3);
+        EXPECT_FALSE(f.wpDest->Valid);  // after it: as before loading
+        EXPECT_TRUE(f.loaded);
+        EXPECT_EQ(store.opens, store.closes);
+        EXPECT_EQ(f.foCalc.Caption(), "Zentrovia with IGRF");  // the rest of window creation did not run
+    }
+    // An integer stored as binary.
+    store = MemorySettingsStore{};
+    desktop.messages.clear();
+    Store(kSectionWindow, "Top", TRegValue::Binary({1, 0, 0, 0}));
+    Start();
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0], "Invalid data type for 'Top'");
+}
+
+TEST_F(Settings, DirectGroupAndPositionsRestored) {
+    StoreFloat(kSectionOrigin, "Latitude", -33.5);
+    StoreFloat(kSectionOrigin, "Longitude", -70.25);
+    StoreFloat(kSectionDirect, "Track", 123.4567);
+    StoreFloat(kSectionDirect, "Dist", 12.345678);
+    StoreInt(kSectionDirect, "Format", 1);
+    TfoCalc& f = Start();
+    EXPECT_EQ(f.btOLat.Caption(), "S");
+    EXPECT_EQ(f.btOLon.Caption(), "W");
+    EXPECT_EQ(f.OLatD.Text(), "33");
+    EXPECT_EQ(f.OLatM.Text(), "30");
+    EXPECT_EQ(f.nTrack.Text(), "123.457");
+    EXPECT_EQ(f.nDistDirect.Text(), "12.35");  // km: two decimals
+    EXPECT_EQ(f.btDNM.Caption(), "km");
+
+    // In Between mode the stored azimuth is not read: the field shows the forward azimuth.
+    store = MemorySettingsStore{};
+    Store(kSectionDirect, "DctFMOrigin", TRegValue::Text("0"));
+    Store(kSectionDirect, "Track", TRegValue::Text("not even a float"));
+    TfoCalc& g = Start();
+    EXPECT_FALSE(g.dctFMOrigin);
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(g.nTrack.Text(), FormatFloat("0.000", g.fwdAz));
+    EXPECT_EQ(g.gbDirect.Caption(), "&Point between Origin and Destination");
+}
+
+TEST_F(Settings, RoundTripRestoresTheSession) {
+    {
+        TfoCalc& f = Start();
+        f.acD.Execute();
+        f.OLatD.UserType("12.5");
+        f.btDLon.Click();
+        f.btSI.Click();
+        f.btDNM.Click();
+        f.nDistDirect.UserType("3.5");
+        f.nTrack.UserType("77.125");
+        f.acUseIGRF.Execute();
+        f.acIGRF14.Execute();
+        f.acD4.Execute();
+        f.btGEO.Click();  // magnetic: not stored
+        f.acOnTop.Execute();
+        f.foCalc.SetLeft(300);
+        f.Destroy();
+        form.reset();
+    }
+    ResetGlobals();
+    TfoCalc& f = Start();
+    EXPECT_EQ(f.coordFormat, 2);
+    EXPECT_EQ(f.OLatD.Text(), "12.50000000");
+    EXPECT_EQ(f.btDLon.Caption(), "W");
+    EXPECT_EQ(f.btSI.Caption(), "km");
+    EXPECT_EQ(f.btDNM.Caption(), "km");
+    EXPECT_EQ(f.nDistDirect.Text(), "3.50");
+    EXPECT_EQ(f.nTrack.Text(), "77.125");
+    EXPECT_EQ(deklModel, 11);
+    EXPECT_EQ(igrfGeneration, 14);
+    EXPECT_EQ(magVarDate, 4);
+    EXPECT_EQ(f.pnDate.Caption(), "2025.0");
+    EXPECT_EQ(f.btGEO.Caption(), "GEO");  // every run starts with true bearings
+    EXPECT_TRUE(f.acOnTop.Checked());
+    EXPECT_EQ(f.foCalc.Left(), 300);
+}
+
+TEST_F(Settings, SaveFailuresAreShownAndTheProgramStillEnds) {
+    store.failWriteOf = "Top";
+    TfoCalc& f = Start();
+    f.Destroy();
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0], "Failed to set data for 'Top'");
+    EXPECT_TRUE(store.GetValue(kSectionWindow, "Left"));
+    EXPECT_FALSE(store.GetValue(kSectionWindow, "Format"));  // nothing after the failure
+    EXPECT_EQ(store.opens, store.closes);
+    EXPECT_FALSE(f.loaded);
+
+    store = MemorySettingsStore{};
+    store.failCreateOf = kSectionResult;
+    desktop.messages.clear();
+    TfoCalc& g = Start();
+    g.Destroy();
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0], std::string("Failed to create key ") + kSectionResult);
+}
+
+TEST_F(Settings, StayOnTopAndExit) {
+    TfoCalc& f = Start();
+    f.acOnTop.Execute();
+    EXPECT_TRUE(f.acOnTop.Checked());
+    EXPECT_TRUE(desktop.stayOnTop);
+    f.acOnTop.Execute();
+    EXPECT_FALSE(desktop.stayOnTop);
+    f.acExit.Execute();
+    EXPECT_EQ(desktop.closeRequests, 1);
+}
+
+}  // namespace
+}  // namespace zentrovia

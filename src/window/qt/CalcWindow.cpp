@@ -1,0 +1,404 @@
+// The calculator's Qt window: regions, groups and controls at their design places, and the
+// binding of every widget to its control model.
+#include "window/qt/CalcWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QSvgRenderer>
+
+#include "window/qt/NumericSpinEdit.h"
+
+// The pictures live in a static library: their resource must be pulled in explicitly.
+static void InitPictures() { Q_INIT_RESOURCE(icons); }
+
+namespace zentrovia {
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+QFont CalcWindow::DesignFont() {
+    QFont font;
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
+        font = QFont(QStringLiteral("Tahoma"));
+    } else {
+        // The desktop's sans serif is wider than Tahoma at the same pixel size; semi-condensed it
+        // fits the design's fields (a coordinate text in its 92-pixel edit).
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setStyleHint(QFont::SansSerif);
+        font.setStretch(QFont::SemiCondensed);
+    }
+    font.setPixelSize(11);  // 8 points at 96 dots per inch; Qt scales logical pixels on high-DPI screens
+    return font;
+}
+
+QIcon CalcWindow::Picture(int index) {
+    static const char* const files[] = {":/icons/exit.svg", ":/icons/unused.svg", ":/icons/bing.svg",
+                                        ":/icons/google.svg"};
+    if (index < 0 || index > 3) return QIcon();
+    QSvgRenderer renderer(QString::fromLatin1(files[index]));
+    QIcon icon;
+    for (int size : {16, 32}) {  // 32 for screens scaled by two
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop) : QWidget(nullptr), form_(form), desktop_(desktop) {
+    InitPictures();
+    setObjectName(QStringLiteral("foCalc"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(DesignFont());
+    setWindowIcon(QIcon(QStringLiteral(":/icons/zentrovia.svg")));
+    desktop_.SetWindow(this);
+    widgets_.insert(objectName(), this);
+    Bind(form_.foCalc, this);
+
+    BuildRegions();
+    BuildMenus();
+    SetTabOrder();
+}
+
+CalcWindow::~CalcWindow() {
+    for (TControlModel* m : form_.AllControls()) m->Observer = nullptr;
+    desktop_.SetWindow(nullptr);
+}
+
+void CalcWindow::Start() {
+    form_.Create();
+    menuBar_->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* CalcWindow::Place(QWidget* w, TControlModel& m, int left, int top, int width, int height) {
+    w->setObjectName(Q(m.Name()));
+    w->setGeometry(left, top, width, height);
+    widgets_.insert(w->objectName(), w);
+    Bind(m, w);
+    return w;
+}
+
+void CalcWindow::BuildRegions() {
+    // Top bar: the legal notice centred behind the menu bar and the format button.
+    auto* pnTop = new QLabel(this);
+    Place(pnTop, form_.pnTop, 0, 0, kClientWidth, 21);
+    pnTop->setAlignment(Qt::AlignCenter);
+    pnTop->setFocusPolicy(Qt::TabFocus);
+    // A menu bar sizes itself to its parent: give it a host of the design's size.
+    auto* menuHost = new QWidget(pnTop);
+    menuHost->setGeometry(0, 0, 121, 21);
+    auto* hostLayout = new QHBoxLayout(menuHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    menuBar_ = new QMenuBar(menuHost);
+    hostLayout->addWidget(menuBar_);
+    menuBar_->setObjectName(QStringLiteral("tbMain"));
+    widgets_.insert(menuBar_->objectName(), menuBar_);
+    Bind(form_.tbMain, menuBar_);
+    menuBar_->setNativeMenuBar(false);
+    menuBar_->setFocusPolicy(Qt::StrongFocus);
+    menuBar_->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; spacing: 0px; padding: 0px; }"
+                                           "QMenuBar::item { padding: 3px 4px; }"));
+    Place(new QPushButton(pnTop), form_.btFormat, 352, 0, 46, 21);
+
+    auto* panel1 = new QWidget(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setGeometry(0, 21, kClientWidth, 94);
+    auto* g1 = new QGroupBox(panel1);
+    Place(g1, form_.g1, 0, 0, 200, 94);
+    auto* g2 = new QGroupBox(panel1);
+    Place(g2, form_.g2, 200, 0, 200, 94);
+    BuildPositionGroup(g1, true);
+    BuildPositionGroup(g2, false);
+
+    BuildResultGroups();
+
+    auto* status = new QWidget(this);
+    status->setObjectName(QStringLiteral("pnStatus"));
+    status->setGeometry(0, 228, kClientWidth, 18);
+    struct Panel {
+        TControlModel& model;
+        int left, width;
+    };
+    for (const Panel& p : {Panel{form_.pnModel, 0, 70}, Panel{form_.pnDate, 70, 65}, Panel{form_.pnHint, 135, 265}}) {
+        auto* label = new QLabel(status);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setIndent(2);
+        Place(label, p.model, p.left, 0, p.width, 18);
+    }
+    widgets_.value(QStringLiteral("pnHint"))->installEventFilter(this);
+}
+
+void CalcWindow::BuildPositionGroup(QWidget* group, bool origin) {
+    TfoCalc& f = form_;
+    Place(new QLabel(group), origin ? f.lbLat : f.Label1, 4, 14, 43, 13);
+    Place(new QLabel(group), origin ? f.lbLon : f.Label2, 4, 52, 51, 13);
+    auto* variation = new QLabel(group);
+    Place(variation, origin ? f.lbMVOrig : f.lbMVDest, origin ? 147 : 148, 8, origin ? 42 : 44, 13);
+
+    struct Edit {
+        TSpinEditModel& model;
+        int left, top, width;
+    };
+    const Edit edits[] = {
+        {origin ? f.OLatD : f.DLatD, 4, 28, 49},  {origin ? f.OLatM : f.DLatM, 52, 28, 44},
+        {origin ? f.OLatS : f.DLatS, 96, 28, 73}, {origin ? f.OLonD : f.DLonD, 4, 66, 49},
+        {origin ? f.OLonM : f.DLonM, 52, 66, 44}, {origin ? f.OLonS : f.DLonS, 96, 66, 73},
+    };
+    for (const Edit& e : edits) {
+        auto* spin = new NumericSpinEdit(e.model, group);
+        spinEdits_.push_back(spin);
+        Place(spin, e.model, e.left, e.top, e.model.Width() > 0 ? e.model.Width() : e.width, 21);
+    }
+    for (TControlModel* b : {origin ? &f.btOLat : &f.btDLat, origin ? &f.btOLon : &f.btDLon}) {
+        auto* button = new QPushButton(group);
+        QFont bold = button->font();
+        bold.setBold(true);
+        button->setFont(bold);
+        const bool latitude = b == &f.btOLat || b == &f.btDLat;
+        Place(button, *b, 172, latitude ? 28 : 66, 21, 21);
+    }
+    auto* box = static_cast<QGroupBox*>(group);
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QWidget::customContextMenuRequested, this, [this, box, origin](const QPoint& pos) {
+        ShowPopup(menus_.value(origin ? QStringLiteral("puOrigin") : QStringLiteral("puDest")), box, pos);
+    });
+}
+
+void CalcWindow::BuildResultGroups() {
+    TfoCalc& f = form_;
+    auto* pnBot = new QWidget(this);
+    pnBot->setObjectName(QStringLiteral("pnBot"));
+    pnBot->setGeometry(0, 115, kClientWidth, 113);
+
+    auto* g3 = new QGroupBox(pnBot);
+    Place(g3, f.g3, 0, 0, 190, 113);
+    g3->setContextMenuPolicy(Qt::PreventContextMenu);  // this group has no pop-up menu
+    Place(new QLabel(g3), f.Label5, 6, 19, 51, 13);
+    Place(new QLabel(g3), f.Label6, 24, 41, 33, 13);
+    Place(new QLabel(g3), f.Label10, 8, 67, 29, 13);
+    for (TControlModel* e : {&f.dFAZ, &f.dBAZ, &f.eDIST}) {
+        auto* edit = new QLineEdit(g3);
+        edit->setReadOnly(true);
+        edit->setFrame(false);
+        const int top = e == &f.dFAZ ? 16 : e == &f.dBAZ ? 38 : 64;
+        Place(edit, *e, e == &f.eDIST ? 48 : 60, top, e == &f.eDIST ? 92 : 80, 19);
+    }
+    Place(new QPushButton(g3), f.btGEORes, 144, 16, 38, 41);
+    Place(new QPushButton(g3), f.btSI, 144, 63, 38, 19);
+    Place(new QPushButton(g3), f.btCopyRes, 6, 88, 176, 21);
+
+    auto* gb = new QGroupBox(pnBot);
+    Place(gb, f.gbDirect, 190, 0, 210, 113);
+    Place(new QLabel(gb), f.lbBrg, 16, 20, 49, 13);
+    Place(new QLabel(gb), f.Label3, 22, 44, 29, 13);
+    for (TSpinEditModel* m : {&f.nTrack, &f.nDistDirect}) {
+        auto* spin = new NumericSpinEdit(*m, gb);
+        spinEdits_.push_back(spin);
+        if (m == &f.nTrack) {
+            Place(spin, *m, 72, 16, 90, 21);
+        } else {
+            Place(spin, *m, 56, 40, 106, 21);
+        }
+    }
+    Place(new QPushButton(gb), f.btGEO, 164, 16, 38, 21);
+    Place(new QPushButton(gb), f.btDNM, 164, 40, 38, 21);
+    for (TControlModel* e : {&f.ePXLat, &f.ePXLon}) {
+        auto* edit = new QLineEdit(gb);
+        edit->setReadOnly(true);
+        edit->setFrame(false);
+        Place(edit, *e, e == &f.ePXLat ? 6 : 100, 64, e == &f.ePXLat ? 92 : 101, 19);
+    }
+    Place(new QPushButton(gb), f.btCopyPsn, 6, 88, 196, 21);
+    gb->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(gb, &QWidget::customContextMenuRequested, this,
+            [this, gb](const QPoint& pos) { ShowPopup(menus_.value(QStringLiteral("puCalc")), gb, pos); });
+}
+
+void CalcWindow::ShowPopup(QMenu* menu, QWidget* over, const QPoint& pos) {
+    if (menu != nullptr) menu->popup(over->mapToGlobal(pos));
+}
+
+void CalcWindow::SetTabOrder() {
+    static const char* const order[] = {
+        "OLatD", "OLatM", "OLatS", "btOLat", "OLonD", "OLonM", "OLonS", "btOLon", "DLatD",  "DLatM",    "DLatS",
+        "btDLat", "DLonD", "DLonM", "DLonS", "btDLon", "dFAZ", "dBAZ", "btGEORes", "eDIST", "btSI", "btCopyRes",
+        "nTrack", "btGEO", "nDistDirect", "btDNM", "ePXLat", "ePXLon", "btCopyPsn", "tbMain", "btFormat", "pnTop"};
+    QWidget* previous = nullptr;
+    for (const char* name : order) {
+        QWidget* w = widgets_.value(QString::fromLatin1(name));
+        if (previous != nullptr && w != nullptr) QWidget::setTabOrder(previous, w);
+        if (w != nullptr) previous = w;
+    }
+}
+
+// ---- Binding ----
+
+void CalcWindow::Bind(TControlModel& m, QWidget* w) {
+    m.Observer = [this, w](TControlModel& model, TProp p) { Mirror(model, w, p); };
+    if (auto* spin = qobject_cast<NumericSpinEdit*>(w)) {
+        spin->SetWindowShortcuts({QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Ctrl+M")),
+                                  QKeySequence(QStringLiteral("Ctrl+D"))});
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [&m] { m.Click(); });
+    }
+    if (m.AutoSize && m.MeasureText) {
+        // The label's width follows its text in the window's real font.
+        m.MeasureText = [this](const std::string& s) { return desktop_.TextWidth(s); };
+    }
+    for (TProp p : {TProp::Caption, TProp::Text, TProp::Hint, TProp::Enabled, TProp::Visible, TProp::Color,
+                    TProp::Alignment})
+        Mirror(m, w, p);
+    if (w == this) Mirror(m, w, TProp::Left);
+}
+
+void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
+    if (auto* spin = qobject_cast<NumericSpinEdit*>(w)) {
+        spin->Mirror(p);
+        return;
+    }
+    switch (p) {
+        case TProp::Caption: {
+            const QString text = Q(m.Caption());
+            if (w == this) {
+                setWindowTitle(text);
+            } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+                b->setText(text);
+            } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+                g->setTitle(text);
+            } else if (auto* l = qobject_cast<QLabel*>(w)) {
+                l->setText(text);
+                FitLabel(m, l);
+            }
+            break;
+        }
+        case TProp::Text:
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                e->setText(Q(m.Text()));
+                e->setCursorPosition(0);  // a text longer than the field shows its beginning
+            }
+            break;
+        case TProp::Hint:
+            if (w != this) {
+                w->setStatusTip(Q(m.Hint()));
+                if (m.ShowHint) w->setToolTip(Q(GetShortHint(m.Hint())));
+            }
+            break;
+        case TProp::Enabled:
+            w->setEnabled(m.Enabled());
+            break;
+        case TProp::Visible:
+            if (w != this) w->setVisible(m.Visible());
+            break;
+        case TProp::Left:
+        case TProp::Top:
+        case TProp::Width:
+            if (w == this) {
+                if (!syncingPosition_) {
+                    syncingPosition_ = true;
+                    move(m.Left(), m.Top());
+                    syncingPosition_ = false;
+                }
+            } else if (m.AutoSize) {
+                w->setGeometry(m.Left(), w->y(), m.Width(), w->height());
+            }
+            break;
+        case TProp::Color: {
+            if (qobject_cast<QGroupBox*>(w) != nullptr) {
+                // Groups carry meaning by their background (light green: magnetic bearings).
+                w->setAutoFillBackground(m.Color() != kParentColor);
+                QPalette pal = w->palette();
+                pal.setColor(QPalette::Window, m.Color() == kParentColor ? palette().color(QPalette::Window)
+                                                                         : ToQColor(m.Color()));
+                w->setPalette(pal);
+            } else if (m.Color() != kParentColor) {
+                QPalette pal = w->palette();
+                pal.setColor(qobject_cast<QPushButton*>(w) != nullptr ? QPalette::ButtonText : QPalette::WindowText,
+                             ToQColor(m.Color()));
+                w->setPalette(pal);
+            }
+            break;
+        }
+        case TProp::Alignment:
+            if (auto* l = qobject_cast<QLabel*>(w); l != nullptr && w->objectName() != QLatin1String("pnTop")) {
+                l->setAlignment((m.Alignment() == TAlignment::Right    ? Qt::AlignRight
+                                 : m.Alignment() == TAlignment::Center ? Qt::AlignHCenter
+                                                                       : Qt::AlignLeft) |
+                                Qt::AlignVCenter);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// A static label whose text is wider than its design width grows, away from the side it is
+// aligned to, so that no caption is cut in a font wider than the design's.
+void CalcWindow::FitLabel(TControlModel& m, QLabel* l) {
+    if (l->frameStyle() != QFrame::NoFrame || m.AutoSize || l->objectName() == QLatin1String("pnTop")) return;
+    const int designWidth = l->property("designWidth").isValid() ? l->property("designWidth").toInt() : l->width();
+    const int designLeft = l->property("designLeft").isValid() ? l->property("designLeft").toInt() : l->x();
+    l->setProperty("designWidth", designWidth);
+    l->setProperty("designLeft", designLeft);
+    const int needed = std::max(designWidth, l->fontMetrics().horizontalAdvance(l->text()) + 1);
+    const int left = m.Alignment() == TAlignment::Right ? std::max(0, designLeft + designWidth - needed) : designLeft;
+    l->setGeometry(left, l->y(), needed, l->height());
+}
+
+// ---- Events ----
+
+bool CalcWindow::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        form_.ShowAppHint(static_cast<QStatusTipEvent*>(e)->tip().toStdString());
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+bool CalcWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick && watched == widgets_.value(QStringLiteral("pnHint"))) {
+        form_.pnHint.DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void CalcWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (syncingPosition_) return;
+    syncingPosition_ = true;
+    form_.foCalc.SetLeft(pos().x());
+    form_.foCalc.SetTop(pos().y());
+    syncingPosition_ = false;
+}
+
+void CalcWindow::closeEvent(QCloseEvent* e) {
+    if (!destroyed_) {
+        destroyed_ = true;
+        form_.foCalc.SetLeft(pos().x());
+        form_.foCalc.SetTop(pos().y());
+        form_.Destroy();  // saves the settings
+    }
+    e->accept();
+}
+
+}  // namespace zentrovia

@@ -1,0 +1,78 @@
+// The calculator's Qt window: builds a widget for every control model of TfoCalc at its place,
+// mirrors the models onto the widgets and forwards the widgets' events to the handlers. It makes
+// no decision of its own.
+#pragma once
+
+#include <QAction>
+#include <QHash>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <vector>
+
+#include "window/Tstinv.h"
+#include "window/qt/QtDesktop.h"
+
+namespace zentrovia {
+
+class NumericSpinEdit;
+
+
+class CalcWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 400;
+    static constexpr int kClientHeight = 246;
+
+    CalcWindow(TfoCalc& form, QtDesktop& desktop);
+    ~CalcWindow() override;
+
+    // Runs window creation (settings, version texts, declination options) and focuses the menu bar.
+    void Start();
+
+    // By component name, for the binding and for tests.
+    QWidget* Widget(const QString& name) const { return widgets_.value(name); }
+    QAction* Action(const QString& name) const { return actions_.value(name); }
+    QMenu* Menu(const QString& name) const { return menus_.value(name); }
+    QMenuBar* MenuBar() const { return menuBar_; }
+
+    // The window's font: Tahoma 8 pt (11 pixels) where installed, else the desktop's sans serif.
+    static QFont DesignFont();
+    // The pictures of the actions: 0 exit, 1 unused, 2 Bing Maps, 3 Google Maps.
+    static QIcon Picture(int index);
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+private:
+    void BuildRegions();
+    void BuildPositionGroup(QWidget* group, bool origin);
+    void BuildResultGroups();
+    void BuildMenus();
+    void SetTabOrder();
+    QWidget* Place(QWidget* w, TControlModel& m, int left, int top, int width, int height);
+    void Bind(TControlModel& m, QWidget* w);
+    void BindAction(TControlModel& m, QAction* a);
+    void Mirror(TControlModel& m, QWidget* w, TProp p);
+    void MirrorAction(TControlModel& m, QAction* a, TProp p);
+    void FitLabel(TControlModel& m, QLabel* l);
+    QMenu* NewMenu(const QString& title, const QString& name, QWidget* parent);
+    void ShowPopup(QMenu* menu, QWidget* over, const QPoint& pos);
+
+    TfoCalc& form_;
+    QtDesktop& desktop_;
+    QMenuBar* menuBar_ = nullptr;
+    QHash<QString, QWidget*> widgets_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    std::vector<NumericSpinEdit*> spinEdits_;
+    bool destroyed_ = false;
+    bool syncingPosition_ = false;
+};
+
+}  // namespace zentrovia

@@ -1,0 +1,105 @@
+// Numeric spin edit widget bound to its model.
+#include "window/qt/NumericSpinEdit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "geodesy/NumFormat.h"
+
+namespace zentrovia {
+
+NumericSpinEdit::NumericSpinEdit(TSpinEditModel& model, QWidget* parent) : QAbstractSpinBox(parent), model_(model) {
+    setObjectName(QString::fromStdString(model.Name()));
+    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    setKeyboardTracking(true);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    // What the user types goes to the model as it stands; the model decides what it reads.
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_.UserType(text.toStdString()); });
+    for (TProp p : {TProp::Text, TProp::Alignment, TProp::MaxLength, TProp::Enabled, TProp::Visible, TProp::Width,
+                    TProp::Hint})
+        Mirror(p);
+}
+
+void NumericSpinEdit::Mirror(TProp changed) {
+    switch (changed) {
+        case TProp::Text: {
+            const QString text = QString::fromStdString(model_.Text());
+            if (lineEdit()->text() != text) {
+                const QSignalBlocker block(lineEdit());
+                const int cursor = lineEdit()->cursorPosition();
+                lineEdit()->setText(text);
+                if (hasFocus()) lineEdit()->setCursorPosition(std::min<int>(cursor, text.size()));
+            }
+            break;
+        }
+        case TProp::Alignment:
+            setAlignment(model_.Alignment() == TAlignment::Right ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                                  : (Qt::AlignLeft | Qt::AlignVCenter));
+            break;
+        case TProp::MaxLength:
+            if (model_.MaxLength() > 0) lineEdit()->setMaxLength(model_.MaxLength());
+            break;
+        case TProp::Enabled:
+            setEnabled(model_.Enabled());
+            break;
+        case TProp::Visible:
+            setVisible(model_.Visible());
+            break;
+        case TProp::Width:
+            if (model_.Width() > 0) resize(model_.Width(), height());
+            break;
+        case TProp::Hint:
+            setStatusTip(QString::fromStdString(model_.Hint()));
+            break;
+        default:
+            break;
+    }
+}
+
+void NumericSpinEdit::stepBy(int steps) { model_.StepBy(steps); }
+
+QAbstractSpinBox::StepEnabled NumericSpinEdit::stepEnabled() const {
+    if (!isEnabled()) return StepNone;
+    StepEnabled e = StepNone;
+    if (model_.Value() < model_.MaxValue()) e |= StepUpEnabled;
+    if (model_.Value() > model_.MinValue()) e |= StepDownEnabled;
+    return e;
+}
+
+QValidator::State NumericSpinEdit::validate(QString& input, int& pos) const {
+    (void)pos;
+    // Digits, a sign and the decimal separator (or a full stop); the model reads the rest.
+    const QString decimal = QString::fromStdString(GetNumberSeparators().decimal);
+    for (const QChar c : input) {
+        if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.') ||
+            c == QLatin1Char(' ') || decimal.contains(c))
+            continue;
+        return QValidator::Invalid;
+    }
+    return QValidator::Acceptable;
+}
+
+void NumericSpinEdit::fixup(QString& input) const { (void)input; }
+
+void NumericSpinEdit::focusOutEvent(QFocusEvent* event) {
+    QAbstractSpinBox::focusOutEvent(event);
+    model_.LoseFocus();
+}
+
+bool NumericSpinEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QKeySequence& s : windowShortcuts_) {
+            if (s.matches(pressed) == QKeySequence::ExactMatch) {
+                event->ignore();  // let the window's shortcut have it
+                return true;
+            }
+        }
+    }
+    return QAbstractSpinBox::event(event);
+}
+
+}  // namespace zentrovia

@@ -1,0 +1,35 @@
+// Desktop services with Qt: beep, clipboard, opening web addresses, messages, stay on top, the
+// primary screen, today's date and text widths in the window's font.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "window/DesktopServices.h"
+
+namespace zentrovia {
+
+class QtDesktop : public IDesktopServices {
+public:
+    // The window that messages belong to and that stays on top; set once it exists.
+    void SetWindow(QWidget* window) { window_ = window; }
+
+    void Beep() override;
+    void SetClipboardText(const std::string& text) override;
+    void OpenUrl(const std::string& address) override;
+    void ProcessMessages() override;
+    TDateValue Today() override;
+    TScreenSize PrimaryScreenSize() override;
+    void ShowMessage(const std::string& text) override;
+    void SetStayOnTop(bool onTop) override;
+    void CloseMainWindow() override;
+    int TextWidth(const std::string& text) override;
+
+    // The decimal and thousands separators of the desktop's locale, for the number formatter.
+    static void ApplyLocaleSeparators();
+
+private:
+    QPointer<QWidget> window_;
+};
+
+}  // namespace zentrovia

@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 
-.PHONY: all setup configure build test run bench clean
+.PHONY: all setup configure build test run bench screenshot clean
 
 all: build
 
@@ -19,10 +19,17 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
 run: build
-	@echo "The Zentrovia window is not built yet: the calculation core, tests and benchmarks are built in $(BUILD_DIR)/."
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "No display to open the Zentrovia window on; on a virtual one: xvfb-run -a $(BUILD_DIR)/src/zentrovia"; \
+		exit 1; \
+	fi
+	$(BUILD_DIR)/src/zentrovia
 
 bench: build
 	$(BUILD_DIR)/bench/zentrovia_bench
+
+screenshot: build
+	./scripts/screenshot $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

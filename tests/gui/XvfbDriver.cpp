@@ -2,7 +2,7 @@
 // given folder, waits for its window, saves a screenshot, asks the window to close as a window
 // manager does (WM_DELETE_WINDOW), waits for the program to end and checks the settings it wrote.
 //
-//   zentrovia_xvfb_driver <program> <screenshot.png> <config folder>
+//   zentrovia_xvfb_driver <program> <screenshot.png> <config folder> [settings file to start from]
 //
 // Exit status 0 when every step worked; otherwise a one-line reason on stderr.
 // Qt first: Xlib defines macros (Status, CursorShape, ...) that clash with Qt's names.
@@ -85,12 +85,15 @@ std::string ReadFile(const std::filesystem::path& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return Fail("usage: zentrovia_xvfb_driver <program> <screenshot.png> <config folder>");
+    if (argc != 4 && argc != 5)
+        return Fail("usage: zentrovia_xvfb_driver <program> <screenshot.png> <config folder> [settings file]");
     const char* program = argv[1];
     const char* screenshot = argv[2];
     const std::filesystem::path config = argv[3];
+    const std::filesystem::path settingsFile = config / "Vandrel/Zentrovia/2.0/settings.reg";
     std::filesystem::remove_all(config);
-    std::filesystem::create_directories(config);
+    std::filesystem::create_directories(settingsFile.parent_path());
+    if (argc == 5) std::filesystem::copy_file(argv[4], settingsFile);
 
     Display* dpy = XOpenDisplay(nullptr);
     if (dpy == nullptr) return Fail("no X display");
@@ -148,7 +151,7 @@ int main(int argc, char** argv) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("the program did not end normally");
 
-    const std::string settings = ReadFile(config / "Vandrel/Zentrovia/2.0/settings.reg");
+    const std::string settings = ReadFile(settingsFile);
     char left[64], top[64];
     std::snprintf(left, sizeof left, "\"Left\"=dword:%08x", static_cast<unsigned>(x));
     std::snprintf(top, sizeof top, "\"Top\"=dword:%08x", static_cast<unsigned>(y));

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 #include <QStatusTipEvent>
 #include <QSvgRenderer>
 
@@ -28,6 +30,34 @@ QColor ToQColor(TColor c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c &
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
+
+// The design's menu bar holds File, View and Options in 121 pixels: no panel margins and narrow
+// item padding (a style sheet would do the same at a noticeable cost in start-up time and memory).
+class CompactMenuBarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+            case PM_MenuBarPanelWidth:
+            case PM_MenuBarHMargin:
+            case PM_MenuBarVMargin:
+            case PM_MenuBarItemSpacing:
+                return 0;
+            default:
+                return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        if (type == CT_MenuBarItem) {
+            const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            if (item != nullptr) {
+                const int text = item->fontMetrics.horizontalAdvance(QString(item->text).remove(QLatin1Char('&')));
+                return {text + 8, std::max(size.height(), item->fontMetrics.height() + 6)};
+            }
+        }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+};
 
 QFont CalcWindow::DesignFont() {
     QFont font;
@@ -114,8 +144,9 @@ void CalcWindow::BuildRegions() {
     Bind(form_.tbMain, menuBar_);
     menuBar_->setNativeMenuBar(false);
     menuBar_->setFocusPolicy(Qt::StrongFocus);
-    menuBar_->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; spacing: 0px; padding: 0px; }"
-                                           "QMenuBar::item { padding: 3px 4px; }"));
+    auto* compact = new CompactMenuBarStyle;
+    compact->setParent(menuBar_);  // the style lives as long as the menu bar
+    menuBar_->setStyle(compact);
     Place(new QPushButton(pnTop), form_.btFormat, 352, 0, 46, 21);
 
     auto* panel1 = new QWidget(this);

@@ -1,0 +1,38 @@
+// Start-up of the program: initialise, create the window, run the message loop.
+#include "app/AppMain.h"
+
+#include <QApplication>
+
+#include "window/RegFileStore.h"
+#include "window/Tstinv.h"
+#include "window/VersInfo.h"
+#include "window/qt/CalcWindow.h"
+#include "window/qt/QtDesktop.h"
+
+namespace zentrovia {
+
+void InitialiseApplication() {
+    QApplication::setApplicationName(QStringLiteral("Zentrovia"));
+    QApplication::setOrganizationName(QStringLiteral("Vandrel"));
+    QApplication::setDesktopFileName(QStringLiteral("zentrovia"));
+    QApplication::setFont(CalcWindow::DesignFont());
+    QtDesktop::ApplyLocaleSeparators();
+}
+
+int RunZentrovia(int argc, char** argv, const std::function<void(CalcWindow&)>& shown) {
+    QApplication app(argc, argv);
+    InitialiseApplication();
+
+    QtDesktop desktop;
+    RegFileSettingsStore store(DefaultSettingsPath());
+    store.OnNotice = [&desktop](const std::string& text) { desktop.ShowMessage(text); };
+    BuiltInVersionSource versions;
+    TfoCalc form(desktop, store, versions);
+    CalcWindow window(form, desktop);
+    window.Start();
+    window.show();
+    if (shown) shown(window);
+    return QApplication::exec();
+}
+
+}  // namespace zentrovia

@@ -1,0 +1,21 @@
+# Installs the build into a scratch prefix and checks that the program, its desktop entry and its
+# icon land where a freedesktop desktop looks for them.
+set(prefix "${BUILD_DIR}/install-check")
+file(REMOVE_RECURSE "${prefix}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+foreach(f bin/zentrovia share/applications/zentrovia.desktop share/icons/hicolor/scalable/apps/zentrovia.svg)
+    if(NOT EXISTS "${prefix}/${f}")
+        message(FATAL_ERROR "not installed: ${f}")
+    endif()
+endforeach()
+file(READ "${prefix}/share/applications/zentrovia.desktop" entry)
+foreach(line "Exec=zentrovia" "Icon=zentrovia" "Categories=Utility;Calculator;Science;")
+    string(FIND "${entry}" "${line}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "desktop entry lacks ${line}")
+    endif()
+endforeach()

@@ -2,6 +2,8 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -67,6 +69,20 @@ void BM_Zentrovia_Inverse(benchmark::State& state) {
 void BM_GeographicLib_Inverse(benchmark::State& state) {
     const auto& in = Inputs();
     const auto& g = Anchor();
+    // Accuracy beside the timing: the largest differences from the anchor over the inputs.
+    double worstDistM = 0, worstAzDeg = 0;
+    for (const Pair& p : in) {
+        TWPRec a, b;
+        a.SetDeg(p.lat1, p.lon1);
+        b.SetDeg(p.lat2, p.lon2);
+        double fwd, back, dist, s12, azi1, azi2;
+        a.Inverse(b, fwd, back, dist);
+        g.Inverse(p.lat1, p.lon1, p.lat2, p.lon2, s12, azi1, azi2);
+        worstDistM = std::max(worstDistM, std::fabs(dist - s12));
+        worstAzDeg = std::max(worstAzDeg, std::fabs(std::remainder(fwd - azi1, 360.0)));
+    }
+    state.counters["max_dist_diff_mm"] = worstDistM * 1000;
+    state.counters["max_az_diff_deg"] = worstAzDeg;
     size_t i = 0;
     for (auto _ : state) {
         const Pair& p = in[i++ & 1023];
@@ -95,6 +111,16 @@ void BM_Zentrovia_Direct(benchmark::State& state) {
 void BM_GeographicLib_Direct(benchmark::State& state) {
     const auto& in = Inputs();
     const auto& g = Anchor();
+    double worstDeg = 0;
+    for (const Pair& p : in) {
+        TWPRec a, dest;
+        a.SetDeg(p.lat1, p.lon1);
+        double lat2, lon2;
+        if (!a.Direct(dest, p.az, p.distM)) continue;
+        g.Direct(p.lat1, p.lon1, p.az, p.distM, lat2, lon2);
+        worstDeg = std::max({worstDeg, std::fabs(dest.Lat - lat2), std::fabs(std::remainder(dest.Lon - lon2, 360.0))});
+    }
+    state.counters["max_pos_diff_deg"] = worstDeg;
     size_t i = 0;
     for (auto _ : state) {
         const Pair& p = in[i++ & 1023];

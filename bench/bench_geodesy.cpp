@@ -1,7 +1,7 @@
 // Inverse and direct solutions per call, this project beside GeographicLib, on the same inputs.
-#include <GeographicLib/Geodesic.hpp>
 #include <benchmark/benchmark.h>
 
+#include <GeographicLib/Geodesic.hpp>
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -118,7 +118,8 @@ void BM_GeographicLib_Direct(benchmark::State& state) {
         double lat2, lon2;
         if (!a.Direct(dest, p.az, p.distM)) continue;
         g.Direct(p.lat1, p.lon1, p.az, p.distM, lat2, lon2);
-        worstDeg = std::max({worstDeg, std::fabs(dest.Lat - lat2), std::fabs(std::remainder(dest.Lon - lon2, 360.0))});
+        worstDeg = std::max(
+            {worstDeg, std::fabs(dest.Lat - lat2), std::fabs(std::remainder(dest.Lon - lon2, 360.0))});
     }
     state.counters["max_pos_diff_deg"] = worstDeg;
     size_t i = 0;

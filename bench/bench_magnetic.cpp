@@ -1,9 +1,9 @@
 // Field syntheses per call: IGRF per generation and WMM_MagVar (model load included), beside
 // GeographicLib evaluating the same WMM2025 coefficients held in memory, at the same points.
-#include <GeographicLib/Geocentric.hpp>
-#include <GeographicLib/SphericalHarmonic1.hpp>
 #include <benchmark/benchmark.h>
 
+#include <GeographicLib/Geocentric.hpp>
+#include <GeographicLib/SphericalHarmonic1.hpp>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -24,7 +24,8 @@ struct Point {
 const std::vector<Point>& Points() {
     static const std::vector<Point> points = [] {
         std::mt19937_64 rng(4711);
-        std::uniform_real_distribution<double> lat(-80, 80), lon(-180, 180), alt(0, 12), year(2025.0, 2029.99);
+        std::uniform_real_distribution<double> lat(-80, 80), lon(-180, 180), alt(0, 12),
+            year(2025.0, 2029.99);
         std::vector<Point> v;
         for (int i = 0; i < 256; ++i) v.push_back({lat(rng), lon(rng), alt(rng), year(rng)});
         return v;
@@ -85,7 +86,6 @@ private:
 
 }  // namespace
 
-
 namespace {
 
 void BM_IGRF_Synthesis(benchmark::State& state) {
@@ -129,7 +129,8 @@ void BM_GeographicLib_WMM2025_Declination(benchmark::State& state) {
         TWPRec pos;
         pos.SetDeg(p.latDeg, p.lonDeg);
         double ours = 0;
-        if (WMM_MagVar(pos, ours, p.year, p.altKm)) worst = std::max(worst, std::fabs(std::remainder(ours - model.Declination(p), 360.0)));
+        if (WMM_MagVar(pos, ours, p.year, p.altKm))
+            worst = std::max(worst, std::fabs(std::remainder(ours - model.Declination(p), 360.0)));
     }
     state.counters["max_diff_deg"] = worst;
     size_t i = 0;

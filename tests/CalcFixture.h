@@ -2,9 +2,9 @@
 // program-wide selectors reset around every test.
 #pragma once
 
-#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geodesic.hpp>
 #include <memory>
 
 #include "geodesy/NumFormat.h"

@@ -1,9 +1,8 @@
 // Control models: the numeric spin edit's reading, bounds, decimals and change events; radio items.
-#include "window/Controls.h"
-
 #include <gtest/gtest.h>
 
 #include "geodesy/NumFormat.h"
+#include "window/Controls.h"
 
 namespace zentrovia {
 namespace {
@@ -28,8 +27,9 @@ TEST_F(SpinEditTest, ReadsTheNumberShownOrTyped) {
         double value;
     };
     const Case cases[] = {
-        {"12.5", 12.5}, {"12.7", 12.7}, {"", 0}, {"abc", 0}, {"1e3", 0}, {" 7 ", 7}, {"-3", -3},
-        {"75", 75},  // typed beyond the bound: read as typed until the edit is left
+        {"12.5", 12.5}, {"12.7", 12.7}, {"", 0},    {"abc", 0}, {"1e3", 0},
+        {" 7 ", 7},     {"-3", -3},     {"75", 75},  // typed beyond the bound: read as typed until the edit
+                                                     // is left
     };
     for (const Case& c : cases) {
         edit.UserType(c.typed);
@@ -49,8 +49,12 @@ TEST_F(SpinEditTest, ProgramSetValuesAreBoundedAndRoundedAsShown) {
         double read;
     };
     const Case cases[] = {
-        {16.1396, "16.1396", 16.1396}, {16.13966, "16.1397", 16.1397}, {59.99996, "59.9999", 59.9999},
-        {75, "59.9999", 59.9999},      {-1, "0.0000", 0},              {-0.00001, "0.0000", 0},
+        {16.1396, "16.1396", 16.1396},
+        {16.13966, "16.1397", 16.1397},
+        {59.99996, "59.9999", 59.9999},
+        {75, "59.9999", 59.9999},
+        {-1, "0.0000", 0},
+        {-0.00001, "0.0000", 0},
     };
     for (const Case& c : cases) {
         edit.SetValue(c.set);
@@ -96,7 +100,8 @@ TEST_F(SpinEditTest, CommaLocale) {
 }
 
 TEST(ControlModel, RadioItemsAndObserver) {
-    TControlModel a{"a", TControlKind::MenuItem}, b{"b", TControlKind::MenuItem}, other{"c", TControlKind::Action};
+    TControlModel a{"a", TControlKind::MenuItem}, b{"b", TControlKind::MenuItem},
+        other{"c", TControlKind::Action};
     std::vector<TControlModel*> all{&a, &b, &other};
     for (TControlModel* c : all) c->Siblings = &all;
     a.GroupIndex = b.GroupIndex = 3;

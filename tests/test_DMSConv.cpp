@@ -1,7 +1,7 @@
 // Degree-minute-second conversions, including the carries at 60.
-#include "geodesy/DMSConv.h"
-
 #include <gtest/gtest.h>
+
+#include "geodesy/DMSConv.h"
 
 namespace zentrovia {
 namespace {
@@ -12,8 +12,9 @@ TEST(DMSConv, DMSToDegTakesTheSignFromTheDegreesOnly) {
         double s, expected;
     };
     const Case cases[] = {
-        {-10, 30, 0, -10.5}, {0, 30, 0, 0.5}, {10, -30, 0, 9.5}, {12, 20, 44.44404, 12.3456789}, {0, 0, 0, 0},
-        {89, 59, 59.9999, 89.99999997222222},
+        {-10, 30, 0, -10.5}, {0, 30, 0, 0.5},
+        {10, -30, 0, 9.5},   {12, 20, 44.44404, 12.3456789},
+        {0, 0, 0, 0},        {89, 59, 59.9999, 89.99999997222222},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(DMSToDeg(c.d, c.m, c.s), c.expected, 1e-12) << c.d << " " << c.m << " " << c.s;

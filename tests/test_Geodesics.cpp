@@ -1,7 +1,7 @@
 // WGS-84 inverse and direct solutions against worked examples and GeographicLib's exact geodesics.
-#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geodesic.hpp>
 #include <cmath>
 
 #include "geodesy/DMSConv.h"
@@ -106,9 +106,14 @@ TEST(Inverse, AgreesWithTheExactGeodesicOverOrdinaryPairs) {
         double lat1, lon1, lat2, lon2;
     };
     const Case cases[] = {
-        {51.4778, -0.0015, 40.6413, -73.7781}, {-33.9249, 18.4241, 35.6762, 139.6503}, {89.9, 0, 89.9, 180},
-        {-89.5, 10, 60, -100},                 {0.0001, 179.9999, -0.0001, -179.9999}, {60.1, 24.9, 60.1001, 24.9002},
-        {-37.8, 144.9, -41.3, 174.8},          {70, -150, -70, 30.5},
+        {51.4778, -0.0015, 40.6413, -73.7781},
+        {-33.9249, 18.4241, 35.6762, 139.6503},
+        {89.9, 0, 89.9, 180},
+        {-89.5, 10, 60, -100},
+        {0.0001, 179.9999, -0.0001, -179.9999},
+        {60.1, 24.9, 60.1001, 24.9002},
+        {-37.8, 144.9, -41.3, 174.8},
+        {70, -150, -70, 30.5},
     };
     for (const Case& c : cases) {
         TWPRec p1, p2;
@@ -133,8 +138,8 @@ TEST(Direct, WorkedExamples) {
         {0, 0, 270, 1000, 0.0, -0.008983153},
         {0, 179.9, 90, 100000, 0.0, -179.201685},  // across the antimeridian, wrapped once
         {89.9, 0, 0, 100000, 89.204696, 180.0},    // over the pole
-        {DMSToDeg(-37, 57, 3.72030), DMSToDeg(144, 25, 29.52440), 306.868159, 54972.271, DMSToDeg(-37, 39, 10.15610),
-         DMSToDeg(143, 55, 35.38390)},
+        {DMSToDeg(-37, 57, 3.72030), DMSToDeg(144, 25, 29.52440), 306.868159, 54972.271,
+         DMSToDeg(-37, 39, 10.15610), DMSToDeg(143, 55, 35.38390)},
     };
     for (const Case& c : cases) {
         TWPRec start, dest;

@@ -1,7 +1,7 @@
 // Number formatting: exact half-away-from-zero rounding, pictures, printf patterns, separators.
-#include "geodesy/NumFormat.h"
-
 #include <gtest/gtest.h>
+
+#include "geodesy/NumFormat.h"
 
 namespace zentrovia {
 namespace {
@@ -20,17 +20,17 @@ TEST_F(NumFormatTest, PictureRoundsHalfAwayFromZeroOnTheExactBinaryValue) {
         const char* expected;
     };
     const Case cases[] = {
-        {"0.00", 0.125, "0.13"},     // exactly representable tie: away from zero, not to even
+        {"0.00", 0.125, "0.13"},  // exactly representable tie: away from zero, not to even
         {"0.00", -0.125, "-0.13"},
-        {"0.00", 2.675, "2.67"},     // stored just below 2.675
-        {"0.00", 1.005, "1.00"},     // stored just below 1.005
+        {"0.00", 2.675, "2.67"},  // stored just below 2.675
+        {"0.00", 1.005, "1.00"},  // stored just below 1.005
         {"0.0", 0.25, "0.3"},
         {"0", 2.5, "3"},
         {"0", -0.5, "-1"},
         {"000.000", -0.0004, "000.000"},  // rounds to zero: no minus sign
         {"000.000", -0.0, "000.000"},
         {"000.000", 359.9996, "360.000"},
-        {"000.000", 5.0005, "005.000"},   // stored just below the tie
+        {"000.000", 5.0005, "005.000"},    // stored just below the tie
         {"00.0000", 59.99995, "59.9999"},  // stored just below the tie
         {"00.0000", 59.99996, "60.0000"},
         {"00.0000", 5.5, "05.5000"},
@@ -71,8 +71,8 @@ TEST_F(NumFormatTest, PrintfPatterns) {
         {FormatText("%3.3d", {1234}), "1234"},
         {FormatText("%d", {-42}), "-42"},
         {FormatText("%0.1f", {-0.04}), "0.0"},
-        {FormatText("%0.1f", {0.05}), "0.1"},  // 0.05 is stored just above the tie
-        {FormatText("%0.1f", {0.45}), "0.5"},  // 0.45 is stored just above the tie
+        {FormatText("%0.1f", {0.05}), "0.1"},      // 0.05 is stored just above the tie
+        {FormatText("%0.1f", {0.45}), "0.5"},      // 0.45 is stored just above the tie
         {FormatText("%0.3f", {1.0005}), "1.000"},  // stored just below the tie
         {FormatText("%0.*f", {0, 2.5}), "3"},
         {FormatText("%-13s|", {"Origin"}), "Origin       |"},

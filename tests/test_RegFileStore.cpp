@@ -1,7 +1,5 @@
 // The settings file: registry-export syntax, hand-written files kept, safe saving, bad files set
 // aside, UTF-16 files from the Windows registry editor.
-#include "window/RegFileStore.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +8,7 @@
 #include <sstream>
 
 #include "CalcFixture.h"
+#include "window/RegFileStore.h"
 
 namespace zentrovia {
 namespace {
@@ -72,7 +71,8 @@ TEST_F(FileSettings, RoundTripThroughTheFile) {
                         "\"Left\"=dword:00000064\r\n\"Top\"=dword:00000064\r\n\"Format\"=dword:00000000\r\n"
                         "\"OnTop\"=\"0\"\r\n"),
               std::string::npos);
-    EXPECT_NE(text.find("\"Track\"=hex:00,00,00,00,00,c0,46,40\r\n"), std::string::npos);  // 45.5, little-endian
+    EXPECT_NE(text.find("\"Track\"=hex:00,00,00,00,00,c0,46,40\r\n"),
+              std::string::npos);  // 45.5, little-endian
     EXPECT_NE(text.find("\"DeklModel\"=dword:0000000c"), std::string::npos);
 
     ResetGlobals();
@@ -96,7 +96,8 @@ TEST_F(FileSettings, HandWrittenFileIsKeptAroundTheProgramsValues) {
         "\"Colour\"=\"teal\"\r\n"
         "\r\n"
         "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Google]\r\n"
-        "\"Link\"=hex(2):68,00,74,00,74,00,70,00,3a,00,2f,00,2f,00,25,00,48,00,4f,00,53,00,54,00,25,00,2f,\\\r\n"
+        "\"Link\"=hex(2):68,00,74,00,74,00,70,00,3a,00,2f,00,2f,00,25,00,48,00,4f,00,53,00,54,00,25,00,2f,"
+        "\\\r\n"
         "  00,3c,00,6c,00,61,00,74,00,3e,00,00,00\r\n"
         "\r\n"
         "[HKEY_CURRENT_USER\\Software\\Other\\Tool]\r\n"
@@ -116,16 +117,22 @@ TEST_F(FileSettings, HandWrittenFileIsKeptAroundTheProgramsValues) {
 
     const std::string saved = ReadFile(path);
     // Everything the program does not write is still there, in place.
-    for (const char* kept : {"; my settings, edited by hand\r\n[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window]\r\n"
-                             "\"Left\"=\"250\"\r\n; keep the window low\r\n\"Top\"=dword:000000c8\r\n\"Colour\"=\"teal\"\r\n",
-                             "\"Link\"=hex(2):68,00,74,00,74,00,70,00,3a,00,2f,00,2f,00,25,00,48,00,4f,00,53,00,54,00,25,00,2f,\\\r\n"
-                             "  00,3c,00,6c,00,61,00,74,00,3e,00,00,00\r\n",
-                             "[HKEY_CURRENT_USER\\Software\\Other\\Tool]\r\n\"Anything\"=hex(7):61,00,00,00,00,00\r\n\"Gone\"=-\r\n",
-                             "\"MagVarDes\"=dword:00000002\r\n"}) {
+    for (const char* kept :
+         {"; my settings, edited by "
+          "hand\r\n[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window]\r\n"
+          "\"Left\"=\"250\"\r\n; keep the window low\r\n\"Top\"=dword:000000c8\r\n\"Colour\"=\"teal\"\r\n",
+          "\"Link\"=hex(2):68,00,74,00,74,00,70,00,3a,00,2f,00,2f,00,25,00,48,00,4f,00,53,00,54,00,25,00,2f,"
+          "\\\r\n"
+          "  00,3c,00,6c,00,61,00,74,00,3e,00,00,00\r\n",
+          "[HKEY_CURRENT_USER\\Software\\Other\\Tool]\r\n\"Anything\"=hex(7):61,00,00,00,00,00\r\n\"Gone\"=-"
+          "\r\n",
+          "\"MagVarDes\"=dword:00000002\r\n"}) {
         EXPECT_NE(saved.find(kept), std::string::npos) << kept;
     }
-    EXPECT_NE(saved.find("\"Colour\"=\"teal\"\r\n\"Format\"=dword:00000000\r\n\"OnTop\"=\"0\"\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin]"), std::string::npos);
+    EXPECT_NE(saved.find("\"Colour\"=\"teal\"\r\n\"Format\"=dword:00000000\r\n\"OnTop\"=\"0\"\r\n"),
+              std::string::npos);
+    EXPECT_NE(saved.find("[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin]"),
+              std::string::npos);
     // Saving again without changes gives the same file.
     ResetGlobals();
     StartWithFile();
@@ -172,7 +179,9 @@ TEST_F(FileSettings, UnparsableFileIsSetAsideNotOverwritten) {
     EXPECT_EQ(notices.size(), 1u);
 
     // A bad line in an otherwise good file counts as unparsable too: nothing is guessed.
-    WriteFile(path, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\X]\r\n\"A\"=dword:zz\r\n");
+    WriteFile(
+        path,
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\X]\r\n\"A\"=dword:zz\r\n");
     notices.clear();
     ResetGlobals();
     StartWithFile();
@@ -250,8 +259,8 @@ TEST(RegFileSyntax, ValuesRoundTrip) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatRegValue(c.value), c.text);
-        const RegFileDocument doc =
-            ParseRegFile(std::string("Windows Registry Editor Version 5.00\r\n\r\n[K]\r\n\"v\"=") + c.text + "\r\n");
+        const RegFileDocument doc = ParseRegFile(
+            std::string("Windows Registry Editor Version 5.00\r\n\r\n[K]\r\n\"v\"=") + c.text + "\r\n");
         ASSERT_EQ(doc.keys.size(), 1u);
         ASSERT_EQ(doc.keys[0].lines.size(), 1u);
         EXPECT_EQ(doc.keys[0].lines[0].value, c.value) << c.text;
@@ -274,7 +283,8 @@ TEST(RegFileSyntax, ValuesRoundTrip) {
     for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 81u) << l;
     EXPECT_EQ(ParseRegFile(text).keys[0].lines[0].value, line.value);
     EXPECT_THROW(ParseRegFile("REGEDIT5\r\n"), RegFileParseError);
-    EXPECT_THROW(ParseRegFile("Windows Registry Editor Version 5.00\r\n\"v\"=\"outside\"\r\n"), RegFileParseError);
+    EXPECT_THROW(ParseRegFile("Windows Registry Editor Version 5.00\r\n\"v\"=\"outside\"\r\n"),
+                 RegFileParseError);
 }
 
 TEST(RegFilePath, FollowsXdgConfigHome) {

@@ -42,14 +42,14 @@ TEST_F(Settings, EmptyStoreGivesTheFirstStartAndExitWritesTheTable) {
         std::uint32_t type;
     };
     const Written written[] = {
-        {kSectionWindow, "Left", kRegDword},         {kSectionWindow, "Top", kRegDword},
-        {kSectionWindow, "Format", kRegDword},       {kSectionWindow, "OnTop", kRegSz},
-        {kSectionResult, "Format", kRegDword},       {kSectionResult, "MagVarDate", kRegDword},
-        {kSectionResult, "DeklModel", kRegDword},    {kSectionResult, "IGRFGeneration", kRegDword},
-        {kSectionOrigin, "Latitude", kRegBinary},    {kSectionOrigin, "Longitude", kRegBinary},
+        {kSectionWindow, "Left", kRegDword},           {kSectionWindow, "Top", kRegDword},
+        {kSectionWindow, "Format", kRegDword},         {kSectionWindow, "OnTop", kRegSz},
+        {kSectionResult, "Format", kRegDword},         {kSectionResult, "MagVarDate", kRegDword},
+        {kSectionResult, "DeklModel", kRegDword},      {kSectionResult, "IGRFGeneration", kRegDword},
+        {kSectionOrigin, "Latitude", kRegBinary},      {kSectionOrigin, "Longitude", kRegBinary},
         {kSectionDestination, "Latitude", kRegBinary}, {kSectionDestination, "Longitude", kRegBinary},
-        {kSectionDirect, "DctFMOrigin", kRegSz},     {kSectionDirect, "Dist", kRegBinary},
-        {kSectionDirect, "Format", kRegDword},       {kSectionDirect, "Track", kRegBinary},
+        {kSectionDirect, "DctFMOrigin", kRegSz},       {kSectionDirect, "Dist", kRegBinary},
+        {kSectionDirect, "Format", kRegDword},         {kSectionDirect, "Track", kRegBinary},
     };
     for (const Written& w : written) {
         const auto v = store.GetValue(w.section, w.name);
@@ -163,8 +163,11 @@ TEST_F(Settings, BooleansAndIntegersStoredAsText) {
         TRegValue onTop;
         bool ticked;
     };
-    const Case cases[] = {{TRegValue::Text("1"), true}, {TRegValue::Dword(1), true}, {TRegValue::Text("0"), false},
-                          {TRegValue::Dword(7), true}, {TRegValue::Text("yes"), false}};
+    const Case cases[] = {{TRegValue::Text("1"), true},
+                          {TRegValue::Dword(1), true},
+                          {TRegValue::Text("0"), false},
+                          {TRegValue::Dword(7), true},
+                          {TRegValue::Text("yes"), false}};
     for (const Case& c : cases) {
         store = MemorySettingsStore{};
         desktop.stayOnTop = false;

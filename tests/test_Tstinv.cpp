@@ -1,7 +1,5 @@
 // The calculator driven as a user drives it: type into the edits, click, run actions, read the
 // controls. Reference geodesics come from GeographicLib.
-#include "window/Tstinv.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "CalcFixture.h"
 #include "geodesy/DMSConv.h"
 #include "magnetic/uWMM.h"
+#include "window/Tstinv.h"
 
 namespace zentrovia {
 namespace {
@@ -33,9 +32,12 @@ TEST_F(Recompute, FirstStartShowsTheDefaultPositionsInEveryUnit) {
         std::string text;
     };
     const Unit units[] = {
-        {"NM", FormatFloat("#,##0.000", s12 / 1852)},     {"km", FormatFloat("#,##0.000", s12 / 1000)},
-        {"m", FormatFloat("#,##0.00", s12)},               {"ft", FormatFloat("#,##0.00", s12 / 0.3048)},
-        {"mi", FormatFloat("#,##0.000", s12 / 1609.344)}, {"NM", FormatFloat("#,##0.000", s12 / 1852)},
+        {"NM", FormatFloat("#,##0.000", s12 / 1852)},
+        {"km", FormatFloat("#,##0.000", s12 / 1000)},
+        {"m", FormatFloat("#,##0.00", s12)},
+        {"ft", FormatFloat("#,##0.00", s12 / 0.3048)},
+        {"mi", FormatFloat("#,##0.000", s12 / 1609.344)},
+        {"NM", FormatFloat("#,##0.000", s12 / 1852)},
     };
     for (size_t i = 0; i < std::size(units); ++i) {
         if (i > 0) f.btSI.Click();
@@ -477,14 +479,28 @@ TEST_F(Report, BearingAndDistanceWithoutDeclination) {
         "Latitude:    N 60:51:47.8344\r\n"
         "Longitude:   E 025:07:37.5467\r\n"
         "Azimuth (GEO)\r\n"
-        "Forward:     " + FormatFloat("000.000", azi1) + "\r\n"
-        "Back:        " + FormatFloat("000.000", azi2 + 180) + "\r\n"
-        "Distance:    " + FormatFloat("#,##0.000", s12 / 1852) + " NM\r\n"
+        "Forward:     " +
+        FormatFloat("000.000", azi1) +
+        "\r\n"
+        "Back:        " +
+        FormatFloat("000.000", azi2 + 180) +
+        "\r\n"
+        "Distance:    " +
+        FormatFloat("#,##0.000", s12 / 1852) +
+        " NM\r\n"
         "Other units\r\n"
-        "NM:          " + FormatFloat("#,##0.00000", s12 / 1852) + "\r\n"
-        "Metres:      " + FormatFloat("#,##0.00000", s12) + "\r\n"
-        "ft:          " + FormatFloat("#,##0.00000", s12 / 0.3048) + "\r\n"
-        "mi:          " + FormatFloat("#,##0.00000", s12 / 1609.344) + "\r\n"
+        "NM:          " +
+        FormatFloat("#,##0.00000", s12 / 1852) +
+        "\r\n"
+        "Metres:      " +
+        FormatFloat("#,##0.00000", s12) +
+        "\r\n"
+        "ft:          " +
+        FormatFloat("#,##0.00000", s12 / 0.3048) +
+        "\r\n"
+        "mi:          " +
+        FormatFloat("#,##0.00000", s12 / 1609.344) +
+        "\r\n"
         "-----------------------------\r\n";
     EXPECT_EQ(desktop.clipboard, expected);
 }
@@ -534,11 +550,13 @@ TEST_F(Report, CalculatedPositionReports) {
     f.nTrack.SetValue(5.5);
     f.nDistDirect.SetValue(12);
     f.btCopyPsn.Click();
-    std::string expected = "DIRECT FROM ORIGIN\r\nOrigin\r\nLatitude:    N 60:20:16.1396\r\n"
-                           "Longitude:   E 024:57:13.4278\r\nParameters\r\nAzimuth:     5.500\r\n"
-                           "Distance:    12.00000 NM\r\nCalculated position\r\n"
-                           "Latitude:    " + f.wpCalc->LatText(0) + "\r\nLongitude:   " + f.wpCalc->LonText(0) +
-                           "\r\n-----------------------------\r\n";
+    std::string expected =
+        "DIRECT FROM ORIGIN\r\nOrigin\r\nLatitude:    N 60:20:16.1396\r\n"
+        "Longitude:   E 024:57:13.4278\r\nParameters\r\nAzimuth:     5.500\r\n"
+        "Distance:    12.00000 NM\r\nCalculated position\r\n"
+        "Latitude:    " +
+        f.wpCalc->LatText(0) + "\r\nLongitude:   " + f.wpCalc->LonText(0) +
+        "\r\n-----------------------------\r\n";
     EXPECT_EQ(desktop.clipboard, expected);
 
     f.acUseWMM.Execute();
@@ -594,7 +612,7 @@ TEST_F(MapLinks, TemplatesFromTheSettings) {
          "http://x/?a=60.33781656&b=24.95372994&n=<name>"},
         {"", "HTTPS://b/<name>/<NAME>/<lat>", "acBingShowOrig", "HTTPS://b/Orig/Orig/60.33781656"},
         {"https://fixed.example/", "", "acGMShowDest", "https://fixed.example/"},
-        {"", "", "acGMShowOrig", nullptr},                         // empty template
+        {"", "", "acGMShowOrig", nullptr},                          // empty template
         {"file:///etc/passwd?<lat>", "", "acGMShowOrig", nullptr},  // only web addresses are opened
         {"/usr/bin/xterm <lat>", "", "acGMShowOrig", nullptr},
         {"javascript:alert(<lat>)", "", "acGMShowOrig", nullptr},

@@ -1,11 +1,10 @@
 // The position record, units, dates and text functions.
-#include "geodesy/uCalcs.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "geodesy/NumFormat.h"
+#include "geodesy/uCalcs.h"
 
 namespace zentrovia {
 namespace {
@@ -21,8 +20,9 @@ TEST(Angles, NormAzFoldsIntoZeroTo360WithBothEnds) {
         double a, b, expected;
     };
     const Case cases[] = {
-        {0, 360, 360}, {0, 720, 360}, {-360, 0, 0}, {-90, 0, 270}, {180, 270, 90}, {-1e-20, 0, 360}, {15, 350, 5},
-        {0, 3 * 360 + 10.5, 10.5}, {0, -1e6, 80},
+        {0, 360, 360},  {0, 720, 360},    {-360, 0, 0}, {-90, 0, 270},
+        {180, 270, 90}, {-1e-20, 0, 360}, {15, 350, 5}, {0, 3 * 360 + 10.5, 10.5},
+        {0, -1e6, 80},
     };
     for (const Case& c : cases) EXPECT_EQ(NormAz(c.a, c.b), c.expected) << c.a << " + " << c.b;
     EXPECT_TRUE(std::isnan(NormAz(0, std::nan(""))));  // returns instead of looping
@@ -72,7 +72,8 @@ TEST(Dates, DecimalYear) {
         {1, 1, 0, 0.0},  // 1 January returns the year unchecked
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DecimalYear(c.day, c.month, c.year), c.expected) << c.day << "." << c.month << "." << c.year;
+        EXPECT_EQ(DecimalYear(c.day, c.month, c.year), c.expected)
+            << c.day << "." << c.month << "." << c.year;
     EXPECT_THROW(DecimalYear(15, 13, 2023), DateError);
     EXPECT_THROW(DecimalYear(2, 1, 10000), DateError);
     EXPECT_THROW(DecimalYear(5, 0, 2023), DateError);
@@ -191,7 +192,10 @@ TEST_F(PositionText, MagVarText) {
         const char* expected;
     };
     const Case cases[] = {
-        {-3.456, 1, "3.5\u00B0 W"}, {0, 2, "0.00\u00B0 E"}, {-0.0, 2, "0.00\u00B0 E"}, {12.25, 3, "12.250\u00B0 E"},
+        {-3.456, 1, "3.5\u00B0 W"},
+        {0, 2, "0.00\u00B0 E"},
+        {-0.0, 2, "0.00\u00B0 E"},
+        {12.25, 3, "12.250\u00B0 E"},
     };
     for (const Case& c : cases) {
         TWPRec p;

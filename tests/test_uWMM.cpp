@@ -1,9 +1,9 @@
 // WMM synthesis against the official test values, the model choice by date and the refusals.
-#include "magnetic/uWMM.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "magnetic/uWMM.h"
 
 namespace zentrovia {
 namespace {
@@ -120,9 +120,9 @@ TEST(WMMModelChoice, NamesAndDateWindow) {
         bool reported;
     };
     const Case cases[] = {
-        {2009.999, "WMM????", false}, {2010.0, "WMM2010", true},  {2014.999, "WMM2010", true},
-        {2015.0, "WMM2015", true},    {2019.999, "WMM2015", true}, {2020.0, "WMM2020", true},
-        {2025.0, "WMM2025", true},    {2030.0, "WMM2025", true},   {2030.001, "WMM????", false},
+        {2009.999, "WMM????", false},     {2010.0, "WMM2010", true},   {2014.999, "WMM2010", true},
+        {2015.0, "WMM2015", true},        {2019.999, "WMM2015", true}, {2020.0, "WMM2020", true},
+        {2025.0, "WMM2025", true},        {2030.0, "WMM2025", true},   {2030.001, "WMM????", false},
         {std::nan(""), "WMM????", false},
     };
     TWPRec london;
@@ -156,9 +156,8 @@ TEST(WMMMagVar, RefusesNearThePoles) {
     };
     const Case cases[] = {
         {89.9995, 0, false},  // within 0.001 degree of the geographic pole
-        {-90, 0, false},
-        {89.998, 0, true},
-        {86.0, 150.0, false},  // near the north magnetic pole in 2025: H below 1000 nT
+        {-90, 0, false},       {89.998, 0, true},
+        {86.0, 150.0, false},   // near the north magnetic pole in 2025: H below 1000 nT
         {-64.0, 136.0, false},  // near the south magnetic pole
         {45, 10, true},
     };

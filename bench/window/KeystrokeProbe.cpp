@@ -40,9 +40,11 @@ void Measure(zentrovia::CalcWindow& window) {
         watch.painted = false;
         const char digit = i % 2 == 0 ? '5' : '0';
         const auto start = std::chrono::steady_clock::now();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (digit - '0'), Qt::NoModifier, QString(QLatin1Char(digit)));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (digit - '0'), Qt::NoModifier,
+                        QString(QLatin1Char(digit)));
         QCoreApplication::sendEvent(minutes, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (digit - '0'), Qt::NoModifier, QString(QLatin1Char(digit)));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (digit - '0'), Qt::NoModifier,
+                          QString(QLatin1Char(digit)));
         QCoreApplication::sendEvent(minutes, &release);
         const auto giveUp = start + std::chrono::seconds(2);
         while (!watch.painted && std::chrono::steady_clock::now() < giveUp)
@@ -66,6 +68,7 @@ void Measure(zentrovia::CalcWindow& window) {
 
 int main(int argc, char** argv) {
     return zentrovia::RunZentrovia(argc, argv, [](zentrovia::CalcWindow& window) {
-        QMetaObject::invokeMethod(&window, [&window] { Measure(window); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &window, [&window] { Measure(window); }, Qt::QueuedConnection);
     });
 }

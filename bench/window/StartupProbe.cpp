@@ -30,7 +30,8 @@ public:
                     const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                          std::chrono::steady_clock::now().time_since_epoch())
                                          .count();
-                    std::printf("first_paint_ns=%lld maxrss_kb=%ld\n", static_cast<long long>(now), usage.ru_maxrss);
+                    std::printf("first_paint_ns=%lld maxrss_kb=%ld\n", static_cast<long long>(now),
+                                usage.ru_maxrss);
                     std::fflush(stdout);
                     std::_Exit(0);
                 },
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     window.show();
     return QApplication::exec();
 #else
-    return zentrovia::RunZentrovia(argc, argv, [&probe](zentrovia::CalcWindow& w) { w.installEventFilter(&probe); });
+    return zentrovia::RunZentrovia(argc, argv,
+                                   [&probe](zentrovia::CalcWindow& w) { w.installEventFilter(&probe); });
 #endif
 }

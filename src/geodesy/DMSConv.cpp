@@ -16,9 +16,9 @@ constexpr long double kDegPerSecond = 1.0L / 3600.0L;
 }  // namespace
 
 double DMSToDeg(int D, int M, double S) {
-    const long double sum =
-        static_cast<long double>(std::abs(D)) + static_cast<long double>(M) * kDegPerMinute +
-        static_cast<long double>(S) * kDegPerSecond;
+    const long double sum = static_cast<long double>(std::abs(D)) +
+                            static_cast<long double>(M) * kDegPerMinute +
+                            static_cast<long double>(S) * kDegPerSecond;
     const double v = static_cast<double>(sum);
     return D < 0 ? -v : v;
 }

@@ -64,8 +64,8 @@ Picture ParsePicture(std::string_view picture) {
 }
 
 // Builds sign, padded and grouped integer digits and decimals from a rounded magnitude.
-std::string Assemble(bool negative, const std::string& rounded, int minIntDigits, int keepDecimals, bool grouping,
-                     const NumberSeparators& separators) {
+std::string Assemble(bool negative, const std::string& rounded, int minIntDigits, int keepDecimals,
+                     bool grouping, const NumberSeparators& separators) {
     const size_t point = rounded.find('.');
     std::string intDigits = rounded.substr(0, point);
     std::string decimals = point == std::string::npos ? std::string() : rounded.substr(point + 1);
@@ -187,14 +187,16 @@ std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg
             leftJustify = true;
             ++i;
         }
-        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') width = width * 10 + (pattern[i++] - '0');
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
+            width = width * 10 + (pattern[i++] - '0');
         if (i < pattern.size() && pattern[i] == '.') {
             ++i;
             precision = 0;
             if (i < pattern.size() && pattern[i] == '*') {
                 ++i;
                 if (next != args.end()) {
-                    if (const auto* p = std::get_if<long long>(&next->Value())) precision = static_cast<int>(*p);
+                    if (const auto* p = std::get_if<long long>(&next->Value()))
+                        precision = static_cast<int>(*p);
                     ++next;
                 }
             } else {

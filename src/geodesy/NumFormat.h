@@ -2,8 +2,9 @@
 // and the few printf-style patterns the program uses ("%s %2.2d:%s", "%0.*f° %s", "%-13s").
 //
 // Rounding is half away from zero, decided on the exact binary value of the double: 0.125 is
-// exactly representable and becomes "0.13", while 2.675 is stored as 2.67499999999999982236431605997495353221893310546875
-// and becomes "2.67". A number that rounds to zero at the shown decimals has no minus sign.
+// exactly representable and becomes "0.13", while 2.675 is stored
+// as 2.67499999999999982236431605997495353221893310546875 and becomes "2.67". A number that rounds to zero at
+// the shown decimals has no minus sign.
 //
 // The decimal and thousands separators are one process-wide setting, initialised from the
 // environment's locale and replaceable (by tests, and by the window from the desktop's locale).

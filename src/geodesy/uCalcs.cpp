@@ -2,7 +2,6 @@
 #include "geodesy/uCalcs.h"
 
 #include <GeographicLib/Geodesic.hpp>
-
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -275,7 +274,8 @@ void VincentyInverse(double lat1Rad, double lon1Rad, double lat2Rad, double lon2
     const double D = (0.375 * x * x - 1) * x;
     const double y = e * cosSigma;
     const double z = 1 - e - e;
-    distM = ((((sinSigma * sinSigma * 4 - 3) * z * w * D / 6 - y) * D / 4 + w) * sinSigma * D + sigma) * A * a * r;
+    distM = ((((sinSigma * sinSigma * 4 - 3) * z * w * D / 6 - y) * D / 4 + w) * sinSigma * D + sigma) * A *
+            a * r;
 
     // Nearly antipodal points: the iteration did not settle within its passes (or ran into 0/0),
     // and its numbers can be tens of kilometres and any angle off. Solve the same geodesic
@@ -429,7 +429,9 @@ std::string TWPRec::MagVarText(int decimals) const {
     return FormatText("%0.*f\u00B0 %s", {decimals, std::fabs(MagVar), letter});
 }
 
-bool TWPRec::SameAs(const TWPRec& other) const { return LatDeg() == other.LatDeg() && LonDeg() == other.LonDeg(); }
+bool TWPRec::SameAs(const TWPRec& other) const {
+    return LatDeg() == other.LatDeg() && LonDeg() == other.LonDeg();
+}
 
 void TWPRec::Inverse(const TWPRec& other, double& fwdAz, double& backAz, double& distM) const {
     VincentyInverse(LatRad(), LonRad(), other.LatRad(), other.LonRad(), fwdAz, backAz, distM);
@@ -480,7 +482,8 @@ bool TWPRec::Direct(TWPRec& dest, double azDeg, double distM) const {
     }
 
     const double h = cu * cosSigma * cAlpha - su * sinSigma;
-    const double phi2 = std::atan2(su * cosSigma + cu * sinSigma * cAlpha, r * std::sqrt(sinAlpha * sinAlpha + h * h));
+    const double phi2 =
+        std::atan2(su * cosSigma + cu * sinSigma * cAlpha, r * std::sqrt(sinAlpha * sinAlpha + h * h));
     const double lambda = std::atan2(sinSigma * sAlpha, cu * cosSigma - su * sinSigma * cAlpha);
     const double C = ((-3 * cos2Alpha + 4) * f + 4) * cos2Alpha * f / 16;
     const double d = ((e * cosSigma * C + w) * sinSigma * C + sigma) * sinAlpha;

@@ -39,7 +39,11 @@ bool SelectGeneration(std::uint8_t generation, Generation& out) {
             out = {2020.0, 4, 2025.0, 6, {DGRF2000, DGRF2005, DGRF2010, DGRF2015, IGRF13_2020, IGRF13_SV}};
             return true;
         case 14:
-            out = {2025.0, 5, 2030.0, 7, {DGRF2000, DGRF2005, DGRF2010, DGRF2015, DGRF2020, IGRF14_2025, IGRF14_SV}};
+            out = {2025.0,
+                   5,
+                   2030.0,
+                   7,
+                   {DGRF2000, DGRF2005, DGRF2010, DGRF2015, DGRF2020, IGRF14_2025, IGRF14_SV}};
             return true;
         default:
             return false;
@@ -48,11 +52,12 @@ bool SelectGeneration(std::uint8_t generation, Generation& out) {
 
 }  // namespace
 
-bool IGRF_Synthesis(double decYear, double altKm, double colatDeg, double elongDeg, double& X, double& Y, double& Z,
-                    double& F) {
+bool IGRF_Synthesis(double decYear, double altKm, double colatDeg, double elongDeg, double& X, double& Y,
+                    double& Z, double& F) {
     // Date window first, before any work: also refuses a year that is not a number.
     Generation gen{};
-    if (!(decYear >= 2000.0) || !SelectGeneration(igrfGeneration, gen) || decYear > gen.lastDate) return false;
+    if (!(decYear >= 2000.0) || !SelectGeneration(igrfGeneration, gen) || decYear > gen.lastDate)
+        return false;
 
     FpGuard guard;
     X = 0;

@@ -13,7 +13,7 @@ extern std::uint8_t igrfGeneration;
 // colatitude, 0 at the North Pole. elongDeg: east longitude, any range. Out: X north, Y east,
 // Z down and F total, in nT. False for a date outside the window, an unknown generation or an
 // arithmetic fault; the outputs carry no meaning then.
-bool IGRF_Synthesis(double decYear, double altKm, double colatDeg, double elongDeg, double& X, double& Y, double& Z,
-                    double& F);
+bool IGRF_Synthesis(double decYear, double altKm, double colatDeg, double elongDeg, double& X, double& Y,
+                    double& Z, double& F);
 
 }  // namespace zentrovia

@@ -135,8 +135,8 @@ bool WMM_Init(WMM_Params& params, int modelYear) {
     return true;
 }
 
-bool WMM_Synthesis(double altKm, double latDeg, double lonDeg, double decYear, double& D, double& I, double& F,
-                   WMM_Params& params) {
+bool WMM_Synthesis(double altKm, double latDeg, double lonDeg, double decYear, double& D, double& I,
+                   double& F, WMM_Params& params) {
     FpGuard guard;
     WMM_Params& P = params;
     const double alt = altKm;
@@ -252,7 +252,7 @@ bool WMM_MagVar(const TWPRec& position, double& declination, double decYear, dou
     if (!WMM_Synthesis(altKm, position.LatDeg(), position.LonDeg(), decYear, D, I, F, params)) return false;
     declination = D;
     const double H = std::cos(Deg2Rad(I)) * F;
-    if (H < 1000.0) return false;                             // near a magnetic pole
+    if (H < 1000.0) return false;                                    // near a magnetic pole
     if (90.0 - std::fabs(position.LatDeg()) <= 0.001) return false;  // at a geographic pole
     return !guard.Faulted();
 }

@@ -40,8 +40,8 @@ bool WMM_Init(WMM_Params& params, int modelYear);
 // altKm above the WGS-84 ellipsoid, geodetic latitude and longitude in degrees, decimal year.
 // Out: declination D (degrees, east positive), inclination I (degrees, down positive), total
 // intensity F (nT). False only for an arithmetic fault.
-bool WMM_Synthesis(double altKm, double latDeg, double lonDeg, double decYear, double& D, double& I, double& F,
-                   WMM_Params& params);
+bool WMM_Synthesis(double altKm, double latDeg, double lonDeg, double decYear, double& D, double& I,
+                   double& F, WMM_Params& params);
 
 // Declination at a position, degrees east positive. The model is chosen by the date (2010.0 to
 // 2030.0). False outside the models' years, where the horizontal intensity is below 1000 nT (near

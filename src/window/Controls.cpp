@@ -30,7 +30,8 @@ void TComponentModel::FreeNotification(TComponentModel* other) {
 
 void TComponentModel::RemoveFreeNotification(TComponentModel* other) {
     if (other == nullptr) return;
-    other->notify_.erase(std::remove(other->notify_.begin(), other->notify_.end(), this), other->notify_.end());
+    other->notify_.erase(std::remove(other->notify_.begin(), other->notify_.end(), this),
+                         other->notify_.end());
     notify_.erase(std::remove(notify_.begin(), notify_.end(), other), notify_.end());
 }
 

@@ -17,16 +17,16 @@ struct TScreenSize {
 class IDesktopServices {
 public:
     virtual ~IDesktopServices() = default;
-    virtual void Beep() = 0;                                   // the system's default alert sound
+    virtual void Beep() = 0;                                     // the system's default alert sound
     virtual void SetClipboardText(const std::string& text) = 0;  // plain text, replaces the clipboard
-    virtual void OpenUrl(const std::string& address) = 0;      // in the default web browser
-    virtual void ProcessMessages() = 0;                        // let pending repaints happen
-    virtual TDateValue Today() = 0;                            // local calendar date
+    virtual void OpenUrl(const std::string& address) = 0;        // in the default web browser
+    virtual void ProcessMessages() = 0;                          // let pending repaints happen
+    virtual TDateValue Today() = 0;                              // local calendar date
     virtual TScreenSize PrimaryScreenSize() = 0;
-    virtual void ShowMessage(const std::string& text) = 0;     // a modal message box
+    virtual void ShowMessage(const std::string& text) = 0;  // a modal message box
     virtual void SetStayOnTop(bool onTop) = 0;
     virtual void CloseMainWindow() = 0;
-    virtual int TextWidth(const std::string& text) = 0;        // pixels, in the window's font
+    virtual int TextWidth(const std::string& text) = 0;  // pixels, in the window's font
 };
 
 // Records every request; for tests of the logic.

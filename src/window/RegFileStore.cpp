@@ -333,9 +333,9 @@ std::string FormatRegValue(const TRegValue& value) {
     }
     if (value.type == kRegDword && value.data.size() == 4) {
         char buf[16];
-        const std::uint32_t u = static_cast<std::uint32_t>(value.data[0]) | static_cast<std::uint32_t>(value.data[1]) << 8 |
-                                static_cast<std::uint32_t>(value.data[2]) << 16 |
-                                static_cast<std::uint32_t>(value.data[3]) << 24;
+        const std::uint32_t u =
+            static_cast<std::uint32_t>(value.data[0]) | static_cast<std::uint32_t>(value.data[1]) << 8 |
+            static_cast<std::uint32_t>(value.data[2]) << 16 | static_cast<std::uint32_t>(value.data[3]) << 24;
         std::snprintf(buf, sizeof buf, "dword:%08x", u);
         return buf;
     }
@@ -463,8 +463,8 @@ void RegFileSettingsStore::SetAside(const std::string& reason) {
     }
     if (!noticeGiven_ && OnNotice) {
         noticeGiven_ = true;
-        OnNotice("The settings file " + path_ + " could not be read (" + reason + "). It was kept as " + aside +
-                 "; Zentrovia starts with its default settings.");
+        OnNotice("The settings file " + path_ + " could not be read (" + reason + "). It was kept as " +
+                 aside + "; Zentrovia starts with its default settings.");
     }
 }
 

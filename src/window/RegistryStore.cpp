@@ -31,8 +31,8 @@ std::string Narrow(const wchar_t* w, size_t chars) {
 void RegistrySettingsStore::Open() {
     Close();
     // The base key, opened with full access and created when missing.
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &base_, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &base_,
+                        nullptr) != ERROR_SUCCESS)
         base_ = nullptr;
 }
 
@@ -50,8 +50,9 @@ HKEY RegistrySettingsStore::Subkey(const std::string& key, bool create) {
     if (base_ == nullptr) return nullptr;
     HKEY h = nullptr;
     const std::wstring path = Wide(key);
-    const LONG rc = create ? RegCreateKeyExW(base_, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr)
-                           : RegOpenKeyExW(base_, path.c_str(), 0, KEY_ALL_ACCESS, &h);
+    const LONG rc =
+        create ? RegCreateKeyExW(base_, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr)
+               : RegOpenKeyExW(base_, path.c_str(), 0, KEY_ALL_ACCESS, &h);
     if (rc != ERROR_SUCCESS) return nullptr;
     open_[folded] = h;
     return h;
@@ -66,13 +67,15 @@ std::optional<TRegValue> RegistrySettingsStore::GetValue(const std::string& key,
     if (h == nullptr) return std::nullopt;
     const std::wstring wname = Wide(name);
     DWORD type = 0, size = 0;
-    if (RegQueryValueExW(h, wname.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    if (RegQueryValueExW(h, wname.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
     std::vector<std::uint8_t> data(size);
     if (size > 0 && RegQueryValueExW(h, wname.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
         throw SettingsError("Failed to get data for '" + name + "'");
     data.resize(size);
     if (type == REG_SZ || type == REG_EXPAND_SZ) {
-        std::string text = Narrow(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
+        std::string text =
+            Narrow(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
         const size_t nul = text.find('\0');
         if (nul != std::string::npos) text.resize(nul);
         return TRegValue{type, std::vector<std::uint8_t>(text.begin(), text.end())};
@@ -80,7 +83,8 @@ std::optional<TRegValue> RegistrySettingsStore::GetValue(const std::string& key,
     return TRegValue{type, data};
 }
 
-bool RegistrySettingsStore::SetValue(const std::string& key, const std::string& name, const TRegValue& value) {
+bool RegistrySettingsStore::SetValue(const std::string& key, const std::string& name,
+                                     const TRegValue& value) {
     HKEY h = Subkey(key, false);
     if (h == nullptr) return false;
     const std::wstring wname = Wide(name);
@@ -89,8 +93,8 @@ bool RegistrySettingsStore::SetValue(const std::string& key, const std::string& 
         return RegSetValueExW(h, wname.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(text.c_str()),
                               static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
     }
-    return RegSetValueExW(h, wname.c_str(), 0, value.type, value.data.data(), static_cast<DWORD>(value.data.size())) ==
-           ERROR_SUCCESS;
+    return RegSetValueExW(h, wname.c_str(), 0, value.type, value.data.data(),
+                          static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
 }
 
 }  // namespace zentrovia

@@ -43,13 +43,15 @@ bool ParseIntegerText(const std::string& text, std::int32_t& out) {
 
 // ---- TRegValue ----
 
-TRegValue TRegValue::Text(const std::string& s) { return {kRegSz, std::vector<std::uint8_t>(s.begin(), s.end())}; }
+TRegValue TRegValue::Text(const std::string& s) {
+    return {kRegSz, std::vector<std::uint8_t>(s.begin(), s.end())};
+}
 
 TRegValue TRegValue::Dword(std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
     return {kRegDword,
-            {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u >> 16),
-             static_cast<std::uint8_t>(u >> 24)}};
+            {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+             static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)}};
 }
 
 TRegValue TRegValue::Binary(const std::vector<std::uint8_t>& bytes) { return {kRegBinary, bytes}; }
@@ -147,8 +149,9 @@ std::int32_t TRegSettings::ReadInteger(const std::string& key, const std::string
     if (v->type != kRegDword) throw SettingsError(Quoted("Invalid data type for '%s'", name));
     if (v->data.size() > 4) throw SettingsError(Quoted("Failed to get data for '%s'", name));
     if (v->data.size() < 4) throw SettingsError(Quoted("Invalid data type for '%s'", name));
-    const std::uint32_t u = static_cast<std::uint32_t>(v->data[0]) | static_cast<std::uint32_t>(v->data[1]) << 8 |
-                            static_cast<std::uint32_t>(v->data[2]) << 16 | static_cast<std::uint32_t>(v->data[3]) << 24;
+    const std::uint32_t u =
+        static_cast<std::uint32_t>(v->data[0]) | static_cast<std::uint32_t>(v->data[1]) << 8 |
+        static_cast<std::uint32_t>(v->data[2]) << 16 | static_cast<std::uint32_t>(v->data[3]) << 24;
     return static_cast<std::int32_t>(u);
 }
 
@@ -169,10 +172,12 @@ double TRegSettings::ReadFloat(const std::string& key, const std::string& name, 
     return d;
 }
 
-std::string TRegSettings::ReadString(const std::string& key, const std::string& name, const std::string& def) {
+std::string TRegSettings::ReadString(const std::string& key, const std::string& name,
+                                     const std::string& def) {
     const auto v = store_.GetValue(key, name);
     if (!v) return def;
-    if (v->type != kRegSz && v->type != kRegExpandSz) throw SettingsError(Quoted("Invalid data type for '%s'", name));
+    if (v->type != kRegSz && v->type != kRegExpandSz)
+        throw SettingsError(Quoted("Invalid data type for '%s'", name));
     return v->AsText();  // an expandable text is taken literally
 }
 

@@ -104,7 +104,7 @@ public:
 
     // An integer is written as a DWORD, or as decimal text where the value exists as text.
     void WriteInteger(const std::string& key, const std::string& name, std::int32_t v);
-    void WriteBool(const std::string& key, const std::string& name, bool v);  // text "1" or "0"
+    void WriteBool(const std::string& key, const std::string& name, bool v);     // text "1" or "0"
     void WriteFloat(const std::string& key, const std::string& name, double v);  // 8 bytes, little-endian
     void WriteString(const std::string& key, const std::string& name, const std::string& v);
 

@@ -85,17 +85,90 @@ TControlModel* TfoCalc::FindControl(const std::string& name) const {
 }
 
 void TfoCalc::BuildDesign() {
-    all_ = {&foCalc,   &pnTop,    &Panel1,   &pnBot,    &pnStatus, &tbMain,   &btFormat, &g1,
-            &lbLat,    &lbLon,    &lbMVOrig, &OLatD,    &OLatM,    &OLatS,    &OLonD,    &OLonM,
-            &OLonS,    &btOLat,   &btOLon,   &g2,       &Label1,   &Label2,   &lbMVDest, &DLatD,
-            &DLatM,    &DLatS,    &DLonD,    &DLonM,    &DLonS,    &btDLat,   &btDLon,   &g3,
-            &Label5,   &Label6,   &Label10,  &dFAZ,     &dBAZ,     &eDIST,    &btGEORes, &btSI,
-            &btCopyRes, &gbDirect, &lbBrg,   &Label3,   &nTrack,   &nDistDirect, &btGEO, &btDNM,
-            &btCopyPsn, &ePXLat,   &ePXLon,  &pnModel,  &pnDate,   &pnHint,   &acExit,   &acOnTop,
-            &acDMS,    &acDM,     &acD,      &acGMShowOrig, &acGMShowDest, &acGMShowCalc, &acBingShowOrig,
-            &acBingShowDest, &acBingShowCalc, &acNo_Dekl, &acUseIGRF, &acUseWMM, &acIGRF12, &acIGRF13,
-            &acIGRF14, &acNewDirect, &acNewBetween, &acD1, &acD2, &acD3, &acD4, &acD5, &TBSubmenuItem3,
-            &tbFormat, &tbIGRF,   &puOrigin, &puDest,   &puCalc};
+    all_ = {&foCalc,
+            &pnTop,
+            &Panel1,
+            &pnBot,
+            &pnStatus,
+            &tbMain,
+            &btFormat,
+            &g1,
+            &lbLat,
+            &lbLon,
+            &lbMVOrig,
+            &OLatD,
+            &OLatM,
+            &OLatS,
+            &OLonD,
+            &OLonM,
+            &OLonS,
+            &btOLat,
+            &btOLon,
+            &g2,
+            &Label1,
+            &Label2,
+            &lbMVDest,
+            &DLatD,
+            &DLatM,
+            &DLatS,
+            &DLonD,
+            &DLonM,
+            &DLonS,
+            &btDLat,
+            &btDLon,
+            &g3,
+            &Label5,
+            &Label6,
+            &Label10,
+            &dFAZ,
+            &dBAZ,
+            &eDIST,
+            &btGEORes,
+            &btSI,
+            &btCopyRes,
+            &gbDirect,
+            &lbBrg,
+            &Label3,
+            &nTrack,
+            &nDistDirect,
+            &btGEO,
+            &btDNM,
+            &btCopyPsn,
+            &ePXLat,
+            &ePXLon,
+            &pnModel,
+            &pnDate,
+            &pnHint,
+            &acExit,
+            &acOnTop,
+            &acDMS,
+            &acDM,
+            &acD,
+            &acGMShowOrig,
+            &acGMShowDest,
+            &acGMShowCalc,
+            &acBingShowOrig,
+            &acBingShowDest,
+            &acBingShowCalc,
+            &acNo_Dekl,
+            &acUseIGRF,
+            &acUseWMM,
+            &acIGRF12,
+            &acIGRF13,
+            &acIGRF14,
+            &acNewDirect,
+            &acNewBetween,
+            &acD1,
+            &acD2,
+            &acD3,
+            &acD4,
+            &acD5,
+            &TBSubmenuItem3,
+            &tbFormat,
+            &tbIGRF,
+            &puOrigin,
+            &puDest,
+            &puCalc};
     for (TControlModel* c : all_) c->Siblings = &all_;
 
     foCalc.SetCaption("Zentrovia with IGRF");
@@ -117,10 +190,11 @@ void TfoCalc::BuildDesign() {
         int variationLeft, variationWidth, latDegreesMaxLength;
     };
     PositionGroup groups[] = {
-        {g1, "&Origin", lbLat, lbLon, lbMVOrig, OLatD, OLatM, OLatS, OLonD, OLonM, OLonS, btOLat, btOLon, 10, 60, 20,
-         16.1396, 24, 57, 13.4278, 147, 42, 3},
-        {g2, "&Destination", Label1, Label2, lbMVDest, DLatD, DLatM, DLatS, DLonD, DLonM, DLonS, btDLat, btDLon, 20, 60,
-         51, 47.8344, 25, 7, 37.5467, 148, 44, 3},
+        {g1,     "&Origin", lbLat, lbLon, lbMVOrig, OLatD, OLatM, OLatS,   OLonD, OLonM, OLonS, btOLat,
+         btOLon, 10,        60,    20,    16.1396,  24,    57,    13.4278, 147,   42,    3},
+        {g2,    "&Destination", Label1, Label2, lbMVDest, DLatD, DLatM, DLatS,   DLonD,
+         DLonM, DLonS,          btDLat, btDLon, 20,       60,    51,    47.8344, 25,
+         7,     37.5467,        148,    44,     3},
     };
     for (PositionGroup& p : groups) {
         p.group.SetCaption(p.caption);
@@ -395,7 +469,8 @@ void TfoCalc::ChgValues(TControlModel* sender) {
 void TfoCalc::ReadPositions() {
     wpOrigin->Clear();
     wpDest->Clear();
-    auto coordinate = [this](TSpinEditModel& d, TSpinEditModel& m, TSpinEditModel& s, const TControlModel& hemi) {
+    auto coordinate = [this](TSpinEditModel& d, TSpinEditModel& m, TSpinEditModel& s,
+                             const TControlModel& hemi) {
         const double sign = HemiSign(hemi.Caption());
         switch (coordFormat) {
             case 0:
@@ -632,8 +707,9 @@ void TfoCalc::ConfigureCoordinateEdits() {
     // The Origin latitude degrees take two characters, the Destination's three (both bounded to 89).
     auto degrees = [](const Coordinate& c, bool decimal) -> Config {
         if (decimal) {
-            return c.latitude ? Config{"Degrees (0 - 89.99999999)", 8, 11, 165, 89.99999999, TAlignment::Left}
-                              : Config{"Degrees (0 - 179.99999999)", 8, 12, 165, 179.99999999, TAlignment::Left};
+            return c.latitude
+                       ? Config{"Degrees (0 - 89.99999999)", 8, 11, 165, 89.99999999, TAlignment::Left}
+                       : Config{"Degrees (0 - 179.99999999)", 8, 12, 165, 179.99999999, TAlignment::Left};
         }
         return c.latitude ? Config{"Degrees (0 - 89)", 0, c.originLatitude ? 2 : 3, 49, 89, TAlignment::Right}
                           : Config{"Degrees (0 - 179)", 0, 3, 49, 179, TAlignment::Right};
@@ -677,9 +753,10 @@ void TfoCalc::ConfigureCoordinateEdits() {
         const TWPRec& position;
         bool latitude;
     };
-    const Split splits[] = {
-        {coords[0], *wpOrigin, true}, {coords[1], *wpOrigin, false}, {coords[2], *wpDest, true},
-        {coords[3], *wpDest, false}};
+    const Split splits[] = {{coords[0], *wpOrigin, true},
+                            {coords[1], *wpOrigin, false},
+                            {coords[2], *wpDest, true},
+                            {coords[3], *wpDest, false}};
     for (const Split& sp : splits) {
         switch (coordFormat) {
             case 0: {
@@ -1034,7 +1111,8 @@ void TfoCalc::AddDeclinationLines(std::vector<std::string>& lines) const {
     if (deklModel == 11)
         lines.push_back(
             FormatText("Declination: %0.1f IGRF-%d", {magVarYear, static_cast<int>(igrfGeneration)}));
-    if (deklModel == 12) lines.push_back(FormatText("Declination: %0.1f %s", {magVarYear, WMM_ModelName(magVarYear)}));
+    if (deklModel == 12)
+        lines.push_back(FormatText("Declination: %0.1f %s", {magVarYear, WMM_ModelName(magVarYear)}));
     if (magVarAltKm > 0) lines.push_back(FormatText("Altitude:      %0.3f km MSL", {magVarAltKm}));
 }
 
@@ -1127,13 +1205,16 @@ std::string TfoCalc::MapAddress(int tag) const {
             address = googleLink, position = wpCalc.get();
             break;
         case 10:
-            address = bingLink, position = wpOrigin.get(), name = "Orig", other = wpDest.get(), otherName = "Dest";
+            address = bingLink, position = wpOrigin.get(), name = "Orig", other = wpDest.get(),
+            otherName = "Dest";
             break;
         case 11:
-            address = bingLink, position = wpDest.get(), name = "Dest", other = wpOrigin.get(), otherName = "Orig";
+            address = bingLink, position = wpDest.get(), name = "Dest", other = wpOrigin.get(),
+            otherName = "Orig";
             break;
         case 12:
-            address = bingLink, position = wpCalc.get(), name = "Calc", other = wpDest.get(), otherName = "Dest";
+            address = bingLink, position = wpCalc.get(), name = "Calc", other = wpDest.get(),
+            otherName = "Dest";
             break;
         default:
             return std::string();

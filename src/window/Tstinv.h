@@ -156,7 +156,8 @@ public:
     TControlModel acDMS{"acDMS", TControlKind::Action}, acDM{"acDM", TControlKind::Action},
         acD{"acD", TControlKind::Action};
     TControlModel acGMShowOrig{"acGMShowOrig", TControlKind::Action},
-        acGMShowDest{"acGMShowDest", TControlKind::Action}, acGMShowCalc{"acGMShowCalc", TControlKind::Action};
+        acGMShowDest{"acGMShowDest", TControlKind::Action},
+        acGMShowCalc{"acGMShowCalc", TControlKind::Action};
     TControlModel acBingShowOrig{"acBingShowOrig", TControlKind::Action},
         acBingShowDest{"acBingShowDest", TControlKind::Action},
         acBingShowCalc{"acBingShowCalc", TControlKind::Action};
@@ -171,8 +172,8 @@ public:
         acD3{"acD3", TControlKind::MenuItem}, acD4{"acD4", TControlKind::MenuItem},
         acD5{"acD5", TControlKind::MenuItem};
     // Menus that announce their opening.
-    TControlModel TBSubmenuItem3{"TBSubmenuItem3", TControlKind::Menu}, tbFormat{"tbFormat", TControlKind::Menu},
-        tbIGRF{"tbIGRF", TControlKind::Menu};
+    TControlModel TBSubmenuItem3{"TBSubmenuItem3", TControlKind::Menu},
+        tbFormat{"tbFormat", TControlKind::Menu}, tbIGRF{"tbIGRF", TControlKind::Menu};
     TControlModel puOrigin{"puOrigin", TControlKind::Menu}, puDest{"puDest", TControlKind::Menu},
         puCalc{"puCalc", TControlKind::Menu};
     // The Format sub-menu items and the Stay On Top item show these actions.

@@ -32,13 +32,16 @@ TVersionBlock BuiltInVersionSource::OwnBlock() {
     TVersionBlock block;
     block.translations.emplace_back(kUsEnglish, kCodePage1252);
     const char* const values[8] = {
-        ZENTROVIA_COMPANY_NAME,    ZENTROVIA_FILE_DESCRIPTION,   ZENTROVIA_FILE_VERSION, ZENTROVIA_INTERNAL_NAME,
-        ZENTROVIA_LEGAL_COPYRIGHT, ZENTROVIA_ORIGINAL_FILE_NAME, ZENTROVIA_PRODUCT_NAME, ZENTROVIA_PRODUCT_VERSION,
+        ZENTROVIA_COMPANY_NAME,  ZENTROVIA_FILE_DESCRIPTION, ZENTROVIA_FILE_VERSION,
+        ZENTROVIA_INTERNAL_NAME, ZENTROVIA_LEGAL_COPYRIGHT,  ZENTROVIA_ORIGINAL_FILE_NAME,
+        ZENTROVIA_PRODUCT_NAME,  ZENTROVIA_PRODUCT_VERSION,
     };
     // The standard name of the legal notice is "LegalCopyright"; lookups ignore case.
-    const char* const storedNames[8] = {"CompanyName",    "FileDescription",  "FileVersion", "InternalName",
-                                        "LegalCopyright", "OriginalFilename", "ProductName", "ProductVersion"};
-    for (int i = 0; i < 8; ++i) block.strings[ItemPath(kUsEnglish, kCodePage1252, storedNames[i])] = values[i];
+    const char* const storedNames[8] = {"CompanyName",  "FileDescription", "FileVersion",
+                                        "InternalName", "LegalCopyright",  "OriginalFilename",
+                                        "ProductName",  "ProductVersion"};
+    for (int i = 0; i < 8; ++i)
+        block.strings[ItemPath(kUsEnglish, kCodePage1252, storedNames[i])] = values[i];
     return block;
 }
 

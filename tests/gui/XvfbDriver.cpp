@@ -65,12 +65,13 @@ bool SaveScreenshot(Display* dpy, Window w, const char* path, int& width, int& h
     if (!XGetWindowAttributes(dpy, w, &attrs)) return false;
     width = attrs.width;
     height = attrs.height;
-    XImage* image = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                              ZPixmap);
+    XImage* image = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
     if (image == nullptr) return false;
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
     XDestroyImage(image);
     return picture.save(QString::fromLocal8Bit(path), "PNG");
 }
@@ -86,7 +87,8 @@ std::string ReadFile(const std::filesystem::path& p) {
 
 int main(int argc, char** argv) {
     if (argc != 4 && argc != 5)
-        return Fail("usage: zentrovia_xvfb_driver <program> <screenshot.png> <config folder> [settings file]");
+        return Fail(
+            "usage: zentrovia_xvfb_driver <program> <screenshot.png> <config folder> [settings file]");
     const char* program = argv[1];
     const char* screenshot = argv[2];
     const std::filesystem::path config = argv[3];
@@ -155,8 +157,12 @@ int main(int argc, char** argv) {
     char left[64], top[64];
     std::snprintf(left, sizeof left, "\"Left\"=dword:%08x", static_cast<unsigned>(x));
     std::snprintf(top, sizeof top, "\"Top\"=dword:%08x", static_cast<unsigned>(y));
-    const char* const wanted[] = {"Windows Registry Editor Version 5.00", left, top, "\"Format\"=dword:00000000",
-                                  "\"DctFMOrigin\"=\"1\"", "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin]"};
+    const char* const wanted[] = {"Windows Registry Editor Version 5.00",
+                                  left,
+                                  top,
+                                  "\"Format\"=dword:00000000",
+                                  "\"DctFMOrigin\"=\"1\"",
+                                  "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin]"};
     for (const char* expected : wanted) {
         if (settings.find(expected) == std::string::npos) {
             std::fprintf(stderr, "xvfb driver: settings file lacks %s (window at %d,%d)\n", expected, x, y);

@@ -1,8 +1,8 @@
 // The Qt window with real widgets on the offscreen platform: keys, clicks, menus, hints, clipboard.
 // Settings live in a temporary XDG_CONFIG_HOME; a watchdog closes any unexpected modal dialog.
-#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geodesic.hpp>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -66,7 +66,8 @@ protected:
     }
     QString Text(const char* name) { return W<QLineEdit>(name)->text(); }
 
-    static std::string Azimuth(double lat1, double lon1, double lat2, double lon2, bool back, double* s12 = nullptr) {
+    static std::string Azimuth(double lat1, double lon1, double lat2, double lon2, bool back,
+                               double* s12 = nullptr) {
         static const GeographicLib::Geodesic g(kWgs84SemiMajorM, kWgs84Flattening);
         double s = 0, azi1 = 0, azi2 = 0;
         g.Inverse(lat1, lon1, lat2, lon2, s, azi1, azi2);

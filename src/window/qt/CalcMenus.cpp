@@ -51,10 +51,11 @@ void CalcWindow::BuildMenus() {
     view->addMenu(bing);
     view->addMenu(google);
 
-    QMenu* options = NewMenu(QString::fromStdString(f.TBSubmenuItem3.Caption()), QStringLiteral("TBSubmenuItem3"),
-                             menuBar_);
+    QMenu* options = NewMenu(QString::fromStdString(f.TBSubmenuItem3.Caption()),
+                             QStringLiteral("TBSubmenuItem3"), menuBar_);
     options->addAction(action("acOnTop"));
-    QMenu* format = NewMenu(QString::fromStdString(f.tbFormat.Caption()), QStringLiteral("tbFormat"), options);
+    QMenu* format =
+        NewMenu(QString::fromStdString(f.tbFormat.Caption()), QStringLiteral("tbFormat"), options);
     format->addAction(action("acDMS"));
     format->addAction(action("acDM"));
     format->addAction(action("acD"));
@@ -115,7 +116,8 @@ void CalcWindow::BindAction(TControlModel& m, QAction* a) {
     if (m.ImageIndex >= 0) a->setIcon(Picture(m.ImageIndex));
     a->setIconVisibleInMenu(m.ImageIndex >= 0);
     m.Observer = [this, a](TControlModel& model, TProp p) { MirrorAction(model, a, p); };
-    for (TProp p : {TProp::Caption, TProp::Hint, TProp::Checked, TProp::Enabled, TProp::Visible}) MirrorAction(m, a, p);
+    for (TProp p : {TProp::Caption, TProp::Hint, TProp::Checked, TProp::Enabled, TProp::Visible})
+        MirrorAction(m, a, p);
     connect(a, &QAction::triggered, this, [a, &m] {
         // Qt has already flipped the tick; the model decides what it is.
         a->setChecked(m.Checked());

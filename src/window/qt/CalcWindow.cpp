@@ -12,8 +12,8 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleOptionMenuItem>
 #include <QStatusTipEvent>
+#include <QStyleOptionMenuItem>
 #include <QSvgRenderer>
 
 #include "window/qt/NumericSpinEdit.h"
@@ -51,7 +51,8 @@ public:
         if (type == CT_MenuBarItem) {
             const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
             if (item != nullptr) {
-                const int text = item->fontMetrics.horizontalAdvance(QString(item->text).remove(QLatin1Char('&')));
+                const int text =
+                    item->fontMetrics.horizontalAdvance(QString(item->text).remove(QLatin1Char('&')));
                 return {text + 8, std::max(size.height(), item->fontMetrics.height() + 6)};
             }
         }
@@ -74,13 +75,12 @@ QFont CalcWindow::DesignFont() {
     return font;
 }
 
-QIcon CalcWindow::Picture(int index) {
-    static const char* const files[] = {":/icons/exit.svg", ":/icons/unused.svg", ":/icons/bing.svg",
-                                        ":/icons/google.svg"};
-    if (index < 0 || index > 3) return QIcon();
-    QSvgRenderer renderer(QString::fromLatin1(files[index]));
+namespace {
+// Renders a picture drawn as SVG at the sizes a desktop asks for (without the SVG icon plugin).
+QIcon SvgIcon(const QString& path, std::initializer_list<int> sizes) {
+    QSvgRenderer renderer(path);
     QIcon icon;
-    for (int size : {16, 32}) {  // 32 for screens scaled by two
+    for (int size : sizes) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -90,15 +90,23 @@ QIcon CalcWindow::Picture(int index) {
     }
     return icon;
 }
+}  // namespace
+
+QIcon CalcWindow::Picture(int index) {
+    static const char* const files[] = {":/icons/exit.svg", ":/icons/unused.svg", ":/icons/bing.svg",
+                                        ":/icons/google.svg"};
+    if (index < 0 || index > 3) return QIcon();
+    return SvgIcon(QString::fromLatin1(files[index]), {16, 32});  // 32 for screens scaled by two
+}
 
 CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop) : QWidget(nullptr), form_(form), desktop_(desktop) {
     InitPictures();
     setObjectName(QStringLiteral("foCalc"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(DesignFont());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/zentrovia.svg")));
+    setWindowIcon(SvgIcon(QStringLiteral(":/icons/zentrovia.svg"), {16, 32, 48, 64}));
     desktop_.SetWindow(this);
     widgets_.insert(objectName(), this);
     Bind(form_.foCalc, this);
@@ -168,7 +176,8 @@ void CalcWindow::BuildRegions() {
         TControlModel& model;
         int left, width;
     };
-    for (const Panel& p : {Panel{form_.pnModel, 0, 70}, Panel{form_.pnDate, 70, 65}, Panel{form_.pnHint, 135, 265}}) {
+    for (const Panel& p :
+         {Panel{form_.pnModel, 0, 70}, Panel{form_.pnDate, 70, 65}, Panel{form_.pnHint, 135, 265}}) {
         auto* label = new QLabel(status);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setIndent(2);
@@ -269,9 +278,10 @@ void CalcWindow::ShowPopup(QMenu* menu, QWidget* over, const QPoint& pos) {
 
 void CalcWindow::SetTabOrder() {
     static const char* const order[] = {
-        "OLatD", "OLatM", "OLatS", "btOLat", "OLonD", "OLonM", "OLonS", "btOLon", "DLatD",  "DLatM",    "DLatS",
-        "btDLat", "DLonD", "DLonM", "DLonS", "btDLon", "dFAZ", "dBAZ", "btGEORes", "eDIST", "btSI", "btCopyRes",
-        "nTrack", "btGEO", "nDistDirect", "btDNM", "ePXLat", "ePXLon", "btCopyPsn", "tbMain", "btFormat", "pnTop"};
+        "OLatD",       "OLatM", "OLatS",    "btOLat", "OLonD",     "OLonM",     "OLonS",    "btOLon",
+        "DLatD",       "DLatM", "DLatS",    "btDLat", "DLonD",     "DLonM",     "DLonS",    "btDLon",
+        "dFAZ",        "dBAZ",  "btGEORes", "eDIST",  "btSI",      "btCopyRes", "nTrack",   "btGEO",
+        "nDistDirect", "btDNM", "ePXLat",   "ePXLon", "btCopyPsn", "tbMain",    "btFormat", "pnTop"};
     QWidget* previous = nullptr;
     for (const char* name : order) {
         QWidget* w = widgets_.value(QString::fromLatin1(name));
@@ -285,7 +295,8 @@ void CalcWindow::SetTabOrder() {
 void CalcWindow::Bind(TControlModel& m, QWidget* w) {
     m.Observer = [this, w](TControlModel& model, TProp p) { Mirror(model, w, p); };
     if (auto* spin = qobject_cast<NumericSpinEdit*>(w)) {
-        spin->SetWindowShortcuts({QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Ctrl+M")),
+        spin->SetWindowShortcuts({QKeySequence(QStringLiteral("Ctrl+S")),
+                                  QKeySequence(QStringLiteral("Ctrl+M")),
                                   QKeySequence(QStringLiteral("Ctrl+D"))});
     }
     if (auto* button = qobject_cast<QPushButton*>(w)) {
@@ -363,14 +374,16 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
                 w->setPalette(pal);
             } else if (m.Color() != kParentColor) {
                 QPalette pal = w->palette();
-                pal.setColor(qobject_cast<QPushButton*>(w) != nullptr ? QPalette::ButtonText : QPalette::WindowText,
-                             ToQColor(m.Color()));
+                pal.setColor(
+                    qobject_cast<QPushButton*>(w) != nullptr ? QPalette::ButtonText : QPalette::WindowText,
+                    ToQColor(m.Color()));
                 w->setPalette(pal);
             }
             break;
         }
         case TProp::Alignment:
-            if (auto* l = qobject_cast<QLabel*>(w); l != nullptr && w->objectName() != QLatin1String("pnTop")) {
+            if (auto* l = qobject_cast<QLabel*>(w);
+                l != nullptr && w->objectName() != QLatin1String("pnTop")) {
                 l->setAlignment((m.Alignment() == TAlignment::Right    ? Qt::AlignRight
                                  : m.Alignment() == TAlignment::Center ? Qt::AlignHCenter
                                                                        : Qt::AlignLeft) |
@@ -386,12 +399,14 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
 // aligned to, so that no caption is cut in a font wider than the design's.
 void CalcWindow::FitLabel(TControlModel& m, QLabel* l) {
     if (l->frameStyle() != QFrame::NoFrame || m.AutoSize || l->objectName() == QLatin1String("pnTop")) return;
-    const int designWidth = l->property("designWidth").isValid() ? l->property("designWidth").toInt() : l->width();
+    const int designWidth =
+        l->property("designWidth").isValid() ? l->property("designWidth").toInt() : l->width();
     const int designLeft = l->property("designLeft").isValid() ? l->property("designLeft").toInt() : l->x();
     l->setProperty("designWidth", designWidth);
     l->setProperty("designLeft", designLeft);
     const int needed = std::max(designWidth, l->fontMetrics().horizontalAdvance(l->text()) + 1);
-    const int left = m.Alignment() == TAlignment::Right ? std::max(0, designLeft + designWidth - needed) : designLeft;
+    const int left =
+        m.Alignment() == TAlignment::Right ? std::max(0, designLeft + designWidth - needed) : designLeft;
     l->setGeometry(left, l->y(), needed, l->height());
 }
 

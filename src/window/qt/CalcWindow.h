@@ -19,7 +19,6 @@ namespace zentrovia {
 
 class NumericSpinEdit;
 
-
 class CalcWindow : public QWidget {
     Q_OBJECT
 public:

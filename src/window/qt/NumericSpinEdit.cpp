@@ -9,7 +9,8 @@
 
 namespace zentrovia {
 
-NumericSpinEdit::NumericSpinEdit(TSpinEditModel& model, QWidget* parent) : QAbstractSpinBox(parent), model_(model) {
+NumericSpinEdit::NumericSpinEdit(TSpinEditModel& model, QWidget* parent)
+    : QAbstractSpinBox(parent), model_(model) {
     setObjectName(QString::fromStdString(model.Name()));
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setKeyboardTracking(true);
@@ -17,8 +18,8 @@ NumericSpinEdit::NumericSpinEdit(TSpinEditModel& model, QWidget* parent) : QAbst
     // What the user types goes to the model as it stands; the model decides what it reads.
     connect(lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.UserType(text.toStdString()); });
-    for (TProp p : {TProp::Text, TProp::Alignment, TProp::MaxLength, TProp::Enabled, TProp::Visible, TProp::Width,
-                    TProp::Hint})
+    for (TProp p : {TProp::Text, TProp::Alignment, TProp::MaxLength, TProp::Enabled, TProp::Visible,
+                    TProp::Width, TProp::Hint})
         Mirror(p);
 }
 
@@ -36,7 +37,7 @@ void NumericSpinEdit::Mirror(TProp changed) {
         }
         case TProp::Alignment:
             setAlignment(model_.Alignment() == TAlignment::Right ? (Qt::AlignRight | Qt::AlignVCenter)
-                                                                  : (Qt::AlignLeft | Qt::AlignVCenter));
+                                                                 : (Qt::AlignLeft | Qt::AlignVCenter));
             break;
         case TProp::MaxLength:
             if (model_.MaxLength() > 0) lineEdit()->setMaxLength(model_.MaxLength());

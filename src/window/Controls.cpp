@@ -216,8 +216,6 @@ void TSpinEditModel::SetMaxLength(int n) {
     Changed(TProp::MaxLength);
 }
 
-void TSpinEditModel::SetText(const std::string& v) { TControlModel::SetText(v); }
-
 void TSpinEditModel::LoseFocus() {
     double v = 0;
     if (ParseShownNumber(Text(), v) && (v < minValue_ || v > maxValue_)) SetValue(v);

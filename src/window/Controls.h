@@ -88,7 +88,7 @@ public:
     void SetCaption(const std::string& v);
     // The text of an edit (for a spin edit: the number as shown or as being typed).
     const std::string& Text() const { return text_; }
-    virtual void SetText(const std::string& v);
+    void SetText(const std::string& v);
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& v);
     int Tag() const { return tag_; }
@@ -171,7 +171,6 @@ public:
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int n);
 
-    void SetText(const std::string& v) override;
     // The user typed: the text as it now stands in the edit.
     void UserType(const std::string& text) { SetText(text); }
     // Leaving the edit brings a typed value outside the bounds to the nearer bound and re-shows it.

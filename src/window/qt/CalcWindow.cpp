@@ -295,9 +295,11 @@ void CalcWindow::SetTabOrder() {
 void CalcWindow::Bind(TControlModel& m, QWidget* w) {
     m.Observer = [this, w](TControlModel& model, TProp p) { Mirror(model, w, p); };
     if (auto* spin = qobject_cast<NumericSpinEdit*>(w)) {
-        spin->SetWindowShortcuts({QKeySequence(QStringLiteral("Ctrl+S")),
-                                  QKeySequence(QStringLiteral("Ctrl+M")),
-                                  QKeySequence(QStringLiteral("Ctrl+D"))});
+        // The window's own shortcuts win over the edit's key handling.
+        std::vector<QKeySequence> keys;
+        for (const TControlModel* c : form_.AllControls())
+            if (!c->ShortCut.empty()) keys.emplace_back(QString::fromStdString(c->ShortCut));
+        spin->SetWindowShortcuts(std::move(keys));
     }
     if (auto* button = qobject_cast<QPushButton*>(w)) {
         button->setAutoDefault(false);

@@ -74,7 +74,12 @@ TEST(Dates, DecimalYear) {
     for (const Case& c : cases)
         EXPECT_EQ(DecimalYear(c.day, c.month, c.year), c.expected)
             << c.day << "." << c.month << "." << c.year;
-    EXPECT_THROW(DecimalYear(15, 13, 2023), DateError);
+    try {
+        DecimalYear(15, 13, 2023);
+        ADD_FAILURE() << "month 13 accepted";
+    } catch (const DateError& e) {
+        EXPECT_STREQ(e.what(), "Invalid date 2023-13-15: no month 13 in year 2023 (months 1 to 12, years 1 to 9999)");
+    }
     EXPECT_THROW(DecimalYear(2, 1, 10000), DateError);
     EXPECT_THROW(DecimalYear(5, 0, 2023), DateError);
 }

@@ -149,7 +149,10 @@ std::uint16_t DaysInYear(std::uint16_t year) { return kDaysInYearTable[IsLeapYea
 double DecimalYear(int day, int month, int year) {
     if (day == 1 && month == 1) return year;
     TDateValue date = 0;
-    if (!TryEncodeDate(year, month, day, date)) date = EncodeDate(year, month, 1);
+    if (!TryEncodeDate(year, month, day, date) && !TryEncodeDate(year, month, 1, date))
+        throw DateError("Invalid date " + std::to_string(year) + "-" + std::to_string(month) + "-" +
+                        std::to_string(day) + ": no month " + std::to_string(month) + " in year " +
+                        std::to_string(year) + " (months 1 to 12, years 1 to 9999)");
     const int days = WholeDaysBetween(date, EncodeDate(year, 1, 1));
     return year + static_cast<double>(days) / DaysInYear(static_cast<std::uint16_t>(year));
 }

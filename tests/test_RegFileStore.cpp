@@ -256,6 +256,7 @@ TEST(RegFileSyntax, ValuesRoundTrip) {
         {TRegValue::Binary({0, 0, 0, 0, 0, 0, 0xf0, 0x3f}), "hex:00,00,00,00,00,00,f0,3f"},
         {TRegValue{kRegExpandSz, {'%', 'A', '%'}}, "hex(2):25,00,41,00,25,00,00,00"},
         {TRegValue{11, {1, 2, 3, 4, 5, 6, 7, 8}}, "hex(b):01,02,03,04,05,06,07,08"},
+        {TRegValue{kRegDword, {1, 2}}, "hex(4):01,02"},  // a DWORD of the wrong size: written as it is, no recursion
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatRegValue(c.value), c.text);

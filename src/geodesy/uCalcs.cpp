@@ -346,21 +346,23 @@ void SplitDM(double magnitudeDeg, int& d, double& minutes) {
 void TWPRec::LatDM(int& d, double& m) const { SplitDM(std::fabs(LatDeg()), d, m); }
 void TWPRec::LonDM(int& d, double& m) const { SplitDM(std::fabs(LonDeg()), d, m); }
 
+namespace {
+// A flip works on degrees: a record held in radians is converted first.
+void ToDegrees(TWPRec& p) {
+    if (!p.IsRad) return;
+    p.Lat = Rad2Deg(p.Lat);
+    p.Lon = Rad2Deg(p.Lon);
+    p.IsRad = false;
+}
+}  // namespace
+
 void TWPRec::FlipLat() {
-    if (IsRad) {
-        Lat = Rad2Deg(Lat);
-        Lon = Rad2Deg(Lon);
-        IsRad = false;
-    }
+    ToDegrees(*this);
     Lat = Lat * -1;
 }
 
 void TWPRec::FlipLon() {
-    if (IsRad) {
-        Lat = Rad2Deg(Lat);
-        Lon = Rad2Deg(Lon);
-        IsRad = false;
-    }
+    ToDegrees(*this);
     Lon = Lon * -1;
 }
 

@@ -237,6 +237,7 @@ bool ParseData(const std::string& data, bool ansi, TRegValue& value) {
     return true;
 }
 
+// A name or text in quotes, with \\ and \" escaped.
 std::string QuoteName(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
@@ -267,28 +268,38 @@ std::string HexList(const std::vector<std::uint8_t>& bytes, size_t firstLineUsed
     return out;
 }
 
-std::string FormatLine(const RegFileLine& line) {
-    const std::string name = line.name.empty() ? std::string("@") : QuoteName(line.name);
-    const TRegValue& v = line.value;
-    if (v.type == kRegBinary || (v.type != kRegSz && v.type != kRegDword)) {
-        // hex forms wrap, so they need the length of what precedes them
-        std::string prefix = name + "=";
-        std::vector<std::uint8_t> bytes = v.data;
-        if (v.type == kRegBinary) {
-            prefix += "hex:";
-        } else {
-            char type[16];
-            std::snprintf(type, sizeof type, "hex(%x):", v.type);
-            prefix += type;
-            if (v.type == kRegExpandSz) {
-                bytes = Utf8ToUtf16Le(v.AsText());
-                bytes.push_back(0);
-                bytes.push_back(0);
-            }
-        }
-        return prefix + HexList(bytes, prefix.size());
+// The data part of a value line; `used` is the width of what precedes it on the line, since
+// hex forms wrap.
+std::string FormatData(const TRegValue& v, size_t used) {
+    if (v.type == kRegSz) return QuoteName(v.AsText());
+    if (v.type == kRegDword && v.data.size() == 4) {
+        char buf[16];
+        const std::uint32_t u = static_cast<std::uint32_t>(v.data[0]) | static_cast<std::uint32_t>(v.data[1]) << 8 |
+                                static_cast<std::uint32_t>(v.data[2]) << 16 |
+                                static_cast<std::uint32_t>(v.data[3]) << 24;
+        std::snprintf(buf, sizeof buf, "dword:%08x", u);
+        return buf;
     }
-    return name + "=" + FormatRegValue(v);
+    std::string prefix;
+    std::vector<std::uint8_t> bytes = v.data;
+    if (v.type == kRegBinary) {
+        prefix = "hex:";
+    } else {
+        char type[16];
+        std::snprintf(type, sizeof type, "hex(%x):", v.type);
+        prefix = type;
+        if (v.type == kRegExpandSz) {
+            bytes = Utf8ToUtf16Le(v.AsText());
+            bytes.push_back(0);
+            bytes.push_back(0);
+        }
+    }
+    return prefix + HexList(bytes, used + prefix.size());
+}
+
+std::string FormatLine(const RegFileLine& line) {
+    const std::string name = (line.name.empty() ? std::string("@") : QuoteName(line.name)) + "=";
+    return name + FormatData(line.value, name.size());
 }
 
 bool EndsWithBlankLine(const std::string& out) {
@@ -322,28 +333,7 @@ std::string DefaultSettingsPath() {
 
 // ---- Parse and write ----
 
-std::string FormatRegValue(const TRegValue& value) {
-    if (value.type == kRegSz) {
-        std::string out = "\"";
-        for (char c : value.AsText()) {
-            if (c == '\\' || c == '"') out += '\\';
-            out += c;
-        }
-        return out + "\"";
-    }
-    if (value.type == kRegDword && value.data.size() == 4) {
-        char buf[16];
-        const std::uint32_t u =
-            static_cast<std::uint32_t>(value.data[0]) | static_cast<std::uint32_t>(value.data[1]) << 8 |
-            static_cast<std::uint32_t>(value.data[2]) << 16 | static_cast<std::uint32_t>(value.data[3]) << 24;
-        std::snprintf(buf, sizeof buf, "dword:%08x", u);
-        return buf;
-    }
-    RegFileLine line;
-    line.name = "x";
-    line.value = value;
-    return FormatLine(line).substr(4);  // without the name and "="
-}
+std::string FormatRegValue(const TRegValue& value) { return FormatData(value, 0); }
 
 RegFileDocument ParseRegFile(const std::string& bytes) {
     std::string text;

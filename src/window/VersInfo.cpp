@@ -61,7 +61,8 @@ bool BuiltInVersionSource::GetData(const std::string& path, TVersionBlock& block
 // ---- TVersionInfo ----
 
 TVersionInfo::TVersionInfo(TComponentModel* owner, IVersionSource& source)
-    : TComponentModel("VersionInfo"), source_(source), owner_(owner) {
+    : TComponentModel("VersionInfo"), source_(source) {
+    (void)owner;  // ownership is the owner's scope here; kept for the component's familiar shape
     LoadVersionInfo(std::string());
 }
 

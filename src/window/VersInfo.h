@@ -49,7 +49,7 @@ public:
 
 class TVersionInfo : public TComponentModel {
 public:
-    // Loads the running program's own version information at once.
+    // Loads the running program's own version information at once. The owner frees it.
     TVersionInfo(TComponentModel* owner, IVersionSource& source);
     ~TVersionInfo() override;
 
@@ -84,7 +84,6 @@ protected:
 
 private:
     IVersionSource& source_;
-    TComponentModel* owner_;
     std::string fileName_;
     std::unique_ptr<TVersionBlock> data_;
     int dataSize_ = 0;

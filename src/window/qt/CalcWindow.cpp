@@ -204,7 +204,6 @@ void CalcWindow::BuildPositionGroup(QWidget* group, bool origin) {
     };
     for (const Edit& e : edits) {
         auto* spin = new NumericSpinEdit(e.model, group);
-        spinEdits_.push_back(spin);
         Place(spin, e.model, e.left, e.top, e.model.Width() > 0 ? e.model.Width() : e.width, 21);
     }
     for (TControlModel* b : {origin ? &f.btOLat : &f.btDLat, origin ? &f.btOLon : &f.btDLon}) {
@@ -251,7 +250,6 @@ void CalcWindow::BuildResultGroups() {
     Place(new QLabel(gb), f.Label3, 22, 44, 29, 13);
     for (TSpinEditModel* m : {&f.nTrack, &f.nDistDirect}) {
         auto* spin = new NumericSpinEdit(*m, gb);
-        spinEdits_.push_back(spin);
         if (m == &f.nTrack) {
             Place(spin, *m, 72, 16, 90, 21);
         } else {

@@ -69,7 +69,6 @@ private:
     QHash<QString, QWidget*> widgets_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
-    std::vector<NumericSpinEdit*> spinEdits_;
     bool destroyed_ = false;
     bool syncingPosition_ = false;
 };

@@ -79,13 +79,38 @@ TEST_F(SpinEditTest, ChangeEventOnlyWhenTheShownTextChanges) {
     EXPECT_EQ(edit.Text(), "10.000");
 }
 
-TEST_F(SpinEditTest, LeavingTheEditBringsTypedValuesIntoTheBounds) {
-    edit.UserType("75");
-    edit.LoseFocus();
-    EXPECT_EQ(edit.Text(), "59.9999");
+TEST_F(SpinEditTest, LeavingTheEditReshowsTheTypedValueWithItsDecimals) {
+    struct Case {
+        int decimals;
+        const char* typed;
+        const char* shown;
+        bool changed;  // whether the value read changes, so that the edit's OnChange runs
+    };
+    const Case cases[] = {
+        {4, "75", "59.9999", true},  // beyond the bound: the nearer bound
+        {4, "-2", "0.0000", true},
+        {4, "12.3", "12.3000", false},  // the same value with the edit's decimals
+        {4, " 7 ", "7.0000", false},
+        {4, "12.34567", "12.3457", true},  // more decimals than shown: rounded as shown
+        {0, "12.7", "13", true},
+        {4, "", "", false},  // nothing to re-show: stays empty, read as the lower bound
+        {4, "abc", "abc", false},
+    };
+    for (const Case& c : cases) {
+        edit.SetDecimals(c.decimals);
+        edit.UserType(c.typed);
+        const double before = edit.Value();
+        const int changesBefore = changes;
+        edit.LoseFocus();
+        EXPECT_EQ(edit.Text(), c.shown) << "'" << c.typed << "'";
+        EXPECT_EQ(changes - changesBefore, c.changed ? 1 : 0) << "'" << c.typed << "'";
+        if (!c.changed) {
+            EXPECT_EQ(edit.Value(), before) << "'" << c.typed << "'";
+        }
+    }
+    edit.SetDecimals(4);
     edit.UserType("12.3");
     edit.LoseFocus();
-    EXPECT_EQ(edit.Text(), "12.3");  // inside the bounds: left as typed
     edit.StepBy(1);
     EXPECT_EQ(edit.Text(), "13.3000");
 }

@@ -260,6 +260,22 @@ TEST_F(CalculatedPosition, PointBetweenWithItsRemarks) {
     EXPECT_TRUE(f.acNewDirect.Checked());
 }
 
+TEST_F(CalculatedPosition, PointBetweenAtDistanceZeroFollowsTheForwardAzimuth) {
+    // Regression: at distance 0 the step returned before nTrack took the new forward azimuth, so
+    // the field and the report kept the azimuth of the positions before the edit.
+    TfoCalc& f = Start();
+    f.acNewBetween.Execute();
+    ASSERT_EQ(f.nDistDirect.Value(), 0);
+    const std::string before = f.nTrack.Text();
+    f.DLonD.UserType("40");
+    ASSERT_NE(FormatFloat("0.000", f.fwdAz), before);
+    EXPECT_EQ(f.nTrack.Text(), FormatFloat("0.000", f.fwdAz));
+    const auto lines = f.BuildReport(0);
+    ASSERT_GT(lines.size(), 8u);
+    EXPECT_EQ(lines[8], "Azimuth:     " + FormatFloat("0.000", f.fwdAz));
+    EXPECT_EQ(f.ePXLat.Text(), f.wpOrigin->LatText(0));  // still the Origin itself
+}
+
 TEST_F(CalculatedPosition, IdenticalPositionsInBetweenModeGoDueNorth) {
     TfoCalc& f = Start();
     f.acNewBetween.Execute();
@@ -301,6 +317,48 @@ TEST_F(Formats, DecimalDegreesToDMSCarriesAndKeepsTheHemisphere) {
         EXPECT_EQ(f.OLatM.Text(), c.m) << c.typed;
         EXPECT_EQ(f.OLatS.Text(), c.s) << c.typed;
         EXPECT_EQ(f.btOLat.Caption(), "N");
+    }
+}
+
+TEST_F(Formats, TopOfTheRangeKeepsItsDegree) {
+    // Regression: the carry made 180 or 90, which the degrees edit cut to 179 or 89 (179:00:00).
+    struct Case {
+        TSpinEditModel TfoCalc::*edit;  // typed in decimal degrees
+        const char* typed;
+        int format;             // then switched to
+        const char *d, *m, *s;  // s nullptr: no seconds edit in that format
+        double deg;             // the position read back, within a DMS edit's unit
+    };
+    const double topLat = DMSToDeg(89, 59, 59.9999), topLon = DMSToDeg(179, 59, 59.9999);
+    const Case cases[] = {
+        {&TfoCalc::OLonD, "179.99999999", 0, "179", "59", "59.9999", topLon},
+        {&TfoCalc::OLatD, "89.99999999", 0, "89", "59", "59.9999", topLat},
+        {&TfoCalc::DLonD, "179.99999999", 1, "179", "59.99999833", nullptr, topLon},
+        {&TfoCalc::DLatD, "89.99999999", 1, "89", "59.99999833", nullptr, topLat},
+        {&TfoCalc::OLonD, "179.9999", 0, "179", "59", "59.6400", 179.9999},  // below the top: unchanged
+    };
+    for (const Case& c : cases) {
+        TfoCalc& f = Start();
+        f.acD.Execute();
+        (f.*c.edit).UserType(c.typed);
+        f.FindControl(c.format == 0 ? "acDMS" : "acDM")->Execute();
+        const bool origin = c.edit == &TfoCalc::OLonD || c.edit == &TfoCalc::OLatD;
+        const bool lon = c.edit == &TfoCalc::OLonD || c.edit == &TfoCalc::DLonD;
+        TSpinEditModel& d = f.*c.edit;
+        TSpinEditModel& m = *static_cast<TSpinEditModel*>(
+            f.FindControl(std::string(origin ? "O" : "D") + (lon ? "LonM" : "LatM")));
+        TSpinEditModel& sec = *static_cast<TSpinEditModel*>(
+            f.FindControl(std::string(origin ? "O" : "D") + (lon ? "LonS" : "LatS")));
+        EXPECT_EQ(d.Text(), c.d) << c.typed << " format " << c.format;
+        EXPECT_EQ(m.Text(), c.m) << c.typed << " format " << c.format;
+        if (c.s != nullptr) {
+            EXPECT_EQ(sec.Text(), c.s) << c.typed;
+        }
+        const TWPRec& p = origin ? *f.wpOrigin : *f.wpDest;
+        EXPECT_NEAR(lon ? p.LonDeg() : p.LatDeg(), c.deg, 0.00005 / 3600)
+            << c.typed << " format " << c.format;
+        form.reset();
+        ResetGlobals();
     }
 }
 
@@ -531,6 +589,26 @@ TEST_F(Report, DeclinationAndAltitudeLines) {
     lines = f.BuildReport(1);
     EXPECT_EQ(lines[1], "Declination: 2027,0 WMM2025");
     EXPECT_EQ(lines[2], "Altitude:      0,500 km MSL");
+}
+
+TEST_F(Report, UncomputedDeclinationIsNotReportedAsANumber) {
+    // Regression: a variation the model could not give (the labels show "???") was reported 0.0° E.
+    desktop.today = EncodeDate(2031, 3, 1);
+    TfoCalc& f = Start();
+    f.acUseWMM.Execute();
+    ASSERT_EQ(f.lbMVOrig.Caption(), "???");
+    auto lines = f.BuildReport(1);
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_EQ(lines[8], "Mag Decl:    ");
+    EXPECT_EQ(lines[9], "Mag Decl:    ");
+
+    // A date the model covers: both variations as the labels show them.
+    f.acD4.Execute();
+    ASSERT_NE(f.lbMVOrig.Caption(), "???");
+    lines = f.BuildReport(1);
+    EXPECT_EQ(lines[8], "Mag Decl:    " + f.lbMVDest.Caption());
+    EXPECT_EQ(lines[9], "Mag Decl:    " + f.lbMVOrig.Caption());
+    EXPECT_NE(f.lbMVOrig.Caption(), "");
 }
 
 TEST_F(Report, MetresSwitchDecimalsAbove100Km) {

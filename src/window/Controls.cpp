@@ -61,6 +61,12 @@ void TControlModel::SetText(const std::string& v) {
     if (OnChange) OnChange(this);
 }
 
+void TControlModel::ReshowText(const std::string& v) {
+    if (text_ == v) return;
+    text_ = v;
+    Changed(TProp::Text);
+}
+
 void TControlModel::SetHint(const std::string& v) {
     if (hint_ == v) return;
     hint_ = v;
@@ -217,8 +223,17 @@ void TSpinEditModel::SetMaxLength(int n) {
 }
 
 void TSpinEditModel::LoseFocus() {
-    double v = 0;
-    if (ParseShownNumber(Text(), v) && (v < minValue_ || v > maxValue_)) SetValue(v);
+    double typed = 0;
+    if (!ParseShownNumber(Text(), typed)) return;  // an empty or unreadable text stays as it is
+    const std::string shown = FormatValue(std::clamp(typed, minValue_, maxValue_));
+    double reread = 0;
+    // "90" becomes "90.000" without a recompute; "75" at most 59.9999, or "12.7" shown as "13"
+    // with no decimals, is another value and raises OnChange like any other change.
+    if (ParseShownNumber(shown, reread) && reread == typed) {
+        ReshowText(shown);
+    } else {
+        SetText(shown);
+    }
 }
 
 void TSpinEditModel::StepBy(int steps) { SetValue(Value() + steps); }

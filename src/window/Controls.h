@@ -141,6 +141,8 @@ public:
 
 protected:
     void Changed(TProp what);
+    // Shows a new text that stands for the same value: mirrored, but no OnChange.
+    void ReshowText(const std::string& v);
 
 private:
     TControlKind kind_;
@@ -173,7 +175,8 @@ public:
 
     // The user typed: the text as it now stands in the edit.
     void UserType(const std::string& text) { SetText(text); }
-    // Leaving the edit brings a typed value outside the bounds to the nearer bound and re-shows it.
+    // Leaving the edit re-shows a typed number with the edit's decimals, a value outside the
+    // bounds at the nearer bound. OnChange follows only when that changes the value read.
     void LoseFocus();
     // The arrows step by 1.
     void StepBy(int steps);

@@ -273,6 +273,9 @@ void TfoCalc::btCalcClick(TControlModel* sender) {
     btDNM.SetCaption(unit.label);
     nDistDirect.SetHint(std::string("Distance ") + unit.description);
     nDistDirect.SetDecimals(unit.entryDecimals);  // re-shows the number: it is then read as shown
+    // Between the two ends nTrack shows the forward azimuth, also at distance 0 (the report reads
+    // it); the azimuth used below is fwdAz itself, not the value shown.
+    if (!dctFMOrigin) nTrack.SetValue(fwdAz);
 
     const double v = nDistDirect.Value();
     double d = 0;
@@ -307,7 +310,6 @@ void TfoCalc::btCalcClick(TControlModel* sender) {
         if (d < 0) a = NormAz(a, 180);
     } else {
         a = v >= 0 ? fwdAz : NormAz(fwdAz, 180);
-        nTrack.SetValue(fwdAz);  // shows the forward azimuth; the azimuth used is fwdAz itself
     }
 
     if (wpOrigin->Direct(*wpCalc, a, std::fabs(d))) {
@@ -437,15 +439,26 @@ void TfoCalc::ConfigureCoordinateEdits() {
     }
 
     // Values only after every edit is configured, so each is bounded and shown the new way.
+    // The split carries seconds that would show as 60 into the degrees: at the top of a range that
+    // makes 90 or 180, which the degrees edit would cut to 89 or 179, a whole degree off. So the
+    // magnitude is first brought to the largest value the new format shows (89:59:59.9999 rather
+    // than 89:00:00), and only then split.
+    const bool decimalDegrees = coordFormat == 2;
+    const double topLat = decimalDegrees ? 89.99999999 : DMSToDeg(89, 59, 59.9999);
+    const double topLon = decimalDegrees ? 179.99999999 : DMSToDeg(179, 59, 59.9999);
+    auto withinTop = [](double deg, double top) { return std::copysign(std::min(std::fabs(deg), top), deg); };
+    TWPRec origin, dest;
+    origin.SetDeg(withinTop(wpOrigin->LatDeg(), topLat), withinTop(wpOrigin->LonDeg(), topLon));
+    dest.SetDeg(withinTop(wpDest->LatDeg(), topLat), withinTop(wpDest->LonDeg(), topLon));
     struct Split {
         Coordinate& c;
         const TWPRec& position;
         bool latitude;
     };
-    const Split splits[] = {{coords[0], *wpOrigin, true},
-                            {coords[1], *wpOrigin, false},
-                            {coords[2], *wpDest, true},
-                            {coords[3], *wpDest, false}};
+    const Split splits[] = {{coords[0], origin, true},
+                            {coords[1], origin, false},
+                            {coords[2], dest, true},
+                            {coords[3], dest, false}};
     for (const Split& sp : splits) {
         switch (coordFormat) {
             case 0: {
@@ -805,6 +818,13 @@ void TfoCalc::AddDeclinationLines(std::vector<std::string>& lines) const {
     if (magVarAltKm > 0) lines.push_back(FormatText("Altitude:      %0.3f km MSL", {magVarAltKm}));
 }
 
+// A variation that could not be computed leaves MagVar at 0 and its label showing "???" (or
+// nothing); the report then leaves the text empty rather than print that 0 as a declination.
+std::string TfoCalc::ComputedVariationText(const TWPRec& position, const TControlModel& label) const {
+    std::string text = position.MagVarText(magVarDes);
+    return label.Caption() == text ? text : std::string();
+}
+
 std::vector<std::string> TfoCalc::BuildReport(int tag) {
     std::vector<std::string> lines;
     const bool magneticOn = magVarDate > 0 && HasModel();
@@ -817,8 +837,8 @@ std::vector<std::string> TfoCalc::BuildReport(int tag) {
         AddPositionPair(lines, *wpDest);
         if (magneticOn) {
             // Destination first, then Origin; the bearings below take Origin first.
-            lines.push_back("Mag Decl:    " + wpDest->MagVarText(magVarDes));
-            lines.push_back("Mag Decl:    " + wpOrigin->MagVarText(magVarDes));
+            lines.push_back("Mag Decl:    " + ComputedVariationText(*wpDest, lbMVDest));
+            lines.push_back("Mag Decl:    " + ComputedVariationText(*wpOrigin, lbMVOrig));
         }
         lines.push_back("Azimuth (GEO)");
         lines.push_back("Forward:     " + Angle(fwdAz));

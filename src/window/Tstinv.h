@@ -194,6 +194,7 @@ private:
     void ShowVariation(TControlModel& label, TWPRec& position);
     void AddDeclinationLines(std::vector<std::string>& lines) const;
     void AddPositionPair(std::vector<std::string>& lines, const TWPRec& position) const;
+    std::string ComputedVariationText(const TWPRec& position, const TControlModel& label) const;
     std::string Angle(double x) const;
 
     IDesktopServices& desktop_;

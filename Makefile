@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 
-.PHONY: all setup configure build test run bench screenshot clean
+.PHONY: all setup configure build test run bench screenshot package clean
 
 all: build
 
@@ -27,6 +27,9 @@ run: build
 
 bench: build
 	$(BUILD_DIR)/bench/zentrovia_bench
+
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 screenshot: build
 	./scripts/screenshot $(BUILD_DIR)

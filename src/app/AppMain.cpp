@@ -14,7 +14,7 @@ namespace zentrovia {
 void InitialiseApplication() {
     QApplication::setApplicationName(QStringLiteral("Zentrovia"));
     QApplication::setOrganizationName(QStringLiteral("Vandrel"));
-    QApplication::setDesktopFileName(QStringLiteral("zentrovia"));
+    QApplication::setDesktopFileName(QStringLiteral("org.vandrel.Zentrovia"));
     QApplication::setFont(CalcWindow::DesignFont());
     QtDesktop::ApplyLocaleSeparators();
 }

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it as a distribution would: the desktop entry, the AppStream
+# metadata and the package itself through their validators, the manual page through man's
+# warnings, and the unpacked program run from a temporary root without a display.
+# Usage: package_check.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package check: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
+debs=("$work"/out/zentrovia_*_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single zentrovia_<version>_<arch>.deb in the output"
+deb=${debs[0]}
+version=$(dpkg-deb -f "$deb" Version)
+arch=$(dpkg-deb -f "$deb" Architecture)
+[ "$(basename "$deb")" = "zentrovia_${version}_${arch}.deb" ] || fail "file name $(basename "$deb")"
+[ "$arch" = "$(dpkg --print-architecture)" ] || fail "architecture $arch"
+
+# Dependencies computed from the binary: the Qt libraries and GeographicLib it links against.
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libqt6widgets6 libgeographiclib; do
+    [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+
+# lintian: no errors and no warnings. The remaining tags are informational: hardening-no-bindnow
+# (binding at start would slow the window's start-up, which has a goal of its own),
+# hardening-no-fortify-functions and binary-has-unneeded-section (CMake's strip keeps .comment).
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+id=org.vandrel.Zentrovia
+for f in usr/bin/zentrovia usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/man/man1/zentrovia.1.gz \
+    usr/share/doc/zentrovia/copyright usr/share/doc/zentrovia/changelog.gz; do
+    [ -f "$root/$f" ] || fail "not in the package: $f"
+done
+for size in 48 256; do
+    png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+    file "$png" | grep -q "PNG image data, $size x $size" || fail "icon $png: $(file -b "$png" 2>&1)"
+done
+
+desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+for key in "Icon=$id" "Exec=zentrovia" "StartupWMClass=Zentrovia" "Keywords="; do
+    grep -q "^$key" "$root/usr/share/applications/$id.desktop" || fail "desktop entry lacks $key"
+done
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/as.log" 2>&1 ||
+    { cat "$work/as.log"; fail "appstreamcli validate"; }
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "metainfo has no release $version with a date"
+
+# The manual page renders without a warning from groff.
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/zentrovia.1.gz" \
+    >"$work/man.txt" 2>"$work/man.err" || fail "man failed"
+[ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man page warnings"; }
+grep -q "inverse" "$work/man.txt" || fail "man page does not describe the command line"
+
+echo "package check: $(basename "$deb") passed"

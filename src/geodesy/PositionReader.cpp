@@ -1,0 +1,835 @@
+// The position reader. Addresses (geo:, web maps) and grid forms (Maidenhead, MGRS, UTM/UPS) are
+// recognised by their shape first; everything else is read as a latitude and a longitude, each
+// split into degrees, minutes and seconds by marks, colons or spaces, and decoded by
+// GeographicLib::DMS.
+#include "geodesy/PositionReader.h"
+
+#include <GeographicLib/DMS.hpp>
+#include <GeographicLib/MGRS.hpp>
+#include <GeographicLib/UTMUPS.hpp>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "geodesy/Maidenhead.h"
+
+namespace zentrovia {
+
+namespace {
+
+// A position is short; a clipboard may hold a whole document. Web-map addresses with their data
+// parameters stay well below this.
+constexpr size_t kMaxTextBytes = 4096;
+
+const char* const kNoPosition = "no position found in the text";
+const char* const kOneValue = "only one value found; a position needs a latitude and a longitude";
+const char* const kTooManyValues = "more than two values found; a position is a latitude and a longitude";
+
+PositionReading Fail(std::string message) {
+    PositionReading r;
+    r.error = std::move(message);
+    return r;
+}
+
+PositionReading Found(double latDeg, double lonDeg) {
+    if (!std::isfinite(latDeg) || std::fabs(latDeg) > 90) return Fail("latitude beyond 90°");
+    if (!std::isfinite(lonDeg) || std::fabs(lonDeg) > 180) return Fail("longitude beyond 180°");
+    PositionReading r;
+    r.ok = true;
+    r.latDeg = latDeg + 0.0;  // no negative zero
+    r.lonDeg = lonDeg + 0.0;
+    return r;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerText(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = Lower(c);
+    return out;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (Lower(s[i]) != prefix[i]) return false;
+    return true;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsAsciiSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsAsciiSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsAsciiSpace(s[i])) ++i;
+        const size_t start = i;
+        while (i < s.size() && !IsAsciiSpace(s[i])) ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+// Digits with at most one full stop, nothing else: the numbers of addresses and grid references.
+bool ParseUnsigned(std::string_view s, double& v) {
+    if (s.empty() || s.front() == '.' || s.back() == '.') return false;
+    int points = 0;
+    for (char c : s) {
+        if (c == '.')
+            ++points;
+        else if (!IsDigit(c))
+            return false;
+    }
+    if (points > 1) return false;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+bool ParseSigned(std::string_view s, double& v) {
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (!ParseUnsigned(s, v)) return false;
+    if (negative) v = -v;
+    return true;
+}
+
+// "lat<sep>lon" with optional spaces around the separator.
+bool ParsePair(std::string_view s, char separator, double& lat, double& lon) {
+    const size_t at = s.find(separator);
+    if (at == std::string_view::npos) return false;
+    return ParseSigned(Trim(s.substr(0, at)), lat) && ParseSigned(Trim(s.substr(at + 1)), lon);
+}
+
+std::string PercentDecode(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+                   std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct Param {
+    std::string key, value;
+};
+
+std::vector<Param> Params(std::string_view part) {
+    std::vector<Param> params;
+    size_t start = 0;
+    while (start <= part.size()) {
+        size_t end = part.find('&', start);
+        if (end == std::string_view::npos) end = part.size();
+        const std::string_view item = part.substr(start, end - start);
+        const size_t eq = item.find('=');
+        if (eq != std::string_view::npos)
+            params.push_back({LowerText(item.substr(0, eq)), PercentDecode(item.substr(eq + 1))});
+        start = end + 1;
+    }
+    return params;
+}
+
+const std::string* FindParam(const std::vector<Param>& params, std::string_view key) {
+    for (const Param& p : params)
+        if (p.key == key) return &p.value;
+    return nullptr;
+}
+
+PositionReading ReadLatLonText(std::string_view text);
+
+// ---- geo: addresses (RFC 5870) ----
+
+PositionReading ReadGeoUri(std::string_view text) {
+    std::string_view rest = text.substr(4);
+    std::string_view query;
+    if (const size_t q = rest.find('?'); q != std::string_view::npos) {
+        query = rest.substr(q + 1);
+        rest = rest.substr(0, q);
+    }
+    std::string_view coords = rest;
+    if (const size_t semi = rest.find(';'); semi != std::string_view::npos) {
+        coords = rest.substr(0, semi);
+        std::string_view params = rest.substr(semi + 1);
+        while (!params.empty()) {
+            const size_t next = params.find(';');
+            const std::string param = LowerText(params.substr(0, next));
+            if (param.rfind("crs=", 0) == 0 && param != "crs=wgs84")
+                return Fail("the geo: address uses a reference system other than WGS-84");
+            params = next == std::string_view::npos ? std::string_view() : params.substr(next + 1);
+        }
+    }
+    double lat, lon, alt;
+    const size_t comma = coords.find(',');
+    if (comma == std::string_view::npos) return Fail("the geo: address has no latitude and longitude");
+    std::string_view lonAlt = coords.substr(comma + 1);
+    std::string_view lonText = lonAlt;
+    if (const size_t c2 = lonAlt.find(','); c2 != std::string_view::npos) {
+        lonText = lonAlt.substr(0, c2);
+        if (!ParseSigned(lonAlt.substr(c2 + 1), alt))
+            return Fail("the geo: address has a malformed altitude");
+    }
+    if (!ParseSigned(coords.substr(0, comma), lat) || !ParseSigned(lonText, lon))
+        return Fail("the geo: address has no latitude and longitude");
+    // Android's form "geo:0,0?q=lat,lon(label)" puts the position in the query.
+    if (lat == 0 && lon == 0 && !query.empty()) {
+        if (const std::string* q = FindParam(Params(query), "q")) {
+            std::string_view value = *q;
+            value = value.substr(0, value.find('('));
+            double qLat, qLon;
+            if (ParsePair(Trim(value), ',', qLat, qLon)) return Found(qLat, qLon);
+        }
+    }
+    return Found(lat, lon);
+}
+
+// ---- Web-map addresses ----
+
+bool LooksLikeWebAddress(std::string_view text) {
+    if (text.find("://") != std::string_view::npos || StartsWithNoCase(text, "www.")) return true;
+    // "openstreetmap.org/#map=..." without a scheme: a host name with a dot and an alphabetic
+    // top-level domain, then a slash.
+    const size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return false;
+    const std::string_view host = text.substr(0, slash);
+    const size_t dot = host.rfind('.');
+    if (dot == std::string_view::npos || host.size() - dot < 3) return false;
+    for (size_t i = dot + 1; i < host.size(); ++i)
+        if (!IsAsciiLetter(host[i])) return false;
+    return std::all_of(host.begin(), host.end(),
+                       [](char c) { return IsAsciiLetter(c) || IsDigit(c) || c == '.' || c == '-'; });
+}
+
+PositionReading ReadWebAddress(std::string_view text) {
+    std::string_view rest = text;
+    if (const size_t scheme = rest.find("://"); scheme != std::string_view::npos)
+        rest = rest.substr(scheme + 3);
+    const size_t hostEnd = rest.find_first_of("/?#");
+    const std::string host = LowerText(rest.substr(0, hostEnd));
+    const auto hostIs = [&](std::string_view name) {
+        return host == name || (host.size() > name.size() &&
+                                host.compare(host.size() - name.size(), name.size(), name) == 0 &&
+                                host[host.size() - name.size() - 1] == '.');
+    };
+    if (hostIs("goo.gl") || hostIs("bit.ly") ||
+        (hostIs("osm.org") && rest.find("/go/") != std::string_view::npos))
+        return Fail("a short link holds no position; open it and copy the full address");
+
+    std::string_view path = hostEnd == std::string_view::npos ? std::string_view() : rest.substr(hostEnd);
+    std::string_view fragment, query;
+    if (const size_t hash = path.find('#'); hash != std::string_view::npos) {
+        fragment = path.substr(hash + 1);
+        path = path.substr(0, hash);
+    }
+    if (const size_t q = path.find('?'); q != std::string_view::npos) {
+        query = path.substr(q + 1);
+        path = path.substr(0, q);
+    }
+    std::vector<Param> params = Params(query);
+    for (Param& p : Params(fragment)) params.push_back(std::move(p));
+
+    double lat, lon;
+    // A marked place wins over the centre of the view.
+    const std::string* mlat = FindParam(params, "mlat");
+    const std::string* mlon = FindParam(params, "mlon");
+    if (mlat && mlon) {
+        if (ParseSigned(Trim(*mlat), lat) && ParseSigned(Trim(*mlon), lon)) return Found(lat, lon);
+        return Fail("the address has a malformed mlat or mlon");
+    }
+    for (const char* key : {"q", "query", "destination", "daddr", "ll", "sll", "center"}) {
+        const std::string* value = FindParam(params, key);
+        if (!value) continue;
+        std::string_view v = Trim(*value);
+        if (StartsWithNoCase(v, "loc:")) v.remove_prefix(4);
+        if (ParsePair(v, ',', lat, lon)) return Found(lat, lon);
+    }
+    // Google's place data: "...!3d60.1699!4d24.9384".
+    if (const size_t d3 = path.find("!3d"); d3 != std::string_view::npos) {
+        const size_t d4 = path.find("!4d", d3);
+        if (d4 != std::string_view::npos) {
+            const std::string_view lonText = path.substr(d4 + 3, path.find('!', d4 + 3) - (d4 + 3));
+            if (ParseSigned(path.substr(d3 + 3, d4 - d3 - 3), lat) && ParseSigned(lonText, lon))
+                return Found(lat, lon);
+        }
+    }
+    // Google's "/maps/place/60°20'16.1"N+24°57'13.4"E/...": the place name is itself a position.
+    if (const size_t place = path.find("/place/"); place != std::string_view::npos) {
+        const std::string_view name = path.substr(place + 7, path.find('/', place + 7) - (place + 7));
+        const PositionReading r = ReadLatLonText(PercentDecode(name));
+        if (r.ok) return r;
+    }
+    if (const std::string* cp = FindParam(params, "cp")) {
+        if (ParsePair(Trim(*cp), '~', lat, lon)) return Found(lat, lon);
+    }
+    // Google's view centre "/@60.3378,24.9537,15z".
+    if (const size_t at = path.find("/@"); at != std::string_view::npos) {
+        std::string_view view = path.substr(at + 2, path.find('/', at + 2) - (at + 2));
+        const size_t comma = view.find(',');
+        if (comma != std::string_view::npos) {
+            const size_t zoom = view.find(',', comma + 1);
+            if (ParseSigned(view.substr(0, comma), lat) &&
+                ParseSigned(
+                    view.substr(comma + 1, zoom == std::string_view::npos ? view.npos : zoom - comma - 1),
+                    lon))
+                return Found(lat, lon);
+        }
+    }
+    // OpenStreetMap's view "#map=15/60.3378/24.9537".
+    if (const std::string* map = FindParam(params, "map")) {
+        const std::string_view m = *map;
+        const size_t s1 = m.find('/');
+        const size_t s2 = s1 == std::string_view::npos ? s1 : m.find('/', s1 + 1);
+        if (s2 != std::string_view::npos && ParseSigned(m.substr(s1 + 1, s2 - s1 - 1), lat) &&
+            ParseSigned(m.substr(s2 + 1), lon))
+            return Found(lat, lon);
+    }
+    return Fail("no position found in the address");
+}
+
+// ---- Grid references: MGRS and UTM/UPS ----
+
+// "35VLG8520790435", "35V LG 85207 90435", UPS "ZGC2996..." : zone digits (none for UPS), a band
+// letter, two square letters, then digits, in groups of equal length if spaced. GeographicLib
+// judges the rest.
+bool LooksLikeMgrs(std::string_view text, std::string& compact) {
+    const std::vector<std::string_view> words = Words(text);
+    compact.clear();
+    for (std::string_view w : words) compact += w;
+    size_t i = 0;
+    while (i < compact.size() && i < 2 && IsDigit(compact[i])) ++i;
+    // Without zone digits only the polar (UPS) band letters start a reference.
+    if (i == 0 &&
+        (compact.empty() || std::string_view("ABYZabyz").find(compact[0]) == std::string_view::npos))
+        return false;
+    for (int k = 0; k < 3; ++k, ++i)
+        if (i >= compact.size() || !IsAsciiLetter(compact[i])) return false;
+    if (!std::all_of(compact.begin() + static_cast<std::ptrdiff_t>(i), compact.end(), IsDigit)) return false;
+    // Spaced digits: the easting and northing groups must match in length.
+    if (words.size() >= 2) {
+        const std::string_view last = words.back();
+        const std::string_view before = words[words.size() - 2];
+        if (std::all_of(last.begin(), last.end(), IsDigit) &&
+            std::all_of(before.begin(), before.end(), IsDigit) && last.size() != before.size())
+            return false;
+    }
+    return true;
+}
+
+PositionReading ReadMgrs(const std::string& compact) {
+    try {
+        int zone, prec;
+        bool northp;
+        double x, y, lat, lon;
+        GeographicLib::MGRS::Reverse(compact, zone, northp, x, y, prec, true);
+        GeographicLib::UTMUPS::Reverse(zone, northp, x, y, lat, lon);
+        return Found(lat, lon);
+    } catch (const GeographicLib::GeographicErr& e) {
+        return Fail(std::string("not a valid MGRS reference: ") + e.what());
+    }
+}
+
+constexpr std::string_view kBandLetters = "CDEFGHJKLMNPQRSTUVWX";
+
+// Zone "35N", "35V", "35north", or for UPS "N"/"north" alone. Sets the zone text GeographicLib
+// reads and, for a latitude band, the band letter to check against.
+bool ParseZoneWord(std::string_view word, std::string& zoneText, char& band) {
+    size_t digits = 0;
+    while (digits < word.size() && IsDigit(word[digits])) ++digits;
+    if (digits > 2) return false;
+    const std::string letters = LowerText(word.substr(digits));
+    band = 0;
+    if (letters == "north" || letters == "south" || letters == "n" || letters == "s") {
+        zoneText = std::string(word.substr(0, digits)) + letters;
+        if (digits > 0 && letters == "s") band = 'S';
+        return true;
+    }
+    if (digits == 0 || letters.size() != 1) return false;
+    const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(letters[0])));
+    if (kBandLetters.find(b) == std::string_view::npos) return false;
+    band = b;
+    zoneText = std::string(word.substr(0, digits)) + (b >= 'N' ? "n" : "s");
+    return true;
+}
+
+std::optional<PositionReading> ReadUtm(std::string_view text) {
+    const std::vector<std::string_view> words = Words(text);
+    if (words.size() != 3) return std::nullopt;
+    std::string zoneText;
+    char band;
+    double x, y;
+    size_t zoneAt;
+    if (ParseZoneWord(words[0], zoneText, band) && ParseUnsigned(words[1], x) && ParseUnsigned(words[2], y))
+        zoneAt = 0;
+    else if (ParseZoneWord(words[2], zoneText, band) && ParseUnsigned(words[0], x) &&
+             ParseUnsigned(words[1], y))
+        zoneAt = 2;
+    else if (words[0].size() <= 3 && IsDigit(words[0][0]) && IsAsciiLetter(words[0].back()) &&
+             ParseUnsigned(words[1], x) && ParseUnsigned(words[2], y))
+        return Fail("a UTM zone takes a hemisphere (N or S) or a latitude band (C to X)");
+    else
+        return std::nullopt;
+    // A bare hemisphere is UPS only with polar-stereographic sized figures; "N 60 24" is a
+    // latitude and a longitude.
+    if (!IsDigit(words[zoneAt][0]) && (x < 100000 || y < 100000)) return std::nullopt;
+    try {
+        int zone;
+        bool northp;
+        GeographicLib::UTMUPS::DecodeZone(zoneText, zone, northp);
+        double lat, lon;
+        if (band == 'S') {
+            // "35S" is the southern hemisphere to GeographicLib and latitude band S (32°..40° N) in
+            // MGRS usage. Refuse when both readings are possible.
+            try {
+                GeographicLib::UTMUPS::Reverse(zone, true, x, y, lat, lon);
+                if (lat >= 32 && lat < 40)
+                    return Fail("\"" + std::string(words[zoneAt]) +
+                                "\" could be the southern hemisphere or latitude band S; write the zone with "
+                                "north or south");
+            } catch (const GeographicLib::GeographicErr&) {
+            }
+        }
+        GeographicLib::UTMUPS::Reverse(zone, northp, x, y, lat, lon);
+        if (band != 0 && band != 'N' && band != 'S') {
+            const int index = static_cast<int>(kBandLetters.find(band));
+            const double south = -80.0 + 8 * index, north = band == 'X' ? 84.0 : south + 8;
+            constexpr double kSlackDeg = 1e-4;  // a northing rounded to the metre at a band edge
+            if (lat < south - kSlackDeg || lat > north + kSlackDeg)
+                return Fail(std::string("the northing lies outside latitude band ") + band);
+        }
+        return Found(lat, lon);
+    } catch (const GeographicLib::GeographicErr& e) {
+        return Fail(std::string("not a valid UTM/UPS position: ") + e.what());
+    }
+}
+
+// ---- Latitude and longitude ----
+
+enum class Tok { Number, Deg, Min, Sec, Colon, Hemi, Sign, Sep };
+
+struct Token {
+    Tok kind = Tok::Number;
+    bool spaceBefore = false;
+    std::string text;  // a number with '.' as its decimal mark; the sign "-" or "+"
+    double value = 0;
+    bool fraction = false;
+    char hemi = 0;  // 'N', 'S', 'E' or 'W'
+};
+
+struct Symbol {
+    std::string_view bytes;
+    Tok kind;
+};
+
+// Marks as GeographicLib::DMS documents them, the typographic quotes word processors put in,
+// and the dashes that stand for a minus.
+constexpr Symbol kSymbols[] = {
+    {"\xC2\xB0", Tok::Deg},
+    {"\xC2\xBA", Tok::Deg},
+    {"\xCB\x9A", Tok::Deg},
+    {"'", Tok::Min},
+    {"`", Tok::Min},
+    {"\xE2\x80\xB2", Tok::Min},
+    {"\xE2\x80\x99", Tok::Min},
+    {"\xE2\x80\x98", Tok::Min},
+    {"\xC2\xB4", Tok::Min},
+    {"\"", Tok::Sec},
+    {"\xE2\x80\xB3", Tok::Sec},
+    {"\xE2\x80\x9D", Tok::Sec},
+    {"\xE2\x80\x9C", Tok::Sec},
+    {"-", Tok::Sign},
+    {"+", Tok::Sign},
+    {"\xE2\x88\x92", Tok::Sign},
+    {"\xE2\x80\x93", Tok::Sign},
+    {"\xE2\x80\x90", Tok::Sign},
+    {"\xE2\x80\x91", Tok::Sign},
+    {",", Tok::Sep},
+    {";", Tok::Sep},
+    {":", Tok::Colon},
+};
+
+constexpr std::string_view kSpaces[] = {"\xC2\xA0", "\xE2\x80\x87", "\xE2\x80\x89", "\xE2\x80\x8A",
+                                        "\xE2\x80\xAF"};
+
+// One UTF-8 character at `at` for a message; a broken sequence is shown by its code.
+std::string CharacterAt(std::string_view s, size_t at) {
+    const unsigned char c = static_cast<unsigned char>(s[at]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || at + len > s.size()) len = 0;
+    for (size_t i = 1; i < len; ++i)
+        if ((static_cast<unsigned char>(s[at + i]) >> 6) != 2) len = 0;
+    if (len == 0 || c < 0x20 || c == 0x7F) {
+        static const char* const kHex = "0123456789ABCDEF";
+        return std::string("byte 0x") + kHex[c >> 4] + kHex[c & 15];
+    }
+    return "\"" + std::string(s.substr(at, len)) + "\"";
+}
+
+// A decimal comma is taken only where the text has another way to separate the two values
+// ("60,3378 24,9537", "60,3378; 24,9537"); "60,25" alone is two values, as web maps write them.
+bool UsesDecimalComma(std::string_view s) {
+    bool point = false, digitComma = false, otherSplit = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool between = i > 0 && i + 1 < s.size() && IsDigit(s[i - 1]) && IsDigit(s[i + 1]);
+        if (s[i] == '.' && between) point = true;
+        if (s[i] == ',') (between ? digitComma : otherSplit) = true;
+        if (!IsDigit(s[i]) && s[i] != ',' && s[i] != '.' && s[i] != '+' && s[i] != '-') otherSplit = true;
+    }
+    return !point && digitComma && otherSplit;
+}
+
+bool Scan(std::string_view s, std::vector<Token>& tokens, std::string& error) {
+    const bool decimalComma = UsesDecimalComma(s);
+    bool space = false;
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (IsAsciiSpace(c)) {
+            space = true;
+            ++i;
+            continue;
+        }
+        if (const auto sp = std::find_if(std::begin(kSpaces), std::end(kSpaces),
+                                         [&](std::string_view b) { return s.substr(i, b.size()) == b; });
+            sp != std::end(kSpaces)) {
+            space = true;
+            i += sp->size();
+            continue;
+        }
+        Token t;
+        t.kind = Tok::Number;
+        t.spaceBefore = space;
+        space = false;
+        const bool decimalMark = c == '.' || (decimalComma && c == ',');
+        if (IsDigit(c) || (decimalMark && i + 1 < s.size() && IsDigit(s[i + 1]))) {
+            const size_t start = i;
+            while (i < s.size() && IsDigit(s[i])) ++i;
+            if (i < s.size() && (s[i] == '.' || (decimalComma && s[i] == ',')) && i + 1 < s.size() &&
+                IsDigit(s[i + 1])) {
+                t.fraction = true;
+                ++i;
+                while (i < s.size() && IsDigit(s[i])) ++i;
+            }
+            t.text = std::string(s.substr(start, i - start));
+            std::replace(t.text.begin(), t.text.end(), ',', '.');
+            if (t.text.front() == '.') t.text.insert(0, "0");
+            const auto res = std::from_chars(t.text.data(), t.text.data() + t.text.size(), t.value);
+            if (res.ec != std::errc()) {
+                error = "a number is too large";
+                return false;
+            }
+            if (i < s.size() && s[i] == '.') {
+                error = "a number has more than one decimal mark";
+                return false;
+            }
+            tokens.push_back(std::move(t));
+            continue;
+        }
+        if (IsAsciiLetter(c)) {
+            const size_t start = i;
+            while (i < s.size() && IsAsciiLetter(s[i])) ++i;
+            const std::string word = LowerText(s.substr(start, i - start));
+            // "60d20'": GeographicLib's letter for degrees, right after a number.
+            if (word == "d" && !t.spaceBefore && !tokens.empty() && tokens.back().kind == Tok::Number) {
+                t.kind = Tok::Deg;
+            } else if (word == "n" || word == "north") {
+                t.kind = Tok::Hemi, t.hemi = 'N';
+            } else if (word == "s" || word == "south") {
+                t.kind = Tok::Hemi, t.hemi = 'S';
+            } else if (word == "e" || word == "east") {
+                t.kind = Tok::Hemi, t.hemi = 'E';
+            } else if (word == "w" || word == "west") {
+                t.kind = Tok::Hemi, t.hemi = 'W';
+            } else {
+                error = "unexpected text \"" + std::string(s.substr(start, i - start)) + "\"";
+                return false;
+            }
+            tokens.push_back(std::move(t));
+            continue;
+        }
+        const auto sym = std::find_if(std::begin(kSymbols), std::end(kSymbols), [&](const Symbol& m) {
+            return s.substr(i, m.bytes.size()) == m.bytes;
+        });
+        if (sym == std::end(kSymbols)) {
+            error = "unexpected character " + CharacterAt(s, i);
+            return false;
+        }
+        i += sym->bytes.size();
+        t.kind = sym->kind;
+        if (t.kind == Tok::Sign) t.text = sym->bytes == "+" ? "+" : "-";
+        // Two minute marks make a seconds mark (60°20'16.1'').
+        if (t.kind == Tok::Min && !t.spaceBefore && !tokens.empty() && tokens.back().kind == Tok::Min &&
+            !tokens.back().spaceBefore && tokens.size() >= 2 &&
+            tokens[tokens.size() - 2].kind == Tok::Number) {
+            tokens.back().kind = Tok::Sec;
+            continue;
+        }
+        tokens.push_back(std::move(t));
+    }
+    return true;
+}
+
+bool IsMark(Tok k) { return k == Tok::Deg || k == Tok::Min || k == Tok::Sec; }
+int MarkUnit(Tok k) { return k == Tok::Deg ? 0 : k == Tok::Min ? 1 : 2; }
+
+struct Angle {
+    double deg = 0;
+    GeographicLib::DMS::flag kind = GeographicLib::DMS::NONE;
+};
+
+// One latitude or longitude: [hemisphere] [sign] number [mark] ([:] number [mark])... [hemisphere].
+bool ReadAngle(const std::vector<Token>& t, Angle& angle, std::string& error) {
+    size_t b = 0, e = t.size();
+    char hemi = 0;
+    if (b < e && t[b].kind == Tok::Hemi) hemi = t[b++].hemi;
+    if (b < e && t[e - 1].kind == Tok::Hemi) {
+        if (hemi) {
+            error = "a value has two hemisphere letters";
+            return false;
+        }
+        hemi = t[--e].hemi;
+    }
+    std::string sign;
+    if (b < e && t[b].kind == Tok::Sign) sign = t[b++].text;
+    if (!sign.empty() && hemi) {
+        error = "a value has both a sign and a hemisphere letter";
+        return false;
+    }
+    struct Part {
+        const Token* number;
+        int unit;
+    };
+    std::vector<Part> parts;
+    for (size_t i = b; i < e; ++i) {
+        const Token& k = t[i];
+        if (k.kind == Tok::Number) {
+            parts.push_back({&k, parts.empty() ? 0 : parts.back().unit + 1});
+            if (i + 1 < e && IsMark(t[i + 1].kind)) parts.back().unit = MarkUnit(t[++i].kind);
+            if (i + 1 < e && t[i + 1].kind == Tok::Colon) {
+                if (i + 2 >= e || t[i + 2].kind != Tok::Number) {
+                    error = "a colon must stand between two numbers";
+                    return false;
+                }
+                ++i;
+            }
+        } else if (IsMark(k.kind)) {
+            error = "a degree, minute or second mark without a number";
+            return false;
+        } else if (k.kind == Tok::Hemi) {
+            error = "a hemisphere letter inside a value";
+            return false;
+        } else if (k.kind == Tok::Sign) {
+            error = "a sign inside a value";
+            return false;
+        } else {
+            error = "a colon must stand between two numbers";
+            return false;
+        }
+    }
+    if (parts.empty()) {
+        error = kOneValue;
+        return false;
+    }
+    static const char* const kUnitMark[] = {"d", "'", "\""};
+    std::string dms = sign;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const Part& part = parts[p];
+        if (part.unit > 2) {
+            error = "a value has more parts than degrees, minutes and seconds";
+            return false;
+        }
+        if (p > 0 && part.unit <= parts[p - 1].unit) {
+            error = "degrees, minutes and seconds are out of order";
+            return false;
+        }
+        if (part.number->fraction && p + 1 < parts.size()) {
+            error = "only the last of degrees, minutes and seconds may have decimals";
+            return false;
+        }
+        if (part.unit == 1 && part.number->value >= 60) {
+            error = "minutes must be below 60";
+            return false;
+        }
+        if (part.unit == 2 && part.number->value >= 60) {
+            error = "seconds must be below 60";
+            return false;
+        }
+        dms += part.number->text;
+        dms += kUnitMark[part.unit];
+    }
+    if (hemi) dms += hemi;
+    try {
+        angle.deg = GeographicLib::DMS::Decode(dms, angle.kind);
+    } catch (const GeographicLib::GeographicErr& ex) {
+        error = ex.what();
+        return false;
+    }
+    return true;
+}
+
+PositionReading ReadPair(const std::vector<Token>& first, const std::vector<Token>& second) {
+    Angle a, b;
+    std::string error;
+    if (!ReadAngle(first, a, error) || !ReadAngle(second, b, error)) return Fail(error);
+    using GeographicLib::DMS;
+    if (a.kind == b.kind && a.kind == DMS::LATITUDE) return Fail("both values are latitudes (N or S)");
+    if (a.kind == b.kind && a.kind == DMS::LONGITUDE) return Fail("both values are longitudes (E or W)");
+    if (a.kind == DMS::LONGITUDE || b.kind == DMS::LATITUDE) std::swap(a, b);
+    return Found(a.deg, b.deg);
+}
+
+std::vector<Token> Slice(const std::vector<Token>& t, size_t from, size_t to) {
+    return std::vector<Token>(t.begin() + static_cast<std::ptrdiff_t>(from),
+                              t.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+// Splits the tokens into a latitude and a longitude: at a separator, at hemisphere letters, or
+// where the numbers show that a new value starts.
+PositionReading SplitAndRead(const std::vector<Token>& all) {
+    std::vector<Token> t = all;
+    while (!t.empty() && t.front().kind == Tok::Sep) t.erase(t.begin());
+    while (!t.empty() && t.back().kind == Tok::Sep) t.pop_back();
+    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return k.kind == Tok::Number; }))
+        return Fail(kNoPosition);
+
+    std::vector<size_t> seps, hemis, numbers;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Tok::Sep) seps.push_back(i);
+        if (t[i].kind == Tok::Hemi) hemis.push_back(i);
+        if (t[i].kind == Tok::Number) numbers.push_back(i);
+    }
+    if (seps.size() > 1) return Fail(kTooManyValues);
+    if (seps.size() == 1) return ReadPair(Slice(t, 0, seps[0]), Slice(t, seps[0] + 1, t.size()));
+    if (hemis.size() > 2) return Fail("more than two hemisphere letters");
+
+    const auto hasNumber = [&](size_t from, size_t to) {
+        return std::any_of(numbers.begin(), numbers.end(), [&](size_t n) { return n >= from && n < to; });
+    };
+    if (hemis.size() == 2) {
+        // Letters before the values ("N 60° 20.268' E 024° 57.224'") or after them.
+        if (hemis[0] == 0 && hasNumber(0, hemis[1]) && hasNumber(hemis[1], t.size()))
+            return ReadPair(Slice(t, 0, hemis[1]), Slice(t, hemis[1], t.size()));
+        if (hemis[1] == t.size() - 1 && hasNumber(0, hemis[0]) && hasNumber(hemis[0] + 1, t.size()))
+            return ReadPair(Slice(t, 0, hemis[0] + 1), Slice(t, hemis[0] + 1, t.size()));
+    }
+
+    // Split between two numbers where the first value visibly ends: a sign or letter between them,
+    // a new degrees mark, a seconds mark or decimals closing the first, units that restart, or no
+    // colon where the text joins components with colons.
+    const bool colons = std::any_of(t.begin(), t.end(), [](const Token& k) { return k.kind == Tok::Colon; });
+    const bool marks = std::any_of(t.begin(), t.end(), [](const Token& k) { return IsMark(k.kind); });
+    std::vector<size_t> splits;  // number positions (in `numbers`) before which a value starts
+    for (size_t n = 1; n < numbers.size(); ++n) {
+        const size_t ia = numbers[n - 1], ib = numbers[n];
+        const Tok markA = ia + 1 < t.size() ? t[ia + 1].kind : Tok::Sep;
+        const Tok markB = ib + 1 < t.size() ? t[ib + 1].kind : Tok::Sep;
+        // Two marked numbers, or two joined by a colon, belong to one value exactly when the units
+        // get smaller ("60.5°20'" and "60.5:20" are then one malformed value, not two values).
+        bool colonBetween = false, signOrLetter = false;
+        for (size_t i = ia + 1; i < ib; ++i) {
+            if (t[i].kind == Tok::Sign || t[i].kind == Tok::Hemi) signOrLetter = true;
+            if (t[i].kind == Tok::Colon) colonBetween = true;
+        }
+        bool split;
+        if (IsMark(markA) && IsMark(markB))
+            split = MarkUnit(markB) <= MarkUnit(markA);
+        else if (colonBetween)
+            split = false;
+        else
+            split = colons || t[ia].fraction || markA == Tok::Sec || markB == Tok::Deg;
+        split = split || signOrLetter;
+        if (split) splits.push_back(n);
+    }
+    if (splits.size() > 1) return Fail(kTooManyValues);
+    if (splits.empty()) {
+        if (numbers.size() == 1) return Fail(kOneValue);
+        // Unmarked numbers only: "60 24", "60 20 24 57", "60 20 16 24 57 13" halve evenly.
+        if (marks || colons || numbers.size() % 2 != 0 || numbers.size() > 6)
+            return Fail("cannot tell where the latitude ends and the longitude begins");
+        splits.push_back(numbers.size() / 2);
+    }
+    const size_t ia = numbers[splits[0] - 1], ib = numbers[splits[0]];
+    size_t end = ia + 1;  // end of the first value, after its mark
+    if (end < ib && IsMark(t[end].kind)) ++end;
+    // A hemisphere letter between the values belongs to the side it is written against.
+    size_t start = end;
+    if (start < ib && t[start].kind == Tok::Hemi) {
+        const Token& h = t[start];
+        const bool againstFirst = !h.spaceBefore;
+        const bool againstSecond = start + 1 <= ib && !t[start + 1].spaceBefore;
+        if (againstFirst == againstSecond && hemis.size() == 1)
+            return Fail(std::string("cannot tell which value the letter ") + h.hemi + " belongs to");
+        if (againstFirst || hemis.size() == 2) ++start, ++end;
+    }
+    return ReadPair(Slice(t, 0, end), Slice(t, start, t.size()));
+}
+
+PositionReading ReadLatLonText(std::string_view text) {
+    std::vector<Token> tokens;
+    std::string error;
+    if (!Scan(text, tokens, error)) {
+        const bool digits = std::any_of(text.begin(), text.end(), IsDigit);
+        return Fail(digits ? error : kNoPosition);
+    }
+    return SplitAndRead(tokens);
+}
+
+}  // namespace
+
+PositionReading ReadPosition(std::string_view text) {
+    text = Trim(text);
+    if (text.size() > kMaxTextBytes) return Fail("the text is too long to be a position");
+    if (text.empty()) return Fail(kNoPosition);
+    if (StartsWithNoCase(text, "geo:")) return ReadGeoUri(text);
+    if (LooksLikeWebAddress(text)) return ReadWebAddress(text);
+    if (Words(text).size() == 1) {
+        double lat, lon;
+        std::string error;
+        if (ReadMaidenhead(text, lat, lon, error)) return Found(lat, lon);
+        if (!error.empty()) return Fail(error);
+    }
+    if (std::string compact; LooksLikeMgrs(text, compact)) return ReadMgrs(compact);
+    if (std::optional<PositionReading> utm = ReadUtm(text)) return *utm;
+    return ReadLatLonText(text);
+}
+
+bool IsPlainNumber(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    else if (text.substr(0, 3) == "\xE2\x88\x92")
+        text.remove_prefix(3);
+    size_t digits = 0, marks = 0;
+    for (char c : text) {
+        if (IsDigit(c))
+            ++digits;
+        else if (c == '.' || c == ',')
+            ++marks;
+        else
+            return false;
+    }
+    return digits > 0 && marks <= 1;
+}
+
+}  // namespace zentrovia

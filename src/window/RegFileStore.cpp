@@ -1,7 +1,9 @@
 // The settings file in registry-export syntax, written safely.
 #include "window/RegFileStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "geodesy/NumFormat.h"
 
@@ -274,9 +278,9 @@ std::string FormatData(const TRegValue& v, size_t used) {
     if (v.type == kRegSz) return QuoteName(v.AsText());
     if (v.type == kRegDword && v.data.size() == 4) {
         char buf[16];
-        const std::uint32_t u = static_cast<std::uint32_t>(v.data[0]) | static_cast<std::uint32_t>(v.data[1]) << 8 |
-                                static_cast<std::uint32_t>(v.data[2]) << 16 |
-                                static_cast<std::uint32_t>(v.data[3]) << 24;
+        const std::uint32_t u =
+            static_cast<std::uint32_t>(v.data[0]) | static_cast<std::uint32_t>(v.data[1]) << 8 |
+            static_cast<std::uint32_t>(v.data[2]) << 16 | static_cast<std::uint32_t>(v.data[3]) << 24;
         std::snprintf(buf, sizeof buf, "dword:%08x", u);
         return buf;
     }
@@ -305,6 +309,39 @@ std::string FormatLine(const RegFileLine& line) {
 bool EndsWithBlankLine(const std::string& out) {
     return out.size() >= 4 && out.compare(out.size() - 4, 4, "\r\n\r\n") == 0;
 }
+
+// A line quoted in a message: control characters and bytes that are not UTF-8 shown as '?', at most
+// 40 characters, "..." where it was cut.
+std::string QuoteForMessage(const std::string& line) {
+    std::string out;
+    size_t chars = 0;
+    for (size_t i = 0; i < line.size(); ++chars) {
+        if (chars == 40) return "\"" + out + "...\"";
+        const auto c = static_cast<unsigned char>(line[i]);
+        const size_t len = c < 0x80             ? 1
+                           : (c & 0xE0) == 0xC0 ? 2
+                           : (c & 0xF0) == 0xE0 ? 3
+                           : (c & 0xF8) == 0xF0 ? 4
+                                                : 0;
+        std::u32string cp;
+        if (len == 0 || i + len > line.size() || !DecodeUtf8(line.substr(i, len), cp) || c < 0x20 ||
+            c == 0x7F) {
+            out += '?';
+            ++i;
+        } else {
+            out += line.substr(i, len);
+            i += len;
+        }
+    }
+    return "\"" + out + "\"";
+}
+
+[[noreturn]] void Fail(const std::vector<std::string>& lines, size_t index, const std::string& what) {
+    throw RegFileParseError("line " + std::to_string(index + 1) + ": " + what + ": " +
+                            QuoteForMessage(lines[index]));
+}
+
+std::string Reason(int error) { return std::strerror(error); }
 
 std::string TimeStamp() {
     const std::time_t t = std::time(nullptr);
@@ -359,13 +396,14 @@ RegFileDocument ParseRegFile(const std::string& bytes) {
     RegFileDocument doc;
     size_t i = 0;
     while (i < lines.size() && TrimLeft(lines[i]).empty()) doc.preamble.push_back(lines[i++]);
-    if (i >= lines.size()) throw RegFileParseError("empty file");
+    if (i >= lines.size()) throw RegFileParseError("the file is empty");
     const std::string header = TrimRight(lines[i]);
     const bool ansi = header == kHeader4;
-    if (header != kHeader5 && !ansi) throw RegFileParseError("not a registry file");
+    if (header != kHeader5 && !ansi) Fail(lines, i, "not a registry file");
     if (!ansi) {
         std::u32string check;
-        if (!DecodeUtf8(text, check)) throw RegFileParseError("not UTF-8 text");
+        for (size_t k = i; k < lines.size(); ++k)
+            if (!DecodeUtf8(lines[k], check)) Fail(lines, k, "not UTF-8 text");
     }
     doc.preamble.push_back(lines[i++]);
 
@@ -383,15 +421,16 @@ RegFileDocument ParseRegFile(const std::string& bytes) {
             continue;
         }
         if (trimmed[0] == '[') {
-            if (trimmed.back() != ']') throw RegFileParseError("bad key line");
+            if (trimmed.back() != ']') Fail(lines, i, "bad key line");
             RegFileKey key;
             key.path = trimmed.substr(1, trimmed.size() - 2);
             key.raw = line;
             doc.keys.push_back(key);
             continue;
         }
-        if (trimmed[0] != '"' && trimmed[0] != '@') throw RegFileParseError("unexpected line");
-        if (doc.keys.empty()) throw RegFileParseError("value outside a key");
+        if (trimmed[0] != '"' && trimmed[0] != '@') Fail(lines, i, "unexpected line");
+        if (doc.keys.empty()) Fail(lines, i, "value outside a key");
+        const size_t first = i;
 
         // A hex value may go on over several lines, each but the last ending in a backslash.
         std::string full = trimmed;
@@ -409,12 +448,16 @@ RegFileDocument ParseRegFile(const std::string& bytes) {
         if (full[0] == '@') {
             pos = 1;
         } else if (!ParseQuoted(full, pos, entry.name)) {
-            throw RegFileParseError("bad value name");
+            Fail(lines, first, "bad value name");
         }
         if (ansi) entry.name = Cp1252ToUtf8(entry.name);
         const size_t eq = full.find_first_not_of(" \t", pos);
-        if (eq == std::string::npos || full[eq] != '=') throw RegFileParseError("missing '='");
-        entry.isValue = ParseData(TrimLeft(full.substr(eq + 1)), ansi, entry.value);
+        if (eq == std::string::npos || full[eq] != '=') Fail(lines, first, "missing '='");
+        try {
+            entry.isValue = ParseData(TrimLeft(full.substr(eq + 1)), ansi, entry.value);
+        } catch (const RegFileParseError& e) {
+            Fail(lines, first, e.what());
+        }
         doc.keys.back().lines.push_back(entry);
     }
     return doc;
@@ -434,60 +477,198 @@ std::string SerializeRegFile(const RegFileDocument& doc) {
     return out;
 }
 
-// ---- RegFileSettingsStore ----
+// ---- Links ----
 
-RegFileSettingsStore::RegFileSettingsStore(std::string path) : path_(std::move(path)) {}
-
-void RegFileSettingsStore::SetAside(const std::string& reason) {
-    const std::string aside = path_ + ".bad-" + (Now ? Now() : TimeStamp());
-    std::error_code ec;
-    std::filesystem::rename(path_, aside, ec);
-    if (ec) {
-        // It cannot even be moved: leave it alone and never write over it in this run.
-        noticeGiven_ = true;
-        if (OnNotice)
-            OnNotice("The settings file " + path_ + " could not be read (" + reason +
-                     ") and could not be set aside; Zentrovia starts with its default settings and "
-                     "will not change the file.");
-        throw RegFileParseError(reason);
+std::string ResolveLinks(const std::string& path) {
+    std::filesystem::path current(path);
+    // As many hops as the system itself follows before it gives up with ELOOP.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        const std::filesystem::path next = std::filesystem::read_symlink(current, ec);
+        if (ec) return current.string();  // not a link (or nothing there): the path itself
+        current = next.is_absolute() ? next : current.parent_path() / next;
     }
-    if (!noticeGiven_ && OnNotice) {
-        noticeGiven_ = true;
-        OnNotice("The settings file " + path_ + " could not be read (" + reason + "). It was kept as " +
-                 aside + "; Zentrovia starts with its default settings.");
-    }
+    throw std::system_error(ELOOP, std::generic_category(), path);
 }
 
-void RegFileSettingsStore::Open() {
-    open_ = true;
-    dirty_ = false;
-    firstWritten_.clear();
-    doc_ = RegFileDocument{};
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;  // no file yet: the defaults
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+// ---- RegFileSettingsStore ----
+
+namespace {
+
+// A save that failed, with the system's reason.
+class WriteFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+const char* KindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+// Ignores SIGXFSZ while it lives: past a file size limit a write then fails with EFBIG, which is
+// reported, instead of the signal ending the program with the settings half written.
+class IgnoreFileSizeSignal {
+public:
+    IgnoreFileSizeSignal() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &old_);
+    }
+    ~IgnoreFileSizeSignal() { ::sigaction(SIGXFSZ, &old_, nullptr); }
+    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
+    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
+
+}  // namespace
+
+RegFileSettingsStore::RegFileSettingsStore(std::string path, Access access)
+    : path_(std::move(path)), access_(access) {}
+
+// Nothing at the path is touched for the rest of the run; the user is told once, at loading.
+void RegFileSettingsStore::LeaveAlone(const std::string& what) {
+    leftAlone_ = true;
+    if (OnNotice)
+        OnNotice("The settings file " + path_ + " " + what +
+                 ". Zentrovia starts with its default settings and will not change the file.");
+}
+
+void RegFileSettingsStore::SetAside(const std::string& target, const std::string& reason) {
+    const std::string aside = target + ".bad-" + (Now ? Now() : TimeStamp());
+    if (access_ == Access::ReadOnly) {
+        leftAlone_ = true;  // read only: nothing is moved, and nothing is said but the reason
+        if (OnNotice) OnNotice("The settings file " + path_ + " could not be read (" + reason + ").");
+        return;
+    }
+    if (::rename(target.c_str(), aside.c_str()) != 0) {
+        LeaveAlone("could not be read (" + reason + ") and could not be set aside (" + Reason(errno) + ")");
+        return;
+    }
+    if (OnNotice)
+        OnNotice("The settings file " + path_ + " could not be read (" + reason + "). It was kept as " +
+                 aside + "; Zentrovia starts with its default settings.");
+}
+
+// Temporary files of saves whose process no longer runs (killed in the middle of a save).
+void RegFileSettingsStore::RemoveStaleTemporaries(const std::string& target) const {
+    const std::filesystem::path t(target);
+    const std::string folder = t.parent_path().empty() ? "." : t.parent_path().string();
+    const std::string prefix = t.filename().string() + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid <= 0 || pid == ::getpid()) continue;
+        // EPERM means the process runs under another user: it is alive.
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        const std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+    }
+    ::closedir(dir);
+}
+
+void RegFileSettingsStore::Read(const std::string& target) {
+    const bool loading = opens_ == 1;
+    // Why the file cannot be used: at loading it is left alone for the run; when opened for saving
+    // the save is refused with the reason.
+    auto unusable = [&](const std::string& what) {
+        if (loading) {
+            LeaveAlone(what);
+        } else {
+            cannotSave_ = "The settings file " + path_ + " " + what + "; it was left as it is.";
+        }
+    };
+
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+        // Nothing there (a dangling link included): the defaults, and a save creates the file.
+        if (errno != ENOENT && errno != ENOTDIR) unusable("could not be read (" + Reason(errno) + ")");
+        return;
+    }
+    // A folder is never opened; a named pipe would block the start until someone writes to it.
+    if (!S_ISREG(st.st_mode)) return unusable(std::string("is ") + KindOfFile(st.st_mode) + ", not a file");
+
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return unusable("could not be read (" + Reason(errno) + ")");
+    std::string bytes;
+    int readError = 0;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) readError = EINVAL;  // replaced in between
+    char buf[65536];
+    while (readError == 0) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError = errno;
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (readError != 0) return unusable("could not be read (" + Reason(readError) + ")");
+
     try {
-        doc_ = ParseRegFile(bytes.str());
+        doc_ = ParseRegFile(bytes);
     } catch (const RegFileParseError& e) {
         doc_ = RegFileDocument{};
-        try {
-            SetAside(e.what());
-        } catch (const RegFileParseError&) {
-            open_ = false;  // the unreadable file stays where it is and is not overwritten
+        if (loading) {
+            SetAside(target, e.what());
+        } else {
+            unusable("was changed while Zentrovia ran and can no longer be read (" + std::string(e.what()) +
+                     ")");
         }
     }
 }
 
+void RegFileSettingsStore::Open() {
+    ++opens_;
+    open_ = true;
+    dirty_ = false;
+    firstWritten_.clear();
+    failureDetail_.clear();
+    cannotSave_.clear();
+    doc_ = RegFileDocument{};
+    if (leftAlone_) return;  // told at loading; the run goes on with the defaults
+    std::string target;
+    try {
+        target = ResolveLinks(path_);
+    } catch (const std::system_error& e) {
+        if (opens_ == 1) {
+            LeaveAlone("could not be read (" + Reason(e.code().value()) + ")");
+        } else {
+            cannotSave_ =
+                "The settings file " + path_ + " could not be read (" + Reason(e.code().value()) + ").";
+        }
+        return;
+    }
+    if (access_ == Access::ReadWrite) RemoveStaleTemporaries(target);
+    Read(target);
+}
+
 void RegFileSettingsStore::Close() {
-    const bool write = open_ && dirty_;
+    const bool write = open_ && dirty_ && !leftAlone_ && access_ == Access::ReadWrite;
     open_ = false;
     dirty_ = false;
     if (!write) return;
+    const std::string failed = FormatText("Failed to set data for '%s'", {firstWritten_});
+    if (!cannotSave_.empty()) throw SettingsError(failed + "\n" + cannotSave_);
     try {
         WriteAtomically(SerializeRegFile(doc_));
-    } catch (const std::exception&) {
-        throw SettingsError(FormatText("Failed to set data for '%s'", {firstWritten_}));
+    } catch (const WriteFailure& e) {
+        throw SettingsError(failed + "\nThe settings file " + path_ + " could not be saved: " + e.what() +
+                            ".");
+    } catch (const std::exception& e) {
+        throw SettingsError(failed + "\nThe settings file " + path_ + " could not be saved (" + e.what() +
+                            ").");
     }
 }
 
@@ -502,11 +683,26 @@ bool RegFileSettingsStore::KeyExists(const std::string& key) { return FindKey(ke
 
 bool RegFileSettingsStore::CreateKey(const std::string& key) {
     if (!open_) return false;
-    // A key is part of the file: the folder that holds the file must exist to create one.
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) return false;
+    // Left alone (the user was told at loading) or read only: the key lives in memory only.
+    if (!leftAlone_ && access_ == Access::ReadWrite) {
+        // A key is part of the file: the folder that holds the file must exist to create one.
+        std::string target;
+        try {
+            target = ResolveLinks(path_);
+        } catch (const std::system_error& e) {
+            failureDetail_ =
+                "The settings file " + path_ + " could not be saved: " + Reason(e.code().value()) + ".";
+            return false;
+        }
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        if (!folder.empty() && (ec || !std::filesystem::is_directory(folder))) {
+            failureDetail_ = "The folder " + folder.string() + " could not be created: " +
+                             (ec ? ec.message() : std::string("a file of that name is in the way")) + ".";
+            return false;
+        }
+    }
     if (FindKey(key) == nullptr) {
         RegFileKey k;
         k.path = kRoot + key;
@@ -556,38 +752,60 @@ bool RegFileSettingsStore::SetValue(const std::string& key, const std::string& n
     return true;
 }
 
+// The new file is written beside the old one (beside a link's target, so that the rename stays
+// within one file system and the link itself stays), flushed, and renamed over it: at every moment
+// the path holds either the old file or the new one, whole.
 void RegFileSettingsStore::WriteAtomically(const std::string& content) {
-    const std::filesystem::path target(path_);
-    const std::filesystem::path folder = target.parent_path();
+    std::string target;
+    try {
+        target = ResolveLinks(path_);
+    } catch (const std::system_error& e) {
+        throw WriteFailure(Reason(e.code().value()));
+    }
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error("cannot create " + temp);
     struct stat old {};
-    if (::stat(path_.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // keep the file's mode
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        throw WriteFailure(std::string("there is ") + KindOfFile(old.st_mode) + " at its place");
+
+    const std::string temp = target + ".tmp-" + std::to_string(::getpid());
+    IgnoreFileSizeSignal ignoreFileSize;
+    // O_NOFOLLOW: a link planted at the temporary name must not redirect the write.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) throw WriteFailure(Reason(errno));
+    if (exists) ::fchmod(fd, old.st_mode & 07777);  // keep the file's mode
     size_t done = 0;
-    bool ok = true;
-    while (ok && done < content.size()) {
+    int error = 0;
+    while (error == 0 && done < content.size()) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
+        if (n < 0) {
+            error = errno;
+        } else if (n == 0) {
+            error = EIO;
         } else {
             done += static_cast<size_t>(n);
         }
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-        throw std::runtime_error("cannot write " + temp);
+        throw WriteFailure(Reason(error));
     }
-    if (BeforeRename) BeforeRename(temp);
-    if (::rename(temp.c_str(), path_.c_str()) != 0) {
+    try {
+        if (BeforeRename) BeforeRename(temp);
+    } catch (...) {
         ::unlink(temp.c_str());
-        throw std::runtime_error("cannot replace " + path_);
+        throw;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ::unlink(temp.c_str());
+        throw WriteFailure(Reason(error));
     }
     // Make the rename itself durable.
     const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

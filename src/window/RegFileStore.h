@@ -5,8 +5,9 @@
 //
 // The file is never the only copy of anything: everything the program does not write (hand-set
 // values, unknown keys, comments) is written back as it was; a save goes to a temporary file that
-// is flushed and renamed over the old one; a file that cannot be parsed is set aside, not
-// overwritten.
+// is flushed and renamed over the old one (over a link's target, so the link stays); a file that
+// cannot be parsed is set aside, not overwritten; a file that cannot be read, or anything at the
+// path that is not a regular file, is left alone for the whole run.
 #pragma once
 
 #include <functional>
@@ -42,13 +43,15 @@ struct RegFileDocument {
     std::vector<RegFileKey> keys;
 };
 
+// What is wrong and where: "line 7: unexpected line: \"Lfet\"=dword:1".
 class RegFileParseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Reads a registry export (UTF-8 with or without a byte-order mark, UTF-16LE with one, or the
-// older REGEDIT4 in Windows-1252). Throws RegFileParseError for anything that is not that syntax.
+// older REGEDIT4 in Windows-1252). Throws RegFileParseError for anything that is not that syntax,
+// naming the line (counted from 1) and quoting it, shortened.
 RegFileDocument ParseRegFile(const std::string& bytes);
 // Writes UTF-8 with CR LF line ends; unchanged lines come out exactly as they were read.
 std::string SerializeRegFile(const RegFileDocument& doc);
@@ -57,11 +60,17 @@ std::string FormatRegValue(const TRegValue& value);
 
 class RegFileSettingsStore : public ISettingsStore {
 public:
-    explicit RegFileSettingsStore(std::string path);
+    enum class Access {
+        ReadWrite,
+        ReadOnly,  // loads only: never writes, moves or removes anything
+    };
+    explicit RegFileSettingsStore(std::string path, Access access = Access::ReadWrite);
 
     void Open() override;
-    // Writes the file when values were set since Open; throws SettingsError when that fails.
+    // Writes the file when values were set since Open; throws SettingsError when that fails, with
+    // the path and the system's reason. Writes nothing when the file was left alone at loading.
     void Close() override;
+    std::string FailureDetail() const override { return failureDetail_; }
     bool KeyExists(const std::string& key) override;
     bool CreateKey(const std::string& key) override;
     std::optional<TRegValue> GetValue(const std::string& key, const std::string& name) override;
@@ -69,7 +78,12 @@ public:
 
     const std::string& Path() const { return path_; }
 
-    // Tells the user something once (a file set aside); the window wires it to a message box.
+    // True once the file at the path was found unreadable (or not a file at all): it is not
+    // written in this run.
+    bool LeftAlone() const { return leftAlone_; }
+
+    // Tells the user something once (a file set aside or left alone); the window wires it to a
+    // message box.
     std::function<void(const std::string&)> OnNotice;
     // For tests: runs between writing the temporary file and renaming it over the old one.
     std::function<void(const std::string& tempPath)> BeforeRename;
@@ -78,15 +92,26 @@ public:
 
 private:
     RegFileKey* FindKey(const std::string& key);
-    void SetAside(const std::string& reason);
+    void Read(const std::string& target);
+    void LeaveAlone(const std::string& what);
+    void SetAside(const std::string& target, const std::string& reason);
+    void RemoveStaleTemporaries(const std::string& target) const;
     void WriteAtomically(const std::string& content);
 
     std::string path_;
+    Access access_;
     RegFileDocument doc_;
+    int opens_ = 0;
     bool open_ = false;
     bool dirty_ = false;
-    bool noticeGiven_ = false;
+    bool leftAlone_ = false;     // found unreadable at loading: never written in this run
+    std::string cannotSave_;     // found unreadable when opened for saving: why the save is refused
+    std::string failureDetail_;  // why the last key could not be created
     std::string firstWritten_;
 };
+
+// Follows a chain of symbolic links to the path they end at (which need not exist). Relative
+// links count from the folder of the link. Throws std::system_error on a loop.
+std::string ResolveLinks(const std::string& path);
 
 }  // namespace zentrovia

@@ -12,29 +12,39 @@ namespace {
 
 std::string Quoted(const char* pattern, const std::string& name) { return FormatText(pattern, {name}); }
 
-// Integer text as the registry's readers accept it: optional blanks and sign, decimal digits, or
-// hexadecimal after "$" or "0x".
+// Integer text as the registry's readers accept it: optional blanks around, at most one sign, then
+// decimal digits, or hexadecimal digits after "$" or "0x" (up to eight, taken as a 32-bit pattern
+// when unsigned: "$FFFFFFFF" is -1). Anything else (a second sign, a sign after the prefix, a value
+// out of range) does not parse.
 bool ParseIntegerText(const std::string& text, std::int32_t& out) {
-    size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos) return false;
-    size_t end = text.find_last_not_of(" \t") + 1;
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const char* p = text.data() + first;
+    const char* const end = text.data() + text.find_last_not_of(" \t") + 1;
     bool negative = false;
-    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
     int base = 10;
-    if (i < end && text[i] == '$') {
+    if (p < end && *p == '$') {
         base = 16;
-        ++i;
-    } else if (i + 1 < end && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        ++p;
+    } else if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         base = 16;
-        i += 2;
+        p += 2;
     }
-    if (i >= end) return false;
-    long long v = 0;
-    const auto result = std::from_chars(text.data() + i, text.data() + end, v, base);
-    if (result.ec != std::errc() || result.ptr != text.data() + end) return false;
-    if (negative) v = -v;
-    if (base == 16 && v > 0x7FFFFFFFLL && v <= 0xFFFFFFFFLL) v -= 0x100000000LL;  // as a 32-bit pattern
-    if (v < INT32_MIN || v > INT32_MAX) return false;
+    // from_chars on an unsigned type takes digits only: no sign, no blanks, no prefix.
+    std::uint64_t magnitude = 0;
+    const auto result = std::from_chars(p, end, magnitude, base);
+    if (p == end || result.ec != std::errc() || result.ptr != end) return false;
+    std::int64_t v = 0;
+    if (base == 16 && !negative && magnitude <= 0xFFFFFFFFULL) {
+        v = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
+    } else if (negative && magnitude <= 0x80000000ULL) {
+        v = -static_cast<std::int64_t>(magnitude);
+    } else if (!negative && magnitude <= 0x7FFFFFFFULL) {
+        v = static_cast<std::int64_t>(magnitude);
+    } else {
+        return false;
+    }
     out = static_cast<std::int32_t>(v);
     return true;
 }
@@ -139,6 +149,11 @@ void TRegSettings::Close() {
     store_.Close();
 }
 
+void TRegSettings::KindError(const std::string& message) {
+    if (!OnKindError) throw SettingsError(message);
+    OnKindError(message);
+}
+
 std::int32_t TRegSettings::ReadInteger(const std::string& key, const std::string& name, std::int32_t def) {
     const auto v = store_.GetValue(key, name);
     if (!v) return def;
@@ -146,9 +161,12 @@ std::int32_t TRegSettings::ReadInteger(const std::string& key, const std::string
         std::int32_t parsed = 0;
         return ParseIntegerText(v->AsText(), parsed) ? parsed : def;
     }
-    if (v->type != kRegDword) throw SettingsError(Quoted("Invalid data type for '%s'", name));
-    if (v->data.size() > 4) throw SettingsError(Quoted("Failed to get data for '%s'", name));
-    if (v->data.size() < 4) throw SettingsError(Quoted("Invalid data type for '%s'", name));
+    if (v->type != kRegDword || v->data.size() != 4) {
+        KindError(Quoted(v->type == kRegDword && v->data.size() > 4 ? "Failed to get data for '%s'"
+                                                                    : "Invalid data type for '%s'",
+                         name));
+        return def;
+    }
     const std::uint32_t u =
         static_cast<std::uint32_t>(v->data[0]) | static_cast<std::uint32_t>(v->data[1]) << 8 |
         static_cast<std::uint32_t>(v->data[2]) << 16 | static_cast<std::uint32_t>(v->data[3]) << 24;
@@ -162,9 +180,12 @@ bool TRegSettings::ReadBool(const std::string& key, const std::string& name, boo
 double TRegSettings::ReadFloat(const std::string& key, const std::string& name, double def) {
     const auto v = store_.GetValue(key, name);
     if (!v) return def;
-    if (v->type != kRegBinary) throw SettingsError(Quoted("Invalid data type for '%s'", name));
-    if (v->data.size() > 8) throw SettingsError(Quoted("Failed to get data for '%s'", name));
-    if (v->data.size() < 8) throw SettingsError(Quoted("Invalid data type for '%s'", name));
+    if (v->type != kRegBinary || v->data.size() != 8) {
+        KindError(Quoted(v->type == kRegBinary && v->data.size() > 8 ? "Failed to get data for '%s'"
+                                                                     : "Invalid data type for '%s'",
+                         name));
+        return def;
+    }
     std::uint64_t bits = 0;
     for (int i = 7; i >= 0; --i) bits = bits << 8 | v->data[static_cast<size_t>(i)];
     double d = 0;
@@ -176,13 +197,18 @@ std::string TRegSettings::ReadString(const std::string& key, const std::string& 
                                      const std::string& def) {
     const auto v = store_.GetValue(key, name);
     if (!v) return def;
-    if (v->type != kRegSz && v->type != kRegExpandSz)
-        throw SettingsError(Quoted("Invalid data type for '%s'", name));
+    if (v->type != kRegSz && v->type != kRegExpandSz) {
+        KindError(Quoted("Invalid data type for '%s'", name));
+        return def;
+    }
     return v->AsText();  // an expandable text is taken literally
 }
 
 void TRegSettings::Put(const std::string& key, const std::string& name, const TRegValue& value) {
-    if (!store_.KeyExists(key) && !store_.CreateKey(key)) throw SettingsError("Failed to create key " + key);
+    if (!store_.KeyExists(key) && !store_.CreateKey(key)) {
+        const std::string detail = store_.FailureDetail();
+        throw SettingsError("Failed to create key " + key + (detail.empty() ? "" : "\n" + detail));
+    }
     if (!store_.SetValue(key, name, value)) throw SettingsError(Quoted("Failed to set data for '%s'", name));
 }
 

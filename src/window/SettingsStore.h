@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -47,6 +48,8 @@ public:
     virtual bool CreateKey(const std::string& key) = 0;  // false when it cannot be created
     virtual std::optional<TRegValue> GetValue(const std::string& key, const std::string& name) = 0;
     virtual bool SetValue(const std::string& key, const std::string& name, const TRegValue& value) = 0;
+    // Why the last CreateKey failed, in words for the user ("" when the store cannot tell).
+    virtual std::string FailureDetail() const { return {}; }
 };
 
 // Lower-case copy of ASCII letters, for comparing key and value names.
@@ -86,7 +89,8 @@ public:
 
 // Typed access with the registry's rules (what each kind is written as and accepted as). A missing
 // key or value reads as the default; a value of the wrong kind raises "Invalid data type for '%s'",
-// one too large for its kind "Failed to get data for '%s'".
+// one too large for its kind "Failed to get data for '%s'", unless OnKindError is set: then the
+// message goes there and the value reads as its default.
 class TRegSettings {
 public:
     explicit TRegSettings(ISettingsStore& store) : store_(store) { store_.Open(); }
@@ -108,7 +112,10 @@ public:
     void WriteFloat(const std::string& key, const std::string& name, double v);  // 8 bytes, little-endian
     void WriteString(const std::string& key, const std::string& name, const std::string& v);
 
+    std::function<void(const std::string& message)> OnKindError;
+
 private:
+    void KindError(const std::string& message);
     void Put(const std::string& key, const std::string& name, const TRegValue& value);
     ISettingsStore& store_;
     bool closed_ = false;

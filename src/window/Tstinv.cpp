@@ -704,8 +704,14 @@ void TfoCalc::pnHintDblClick(TControlModel* sender) { (void)sender; }
 // ---- Settings ----
 
 void TfoCalc::LoadSettings() {
-    LoadedOnExit setLoaded{loaded};  // also when a value of the wrong kind ends the load
+    LoadedOnExit setLoaded{loaded};  // also when an error ends the load
     TRegSettings reg(store_);
+    // A value of the wrong kind reads as its default and the rest still loads: one mistyped value
+    // must not cost the stored positions, nor the save at exit that writes what the window shows.
+    std::string kindErrors;
+    reg.OnKindError = [&kindErrors](const std::string& message) {
+        kindErrors += (kindErrors.empty() ? "" : "\n") + message;
+    };
 
     const TScreenSize screen = desktop_.PrimaryScreenSize();
     int left = reg.ReadInteger(kSectionWindow, "Left", 100);
@@ -762,6 +768,8 @@ void TfoCalc::LoadSettings() {
 
     cbFormatChange(nullptr);
     UpdateCalcGroup();
+    reg.Close();
+    if (!kindErrors.empty()) desktop_.ShowMessage(kindErrors);
 }
 
 void TfoCalc::SaveSettings() {

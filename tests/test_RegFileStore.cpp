@@ -1,10 +1,17 @@
 // The settings file: registry-export syntax, hand-written files kept, safe saving, bad files set
 // aside, UTF-16 files from the Windows registry editor.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "CalcFixture.h"
@@ -27,6 +34,40 @@ void WriteFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Root reads and writes every file whatever its mode, so the permission cases run as an
+// unprivileged user: as the test's own user when that is not root, otherwise in a child process
+// switched to "nobody" (uid and gid 65534) that owns `dir`. Failures inside show in the output and
+// fail the test.
+void RunUnprivileged(const fs::path& dir, const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const uid_t nobody = 65534;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        ASSERT_EQ(::lchown(entry.path().c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chown(dir.c_str(), nobody, nobody), 0);
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+            std::fprintf(stderr, "cannot become an unprivileged user\n");
+            ::_exit(2);
+        }
+        body();
+        std::fflush(stdout);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged part failed (see above)";
+}
+
 // A window over a settings file in a fresh temporary folder.
 class FileSettings : public CalcFixture {
 protected:
@@ -38,6 +79,10 @@ protected:
     }
     void TearDown() override {
         CalcFixture::TearDown();
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
+            if (!entry.is_symlink())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir);
     }
     TfoCalc& StartWithFile() {
@@ -51,6 +96,24 @@ protected:
     void StopWindow() {
         form->Destroy();
         form.reset();
+    }
+
+    // A valid hand-edited file with values the program never writes.
+    static std::string HandEdited() {
+        return "Windows Registry Editor Version 5.00\r\n\r\n; mine\r\n"
+               "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Google]\r\n"
+               "\"Link\"=\"https://maps.example/?q=<lat>,<long>\"\r\n\r\n"
+               "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin]\r\n"
+               "\"Latitude\"=hex:00,00,00,00,00,c0,40,c0\r\n\"Longitude\"=hex:00,00,00,00,00,00,14,"
+               "40\r\n\r\n";
+    }
+    std::vector<fs::path> Leftovers() const {  // temporary files and files set aside
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            if (Contains(entry.path().filename().string(), ".tmp-") ||
+                Contains(entry.path().filename().string(), ".bad-"))
+                found.push_back(entry.path());
+        return found;
     }
 
     fs::path dir, path;
@@ -154,7 +217,8 @@ TEST_F(FileSettings, InterruptedSaveLeavesTheOldFileWhole) {
     StopWindow();
     EXPECT_EQ(ReadFile(path), before);
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0], "Failed to set data for 'Left'");
+    EXPECT_EQ(desktop.messages[0].rfind("Failed to set data for 'Left'\n", 0), 0u) << desktop.messages[0];
+    EXPECT_TRUE(Leftovers().empty());
 
     // The next run reads the old file and saves normally.
     ResetGlobals();
@@ -241,7 +305,235 @@ TEST_F(FileSettings, FolderThatCannotBeCreated) {
     EXPECT_EQ(f.foCalc.Left(), 100);
     StopWindow();
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0], std::string("Failed to create key ") + kSectionWindow);
+    EXPECT_EQ(desktop.messages[0], std::string("Failed to create key ") + kSectionWindow + "\nThe folder " +
+                                       path.parent_path().string() +
+                                       " could not be created: Not a directory.");
+}
+
+TEST_F(FileSettings, ParseErrorNamesTheLineAndQuotesIt) {
+    struct Case {
+        std::string file;
+        std::string reason;
+    };
+    const std::string head =
+        "Windows Registry Editor Version "
+        "5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window]"
+        "\r\n";
+    const Case cases[] = {
+        {head + "\"Left\"=dword:00000064\r\nTop\"=dword:00000064\r\n",
+         "line 5: unexpected line: \"Top\"=dword:00000064\""},
+        {head + "\"Left\"=dwrod:64\r\n", "line 4: unknown value syntax: \"\"Left\"=dwrod:64\""},
+        {head + "\"Note\"=\"" + std::string(60, 'x') + "\r\n",
+         "line 4: unterminated text value: \"\"Note\"=\"" + std::string(32, 'x') + "...\""},
+        {head + "\"Blob\"=hex:00,01,\\\r\n  02,zz\r\n", "line 4: bad hex bytes: \"\"Blob\"=hex:00,01,\\\""},
+        {head + "[HKEY_CURRENT_USER\r\n", "line 4: bad key line: \"[HKEY_CURRENT_USER\""},
+        {head + "\"Name\"=\"a\x01\xff\"\r\n", "line 4: not UTF-8 text: \"\"Name\"=\"a??\"\""},
+        {"REGEDIT5\r\n", "line 1: not a registry file: \"REGEDIT5\""},
+        {"\r\n\r\n", "the file is empty"},
+    };
+    for (const Case& c : cases) {
+        notices.clear();
+        desktop.messages.clear();
+        fs::remove_all(path.parent_path());
+        WriteFile(path, c.file);
+        ResetGlobals();
+        TfoCalc& f = StartWithFile();
+        ASSERT_EQ(notices.size(), 1u) << c.reason;
+        EXPECT_EQ(notices[0], "The settings file " + path.string() + " could not be read (" + c.reason +
+                                  "). It was kept as " + path.string() +
+                                  ".bad-20261213-120000; Zentrovia starts with its default settings.");
+        EXPECT_EQ(f.foCalc.Left(), 100);
+        StopWindow();
+        EXPECT_EQ(ReadFile(path.string() + ".bad-20261213-120000"), c.file);
+        EXPECT_TRUE(desktop.messages.empty());
+    }
+}
+
+// A file that exists but cannot be read is never written over in that run; the user is told once,
+// with the file and the system's reason; the window runs on its defaults.
+TEST_F(FileSettings, UnreadableFileIsLeftAlone) {
+    WriteFile(path, HandEdited());
+    RunUnprivileged(dir, [this] {
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+        TfoCalc& f = StartWithFile();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0], "The settings file " + path.string() +
+                                  " could not be read (Permission denied). Zentrovia starts with its default "
+                                  "settings and will not change the file.");
+        EXPECT_EQ(f.btOLat.Caption(), "N");  // the default, not the file's -33.5
+        EXPECT_TRUE(fileStore->LeftAlone());
+        f.btOLat.Click();
+        StopWindow();
+        EXPECT_EQ(notices.size(), 1u);
+        EXPECT_TRUE(desktop.messages.empty());
+    });
+    EXPECT_EQ(ReadFile(path), HandEdited());
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// In a folder the user cannot write: every problem is told once, in words that fit the moment.
+TEST_F(FileSettings, ReadOnlyFolder) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> notices, messages;  // the beginnings of what the user is told
+    };
+    const std::string p = path.string();
+    const Case cases[] = {
+        {"garbage\r\n",
+         {"The settings file " + p +
+          " could not be read (line 1: not a registry file: \"garbage\") and could not be set aside "
+          "(Permission "
+          "denied). Zentrovia starts with its default settings and will not change the file."},
+         {}},
+        {HandEdited() + "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Result]\r\n\"MagVarDate\"="
+                        "dword:0000000a\r\n"
+                        "\"SpecialDate\"=\"2025\"\r\n",
+         {},
+         {"Invalid data type for 'SpecialDate'", "Failed to set data for 'Left'\nThe settings file " + p +
+                                                     " could not be saved: Permission denied."}},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::permissions(path.parent_path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path.parent_path());
+        WriteFile(path, c.file);
+        RunUnprivileged(dir, [&] {
+            ASSERT_EQ(::chmod(path.parent_path().c_str(), 0555), 0);
+            ResetGlobals();
+            TfoCalc& f = StartWithFile();
+            EXPECT_EQ(f.foCalc.Caption(), "Zentrovia - Ver 2.14.0.22");
+            f.btOLat.Click();
+            StopWindow();
+            EXPECT_EQ(notices, c.notices);
+            EXPECT_EQ(desktop.messages, c.messages);
+        });
+        EXPECT_EQ(ReadFile(path), c.file);
+        EXPECT_TRUE(Leftovers().empty());
+    }
+}
+
+// Anything at the path but a regular file (or a link to one) is refused with a message naming the
+// path, never moved, never opened in a way that blocks.
+TEST_F(FileSettings, NotAFileAtThePath) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const fs::path& p) {
+             fs::create_directories(p);
+             WriteFile(p / "inside.txt", "kept");
+         }},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder",  // through a link
+         [this](const fs::path& p) {
+             fs::create_directories(dir / "elsewhere");
+             fs::create_symlink(dir / "elsewhere", p);
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(path.parent_path());
+        c.make(path);
+        const auto type = fs::symlink_status(path).type();
+        notices.clear();
+        desktop.messages.clear();
+        ResetGlobals();
+        TfoCalc& f = StartWithFile();
+        ASSERT_EQ(notices.size(), 1u) << c.what;
+        EXPECT_EQ(notices[0],
+                  "The settings file " + path.string() + " is " + c.what +
+                      ", not a file. Zentrovia starts with its default settings and will not change "
+                      "the file.");
+        EXPECT_EQ(f.foCalc.Left(), 100);
+        StopWindow();
+        EXPECT_EQ(notices.size(), 1u);
+        EXPECT_TRUE(desktop.messages.empty()) << desktop.messages[0];
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << c.what;
+        EXPECT_TRUE(Leftovers().empty());
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "elsewhere"));
+}
+
+// A settings file that is a link (a dotfiles repository) stays a link: the save replaces the
+// link's target, in the target's folder.
+TEST_F(FileSettings, LinkedFileStaysALink) {
+    struct Case {
+        const char* what;
+        std::string target;   // relative to the link's folder, or absolute
+        std::string content;  // "" for a dangling link
+    };
+    const fs::path dotfiles = dir / "dotfiles";
+    const Case cases[] = {
+        {"absolute", (dotfiles / "zentrovia.reg").string(), HandEdited()},
+        {"relative", "../../../dotfiles/zentrovia.reg", HandEdited()},
+        {"dangling", (dotfiles / "zentrovia.reg").string(), ""},
+        {"unparsable", (dotfiles / "zentrovia.reg").string(), "garbage"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(path.parent_path());
+        fs::create_directories(dotfiles);
+        if (!c.content.empty()) WriteFile(dotfiles / "zentrovia.reg", c.content);
+        fs::create_symlink(c.target, path);
+        notices.clear();
+        ResetGlobals();
+        TfoCalc& f = StartWithFile();
+        EXPECT_EQ(f.btOLat.Caption(), c.content == HandEdited() ? "S" : "N") << c.what;
+        f.btOLon.Click();
+        StopWindow();
+        EXPECT_TRUE(desktop.messages.empty()) << c.what;
+        ASSERT_TRUE(fs::is_symlink(path)) << c.what;
+        EXPECT_EQ(fs::read_symlink(path).string(), c.target) << c.what;
+        const std::string saved = ReadFile(dotfiles / "zentrovia.reg");
+        EXPECT_TRUE(Contains(saved, "\"Longitude\"=hex:")) << c.what;
+        if (c.content == HandEdited()) {
+            EXPECT_TRUE(Contains(saved, "maps.example")) << c.what;
+        }
+        if (c.content == "garbage") {
+            EXPECT_EQ(ReadFile(dotfiles / "zentrovia.reg.bad-20261213-120000"), "garbage");
+        } else {
+            EXPECT_TRUE(Leftovers().empty()) << c.what;
+        }
+    }
+}
+
+// Past a file size limit the save fails with the reason; the program is not killed by SIGXFSZ,
+// and neither the old file nor a partial temporary file is left damaged or behind.
+TEST_F(FileSettings, FileSizeLimit) {
+    const std::string big = HandEdited() + "; " + std::string(200 * 1024, 'x') + "\r\n";
+    WriteFile(path, big);
+    TfoCalc& f = StartWithFile();
+    f.btOLat.Click();
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 100 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    StopWindow();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0], "Failed to set data for 'Left'\nThe settings file " + path.string() +
+                                       " could not be saved: File too large.");
+    EXPECT_EQ(ReadFile(path), big);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// A start removes the temporary files of saves whose process no longer runs, and only those.
+TEST_F(FileSettings, StaleTemporaryFilesAreRemoved) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = path.string() + ".tmp-" + std::to_string(gone);
+    const std::string running = path.string() + ".tmp-" + std::to_string(::getppid());
+    const std::string other = path.string() + ".tmp-mine";
+    for (const std::string& p : {stale, running, other}) WriteFile(p, "partial");
+    StartWithFile();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST(RegFileSyntax, ValuesRoundTrip) {
@@ -256,7 +548,8 @@ TEST(RegFileSyntax, ValuesRoundTrip) {
         {TRegValue::Binary({0, 0, 0, 0, 0, 0, 0xf0, 0x3f}), "hex:00,00,00,00,00,00,f0,3f"},
         {TRegValue{kRegExpandSz, {'%', 'A', '%'}}, "hex(2):25,00,41,00,25,00,00,00"},
         {TRegValue{11, {1, 2, 3, 4, 5, 6, 7, 8}}, "hex(b):01,02,03,04,05,06,07,08"},
-        {TRegValue{kRegDword, {1, 2}}, "hex(4):01,02"},  // a DWORD of the wrong size: written as it is, no recursion
+        {TRegValue{kRegDword, {1, 2}},
+         "hex(4):01,02"},  // a DWORD of the wrong size: written as it is, no recursion
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatRegValue(c.value), c.text);

@@ -184,15 +184,24 @@ TEST_F(Settings, BooleansAndIntegersStoredAsText) {
     }
 }
 
-TEST_F(Settings, WrongKindEndsLoadingWithTheMessage) {
+// One mistyped value must not cost the rest: it reads as its default with the message, every
+// other value loads, window creation completes, and the save at exit writes what the window shows.
+TEST_F(Settings, WrongKindReadsAsItsDefaultAndTheRestLoads) {
     struct Case {
-        TRegValue latitude;
+        const char* section;
+        const char* name;
+        TRegValue value;
         const char* message;
     };
     const Case cases[] = {
-        {TRegValue::Text("12.5"), "Invalid data type for 'Latitude'"},
-        {TRegValue::Binary({1, 2, 3, 4}), "Invalid data type for 'Latitude'"},
-        {TRegValue::Binary(std::vector<std::uint8_t>(9, 0)), "Failed to get data for 'Latitude'"},
+        {kSectionOrigin, "Latitude", TRegValue::Text("12.5"), "Invalid data type for 'Latitude'"},
+        {kSectionOrigin, "Latitude", TRegValue::Binary({1, 2, 3, 4}), "Invalid data type for 'Latitude'"},
+        {kSectionOrigin, "Latitude", TRegValue::Binary(std::vector<std::uint8_t>(9, 0)),
+         "Failed to get data for 'Latitude'"},
+        {kSectionWindow, "Top", TRegValue::Binary({1, 0, 0, 0}), "Invalid data type for 'Top'"},
+        {kSectionWindow, "Top", TRegValue{kRegDword, {1, 0, 0, 0, 0}}, "Failed to get data for 'Top'"},
+        {kSectionResult, "SpecialDate", TRegValue::Text("2025"), "Invalid data type for 'SpecialDate'"},
+        {kSectionGoogle, "Link", TRegValue::Dword(5), "Invalid data type for 'Link'"},
     };
     for (const Case& c : cases) {
         store = MemorySettingsStore{};
@@ -200,25 +209,93 @@ TEST_F(Settings, WrongKindEndsLoadingWithTheMessage) {
         ResetGlobals();
         StoreInt(kSectionResult, "Format", 2);
         StoreInt(kSectionResult, "MagVarDes", 3);
-        Store(kSectionOrigin, "Latitude", c.latitude);
+        StoreInt(kSectionResult, "DeklModel", 12);
+        StoreInt(kSectionResult, "MagVarDate", 10);
+        StoreInt(kSectionWindow, "Format", 1);
         StoreFloat(kSectionDestination, "Latitude", -45);
+        StoreFloat(kSectionDirect, "Track", 33.5);
+        Store(c.section, c.name, c.value);
         TfoCalc& f = Start();
-        ASSERT_EQ(desktop.messages.size(), 1u);
+        ASSERT_EQ(desktop.messages.size(), 1u) << c.message;
         EXPECT_EQ(desktop.messages[0], c.message);
-        EXPECT_EQ(f.btSI.Tag(), 2);  // read before the bad value: applied
-        EXPECT_EQ(f.magVarDes, 3);
-        EXPECT_FALSE(f.wpDest->Valid);  // after it: as before loading
+        EXPECT_EQ(f.btSI.Tag(), 2) << c.message;  // before the bad value
+        EXPECT_EQ(f.magVarDes, 3) << c.message;
+        EXPECT_EQ(f.wpDest->LatDeg(), -45) << c.message;  // after it
+        EXPECT_EQ(f.btDLat.Caption(), "S") << c.message;
+        EXPECT_EQ(f.nTrack.Value(), 33.5) << c.message;
+        EXPECT_EQ(f.coordFormat, 1) << c.message;
+        EXPECT_EQ(f.foCalc.Top(), 100) << c.message;
+        EXPECT_NEAR(f.wpOrigin->LatDeg(), DMSToDeg(60, 20, 16.1396), 1e-9) << c.message;  // the default
+        EXPECT_EQ(f.magVarYear, 2020.0) << c.message;
+        EXPECT_EQ(f.googleLink, kDefaultGoogleLink) << c.message;
+        // Window creation completed: caption, legal notice, results.
+        EXPECT_EQ(f.foCalc.Caption(), "Zentrovia - Ver 2.14.0.22") << c.message;
+        EXPECT_FALSE(f.pnTop.Caption().empty()) << c.message;
+        EXPECT_FALSE(f.eDIST.Text().empty()) << c.message;
+        EXPECT_FALSE(f.lbMVDest.Caption().empty()) << c.message;
         EXPECT_TRUE(f.loaded);
         EXPECT_EQ(store.opens, store.closes);
-        EXPECT_EQ(f.foCalc.Caption(), "Zentrovia with IGRF");  // the rest of window creation did not run
+
+        f.Destroy();
+        EXPECT_EQ(desktop.messages.size(), 1u) << c.message;
+        TRegSettings reg(store);
+        EXPECT_EQ(reg.ReadFloat(kSectionDestination, "Latitude", 0), -45) << c.message;
+        EXPECT_EQ(reg.ReadInteger(kSectionWindow, "Format", 0), 1) << c.message;
+        EXPECT_EQ(reg.ReadInteger(kSectionResult, "DeklModel", 0), 12) << c.message;
+        EXPECT_EQ(reg.ReadFloat(kSectionDirect, "Track", 0), 33.5) << c.message;
     }
-    // An integer stored as binary.
+    // Two bad values: one message naming both.
     store = MemorySettingsStore{};
     desktop.messages.clear();
-    Store(kSectionWindow, "Top", TRegValue::Binary({1, 0, 0, 0}));
+    Store(kSectionWindow, "Left", TRegValue::Binary({1}));
+    Store(kSectionDirect, "Dist", TRegValue::Text("far"));
     Start();
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0], "Invalid data type for 'Top'");
+    EXPECT_EQ(desktop.messages[0], "Invalid data type for 'Left'\nInvalid data type for 'Dist'");
+}
+
+// Integer text: one optional sign, then decimal digits or the registry's hex forms, in range;
+// anything else is the default.
+TEST_F(Settings, IntegerTextIsReadStrictly) {
+    struct Case {
+        const char* text;
+        int left;
+    };
+    const Case cases[] = {
+        {"250", 250},
+        {" -50 ", -50},
+        {"+7", 7},
+        {"$FA", 250},
+        {"0xfa", 250},
+        {"-0x10", -16},
+        {"$FFFFFFFF", -1},
+        {"-2147483648", INT32_MIN},
+        {"2147483647", 100},  // beyond the screen: validated as any other value
+        {"--5", 100},
+        {"+-7", 100},
+        {"-+7", 100},
+        {"0x-10", 100},
+        {"$-10", 100},
+        {"0x+10", 100},
+        {"--9223372036854775808", 100},
+        {"-9223372036854775808", 100},
+        {"2147483648", 100},
+        {"-2147483649", 100},
+        {"0x100000000", 100},
+        {"99999999999999999999999", 100},
+        {"12abc", 100},
+        {"5 5", 100},
+        {"$", 100},
+        {"-", 100},
+        {"", 100},
+    };
+    for (const Case& c : cases) {
+        store = MemorySettingsStore{};
+        Store(kSectionWindow, "Left", TRegValue::Text(c.text));
+        TfoCalc& f = Start();
+        EXPECT_EQ(f.foCalc.Left(), c.left) << '"' << c.text << '"';
+        EXPECT_TRUE(desktop.messages.empty());
+    }
 }
 
 TEST_F(Settings, DirectGroupAndPositionsRestored) {

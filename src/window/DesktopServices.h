@@ -19,6 +19,7 @@ public:
     virtual ~IDesktopServices() = default;
     virtual void Beep() = 0;                                     // the system's default alert sound
     virtual void SetClipboardText(const std::string& text) = 0;  // plain text, replaces the clipboard
+    virtual std::string ClipboardText() = 0;                     // plain text; empty when it holds none
     virtual void OpenUrl(const std::string& address) = 0;        // in the default web browser
     virtual void ProcessMessages() = 0;                          // let pending repaints happen
     virtual TDateValue Today() = 0;                              // local calendar date
@@ -44,6 +45,7 @@ public:
 
     void Beep() override { ++beeps; }
     void SetClipboardText(const std::string& text) override { clipboard = text; }
+    std::string ClipboardText() override { return clipboard; }
     void OpenUrl(const std::string& address) override { openedUrls.push_back(address); }
     void ProcessMessages() override { ++processMessagesCalls; }
     TDateValue Today() override { return today; }

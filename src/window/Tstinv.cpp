@@ -256,7 +256,9 @@ void TfoCalc::btSIClick(TControlModel* sender) {
     ShowDistance();
 }
 
-void TfoCalc::ShowAppHint(const std::string& hint) { pnHint.SetCaption(" " + GetLongHint(hint)); }
+void TfoCalc::ShowAppHint(const std::string& hint) {
+    pnHint.SetCaption(" " + WithLocator(GetLongHint(hint)));
+}
 
 // ---- Calculated position ----
 
@@ -439,50 +441,51 @@ void TfoCalc::ConfigureCoordinateEdits() {
     }
 
     // Values only after every edit is configured, so each is bounded and shown the new way.
+    WritePositionEdits(true, *wpOrigin);
+    WritePositionEdits(false, *wpDest);
+}
+
+void TfoCalc::WritePositionEdits(bool origin, const TWPRec& position) {
     // The split carries seconds that would show as 60 into the degrees: at the top of a range that
     // makes 90 or 180, which the degrees edit would cut to 89 or 179, a whole degree off. So the
-    // magnitude is first brought to the largest value the new format shows (89:59:59.9999 rather
+    // magnitude is first brought to the largest value the format shows (89:59:59.9999 rather
     // than 89:00:00), and only then split.
     const bool decimalDegrees = coordFormat == 2;
     const double topLat = decimalDegrees ? 89.99999999 : DMSToDeg(89, 59, 59.9999);
     const double topLon = decimalDegrees ? 179.99999999 : DMSToDeg(179, 59, 59.9999);
     auto withinTop = [](double deg, double top) { return std::copysign(std::min(std::fabs(deg), top), deg); };
-    TWPRec origin, dest;
-    origin.SetDeg(withinTop(wpOrigin->LatDeg(), topLat), withinTop(wpOrigin->LonDeg(), topLon));
-    dest.SetDeg(withinTop(wpDest->LatDeg(), topLat), withinTop(wpDest->LonDeg(), topLon));
+    TWPRec shown;
+    shown.SetDeg(withinTop(position.LatDeg(), topLat), withinTop(position.LonDeg(), topLon));
     struct Split {
-        Coordinate& c;
-        const TWPRec& position;
+        TSpinEditModel &d, &m, &s;
         bool latitude;
     };
-    const Split splits[] = {{coords[0], origin, true},
-                            {coords[1], origin, false},
-                            {coords[2], dest, true},
-                            {coords[3], dest, false}};
+    const Split splits[] = {{origin ? OLatD : DLatD, origin ? OLatM : DLatM, origin ? OLatS : DLatS, true},
+                            {origin ? OLonD : DLonD, origin ? OLonM : DLonM, origin ? OLonS : DLonS, false}};
     for (const Split& sp : splits) {
         switch (coordFormat) {
             case 0: {
                 int d = 0, m = 0;
                 double s = 0;
-                sp.latitude ? sp.position.LatDMS(d, m, s) : sp.position.LonDMS(d, m, s);
-                sp.c.d.SetValue(d);
-                sp.c.m.SetValue(m);
-                sp.c.s.SetValue(s);
+                sp.latitude ? shown.LatDMS(d, m, s) : shown.LonDMS(d, m, s);
+                sp.d.SetValue(d);
+                sp.m.SetValue(m);
+                sp.s.SetValue(s);
                 break;
             }
             case 1: {
                 int d = 0;
                 double m = 0;
-                sp.latitude ? sp.position.LatDM(d, m) : sp.position.LonDM(d, m);
-                sp.c.d.SetValue(d);
-                sp.c.m.SetValue(m);
-                sp.c.s.SetValue(0);
+                sp.latitude ? shown.LatDM(d, m) : shown.LonDM(d, m);
+                sp.d.SetValue(d);
+                sp.m.SetValue(m);
+                sp.s.SetValue(0);
                 break;
             }
             default:
-                sp.c.d.SetValue(std::fabs(sp.latitude ? sp.position.LatDeg() : sp.position.LonDeg()));
-                sp.c.m.SetValue(0);
-                sp.c.s.SetValue(0);
+                sp.d.SetValue(std::fabs(sp.latitude ? shown.LatDeg() : shown.LonDeg()));
+                sp.m.SetValue(0);
+                sp.s.SetValue(0);
                 break;
         }
     }
@@ -730,6 +733,7 @@ void TfoCalc::LoadSettings() {
 
     googleLink = reg.ReadString(kSectionGoogle, "Link", kDefaultGoogleLink);
     bingLink = reg.ReadString(kSectionBing, "Link", kDefaultBingLink);
+    osmLink = reg.ReadString(kSectionOSM, "Link", kDefaultOsmLink);
 
     btSI.SetTag(ValidUnit(reg.ReadInteger(kSectionResult, "Format", 0)));
     deklModel = reg.ReadInteger(kSectionResult, "DeklModel", 0);
@@ -932,6 +936,15 @@ std::string TfoCalc::MapAddress(int tag) const {
         case 12:
             address = bingLink, position = wpCalc.get(), name = "Calc", other = wpDest.get(),
             otherName = "Dest";
+            break;
+        case 20:
+            address = osmLink, position = wpOrigin.get();
+            break;
+        case 21:
+            address = osmLink, position = wpDest.get();
+            break;
+        case 22:
+            address = osmLink, position = wpCalc.get();
             break;
         default:
             return std::string();

@@ -23,6 +23,7 @@ extern std::int32_t magVarDate;
 inline constexpr const char* kSectionWindow = "Vandrel\\Zentrovia\\2.0\\Window";
 inline constexpr const char* kSectionGoogle = "Vandrel\\Zentrovia\\2.0\\Google";
 inline constexpr const char* kSectionBing = "Vandrel\\Zentrovia\\2.0\\Bing";
+inline constexpr const char* kSectionOSM = "Vandrel\\Zentrovia\\2.0\\OSM";
 inline constexpr const char* kSectionResult = "Vandrel\\Zentrovia\\2.0\\Result";
 inline constexpr const char* kSectionOrigin = "Vandrel\\Zentrovia\\2.0\\Origin";
 inline constexpr const char* kSectionDestination = "Vandrel\\Zentrovia\\2.0\\Destination";
@@ -33,6 +34,8 @@ inline constexpr const char* kDefaultGoogleLink = "https://maps.google.com/?q=<l
 inline constexpr const char* kDefaultBingLink =
     "https://www.bing.com/maps/default.aspx?sty=a&cp=<lat>~<long>&lvl=15"
     "&rtp=pos.<lat>_<long>_<name>~pos.<lat2>_<long2>_<name2>";
+inline constexpr const char* kDefaultOsmLink =
+    "https://www.openstreetmap.org/?mlat=<lat>&mlon=<long>#map=15/<lat>/<long>";
 
 // The long form of a hint: the text after "|" where there is one, else the whole hint.
 std::string GetLongHint(const std::string& hint);
@@ -64,7 +67,7 @@ public:
     std::int32_t magVarDes = 0;
     bool loaded = false;
     std::unique_ptr<TWPRec> wpOrigin, wpDest, wpCalc;
-    std::string googleLink, bingLink;
+    std::string googleLink, bingLink, osmLink;
     std::string verText, productText;
     bool dctFMOrigin = false;
 
@@ -111,6 +114,24 @@ public:
     std::vector<std::string> BuildReport(int tag);
     void acGMShowOrigExecute(TControlModel* sender);
     std::string MapAddress(int tag) const;
+
+    // ---- Positions in and out: paste, copy as, the locator in the status hint ----
+    // Ctrl+V in a coordinate edit: true when the clipboard held more than a plain number, which
+    // then fills the edit's whole group (or is refused with a message); false leaves the paste to
+    // the edit.
+    bool PasteInEdit(TControlModel* edit);
+    // Paste Position of the Origin (tag 0) or Destination (tag 1) pop-up menu.
+    void acPastePositionExecute(TControlModel* sender);
+    // Fills a group from a text; on a text that is no position nothing changes, the status hint
+    // shows why and the program beeps.
+    bool PastePosition(bool origin, const std::string& text);
+    // Copy Position As items: tag 10 * position (0 Origin, 1 Destination, 2 calculated) + form.
+    void acCopyPositionAsExecute(TControlModel* sender);
+    std::string PositionTextAs(int tag) const;
+    const std::vector<TControlModel*>& CopyAsItems(int position) const { return copyAsItems_[position]; }
+    // The pointer entered or left the Origin or Destination group.
+    void PositionGroupEnter(TControlModel* group);
+    void PositionGroupLeave(TControlModel* group);
 
     // ---- Controls ----
     TControlModel foCalc{"foCalc", TControlKind::Form};
@@ -161,6 +182,11 @@ public:
     TControlModel acBingShowOrig{"acBingShowOrig", TControlKind::Action},
         acBingShowDest{"acBingShowDest", TControlKind::Action},
         acBingShowCalc{"acBingShowCalc", TControlKind::Action};
+    TControlModel acOSMShowOrig{"acOSMShowOrig", TControlKind::Action},
+        acOSMShowDest{"acOSMShowDest", TControlKind::Action},
+        acOSMShowCalc{"acOSMShowCalc", TControlKind::Action};
+    TControlModel acPasteOrig{"acPasteOrig", TControlKind::Action},
+        acPasteDest{"acPasteDest", TControlKind::Action};
     TControlModel acNo_Dekl{"acNo_Dekl", TControlKind::Action}, acUseIGRF{"acUseIGRF", TControlKind::Action},
         acUseWMM{"acUseWMM", TControlKind::Action};
     TControlModel acIGRF12{"acIGRF12", TControlKind::Action}, acIGRF13{"acIGRF13", TControlKind::Action},
@@ -176,6 +202,8 @@ public:
         tbFormat{"tbFormat", TControlKind::Menu}, tbIGRF{"tbIGRF", TControlKind::Menu};
     TControlModel puOrigin{"puOrigin", TControlKind::Menu}, puDest{"puDest", TControlKind::Menu},
         puCalc{"puCalc", TControlKind::Menu};
+    // The caption of the three groups' Copy Position As sub-menus.
+    TControlModel tbCopyAs{"tbCopyAs", TControlKind::Menu};
     // The Format sub-menu items and the Stay On Top item show these actions.
     TControlModel& acF1 = acDMS;
     TControlModel& acF2 = acDM;
@@ -189,6 +217,7 @@ public:
 
 private:
     void BuildDesign();
+    void BuildCopyAsItems();
     void ConfigureCoordinateEdits();
     void SetTrueBearingState();
     void ShowVariation(TControlModel& label, TWPRec& position);
@@ -196,11 +225,17 @@ private:
     void AddPositionPair(std::vector<std::string>& lines, const TWPRec& position) const;
     std::string ComputedVariationText(const TWPRec& position, const TControlModel& label) const;
     std::string Angle(double x) const;
+    void WritePositionEdits(bool origin, const TWPRec& position);
+    const TWPRec* CopyAsPosition(int position) const;
+    std::string WithLocator(const std::string& longHint) const;
 
     IDesktopServices& desktop_;
     ISettingsStore& store_;
     IVersionSource& versionSource_;
     std::vector<TControlModel*> all_;
+    std::vector<std::unique_ptr<TControlModel>> copyAsOwned_;
+    std::vector<TControlModel*> copyAsItems_[3];
+    TControlModel* hoverGroup_ = nullptr;  // the position group under the pointer
 };
 
 }  // namespace zentrovia

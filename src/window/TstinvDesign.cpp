@@ -1,5 +1,7 @@
 // TfoCalc's design: every control's caption, hint, place, colour and start value, and the wiring
 // of events to handlers. Kept apart so Tstinv.cpp shows only behaviour.
+#include <iterator>
+
 #include "window/Tstinv.h"
 #include "window/TstinvTexts.h"
 
@@ -83,6 +85,11 @@ void TfoCalc::BuildDesign() {
             &acBingShowOrig,
             &acBingShowDest,
             &acBingShowCalc,
+            &acOSMShowOrig,
+            &acOSMShowDest,
+            &acOSMShowCalc,
+            &acPasteOrig,
+            &acPasteDest,
             &acNo_Dekl,
             &acUseIGRF,
             &acUseWMM,
@@ -101,7 +108,9 @@ void TfoCalc::BuildDesign() {
             &tbIGRF,
             &puOrigin,
             &puDest,
-            &puCalc};
+            &puCalc,
+            &tbCopyAs};
+    BuildCopyAsItems();
     for (TControlModel* c : all_) c->Siblings = &all_;
 
     foCalc.SetCaption("Zentrovia with IGRF");
@@ -260,6 +269,13 @@ void TfoCalc::BuildDesign() {
         {acBingShowOrig, 10, "Origin to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
         {acBingShowDest, 11, "Dest to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
         {acBingShowCalc, 12, "New PSN to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
+        {acOSMShowOrig, 20, "Origin to &OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
+        {acOSMShowDest, 21, "Dest to &OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
+        {acOSMShowCalc, 22, "New PSN to &OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
+        {acPasteOrig, 0, "&Paste Position", "Fill Origin with a position from the clipboard", "", -1, 0,
+         false},
+        {acPasteDest, 1, "&Paste Position", "Fill Destination with a position from the clipboard", "", -1, 0,
+         false},
         {acNo_Dekl, 10, "&a) Not used", "", "", -1, 0, false},
         {acUseIGRF, 11, "b) Use &IGRF model", "", "", -1, 0, false},
         {acUseWMM, 12, "c) Use &WMM model", "", "", -1, 0, false},
@@ -288,6 +304,8 @@ void TfoCalc::BuildDesign() {
     tbFormat.SetHint("Format for co-ordinates");
     tbIGRF.SetCaption("&Deklination");
     tbIGRF.SetHint("Magnetic Delination, (2000- 2030) values");
+    tbCopyAs.SetCaption("Copy Position &As");
+    tbCopyAs.SetHint("Copy the position in the form another program reads");
 
     // Events.
     nTrack.OnChange = [this](TControlModel* s) { btCalcClick(s); };
@@ -303,9 +321,11 @@ void TfoCalc::BuildDesign() {
     acExit.OnExecute = [this](TControlModel* s) { acExitExecute(s); };
     acOnTop.OnExecute = [this](TControlModel* s) { cbOnTopClick(s); };
     for (TControlModel* a : {&acDMS, &acDM, &acD}) a->OnExecute = [this](TControlModel* s) { acF1Click(s); };
-    for (TControlModel* a :
-         {&acGMShowOrig, &acGMShowDest, &acGMShowCalc, &acBingShowOrig, &acBingShowDest, &acBingShowCalc})
+    for (TControlModel* a : {&acGMShowOrig, &acGMShowDest, &acGMShowCalc, &acBingShowOrig, &acBingShowDest,
+                             &acBingShowCalc, &acOSMShowOrig, &acOSMShowDest, &acOSMShowCalc})
         a->OnExecute = [this](TControlModel* s) { acGMShowOrigExecute(s); };
+    for (TControlModel* a : {&acPasteOrig, &acPasteDest})
+        a->OnExecute = [this](TControlModel* s) { acPastePositionExecute(s); };
     for (TControlModel* a : {&acNo_Dekl, &acUseIGRF, &acUseWMM})
         a->OnExecute = [this](TControlModel* s) { acNo_DeklExecute(s); };
     for (TControlModel* a : {&acIGRF12, &acIGRF13, &acIGRF14})
@@ -317,6 +337,37 @@ void TfoCalc::BuildDesign() {
     TBSubmenuItem3.OnPopup = [this](TControlModel* s) { TBSubmenuItem3Popup(s); };
     tbIGRF.OnPopup = [this](TControlModel* s) { tbIGRFPopup(s); };
     puCalc.OnPopup = [this](TControlModel* s) { puCalcPopup(s); };
+}
+
+// Copy Position As: one item per position and form, tag 10 * position + form.
+void TfoCalc::BuildCopyAsItems() {
+    static const char* const kPositions[] = {"Orig", "Dest", "Calc"};
+    struct Form {
+        const char* name;
+        const char* caption;
+        const char* hint;
+    };
+    static const Form kForms[] = {
+        {"Shown", "As &Shown", "Copy the position as the window shows it"},
+        {"Decimal", "&Decimal Degrees",
+         "Copy as decimal degrees with a full stop, for web maps and GPS tools"},
+        {"Geo", "&geo: Address", "Copy as a geo: address"},
+        {"Mgrs", "&MGRS", "Copy as an MGRS grid reference"},
+        {"Locator", "Maidenhead &Locator", "Copy the 6-character Maidenhead locator"},
+    };
+    for (int p = 0; p < 3; ++p) {
+        for (int f = 0; f < static_cast<int>(std::size(kForms)); ++f) {
+            auto item = std::make_unique<TControlModel>(
+                std::string("acCopy") + kPositions[p] + kForms[f].name, TControlKind::Action);
+            item->SetTag(10 * p + f);
+            item->SetCaption(kForms[f].caption);
+            item->SetHint(kForms[f].hint);
+            item->OnExecute = [this](TControlModel* s) { acCopyPositionAsExecute(s); };
+            copyAsItems_[p].push_back(item.get());
+            all_.push_back(item.get());
+            copyAsOwned_.push_back(std::move(item));
+        }
+    }
 }
 
 }  // namespace zentrovia

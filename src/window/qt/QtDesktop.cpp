@@ -21,6 +21,8 @@ void QtDesktop::SetClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
+std::string QtDesktop::ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+
 void QtDesktop::OpenUrl(const std::string& address) {
     // The address is handed over as it stands; the browser does the rest.
     QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::TolerantMode));

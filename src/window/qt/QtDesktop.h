@@ -16,6 +16,7 @@ public:
 
     void Beep() override;
     void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override;
     void OpenUrl(const std::string& address) override;
     void ProcessMessages() override;
     TDateValue Today() override;

@@ -1,0 +1,124 @@
+// TfoCalc: positions in and out. Pasting a position written any common way into the Origin or
+// Destination group, copying a position in the form another program reads, and the Maidenhead
+// locator of the group under the pointer in the status hint.
+#include <algorithm>
+#include <array>
+
+#include "geodesy/Maidenhead.h"
+#include "geodesy/PositionReader.h"
+#include "geodesy/PositionText.h"
+#include "window/Tstinv.h"
+
+namespace zentrovia {
+
+namespace {
+
+enum CopyForm { kShown, kDecimal, kGeo, kMgrs, kLocator };
+
+}  // namespace
+
+bool TfoCalc::PasteInEdit(TControlModel* edit) {
+    const std::array<TControlModel*, 6> originEdits{&OLatD, &OLatM, &OLatS, &OLonD, &OLonM, &OLonS};
+    const std::array<TControlModel*, 6> destEdits{&DLatD, &DLatM, &DLatS, &DLonD, &DLonM, &DLonS};
+    const bool origin = std::find(originEdits.begin(), originEdits.end(), edit) != originEdits.end();
+    const bool dest = std::find(destEdits.begin(), destEdits.end(), edit) != destEdits.end();
+    if (!origin && !dest) return false;
+    const std::string text = desktop_.ClipboardText();
+    // A single number is an edit's own business, as it always was.
+    if (IsPlainNumber(text)) return false;
+    PastePosition(origin, text);
+    return true;
+}
+
+void TfoCalc::acPastePositionExecute(TControlModel* sender) {
+    if (sender == nullptr || (sender->Tag() != 0 && sender->Tag() != 1)) return;
+    PastePosition(sender->Tag() == 0, desktop_.ClipboardText());
+}
+
+bool TfoCalc::PastePosition(bool origin, const std::string& text) {
+    const PositionReading reading = ReadPosition(text);
+    if (!reading.ok) {
+        pnHint.SetCaption(" " + reading.error);
+        desktop_.Beep();
+        return false;
+    }
+    TWPRec position;
+    position.SetDeg(reading.latDeg, reading.lonDeg);
+    // One bulk update of six edits and two buttons, then one recompute.
+    const bool wasLoaded = loaded;
+    loaded = false;
+    try {
+        WritePositionEdits(origin, position);
+        (origin ? btOLat : btDLat).SetCaption(position.LatHemi());
+        (origin ? btOLon : btDLon).SetCaption(position.LonHemi());
+    } catch (const std::exception&) {
+        // Whatever happened, the edits are live again and the recompute runs.
+    }
+    loaded = wasLoaded;
+    ChgValues(nullptr);
+    return true;
+}
+
+const TWPRec* TfoCalc::CopyAsPosition(int position) const {
+    switch (position) {
+        case 0:
+            return wpOrigin.get();
+        case 1:
+            return wpDest.get();
+        case 2:
+            return wpCalc.get();
+        default:
+            return nullptr;
+    }
+}
+
+std::string TfoCalc::PositionTextAs(int tag) const {
+    const TWPRec* p = CopyAsPosition(tag / 10);
+    if (p == nullptr || !p->Valid) return std::string();
+    const double lat = p->LatDeg(), lon = p->LonDeg();
+    switch (tag % 10) {
+        case kShown:
+            return p->LatText(static_cast<std::uint8_t>(coordFormat)) + " " +
+                   p->LonText(static_cast<std::uint8_t>(coordFormat));
+        case kDecimal:
+            return DecimalDegreesText(lat, lon);
+        case kGeo:
+            return GeoUriText(lat, lon);
+        case kMgrs:
+            return MgrsText(lat, lon);
+        case kLocator:
+            return MaidenheadLocator(lat, lon, 3);
+        default:
+            return std::string();
+    }
+}
+
+void TfoCalc::acCopyPositionAsExecute(TControlModel* sender) {
+    if (sender == nullptr) return;
+    const std::string text = PositionTextAs(sender->Tag());
+    if (text.empty()) {
+        // Only a calculated position that could not be computed has no text.
+        pnHint.SetCaption(" No position to copy");
+        desktop_.Beep();
+        return;
+    }
+    desktop_.SetClipboardText(text);
+}
+
+void TfoCalc::PositionGroupEnter(TControlModel* group) {
+    hoverGroup_ = (group == &g1 || group == &g2) ? group : nullptr;
+    ShowAppHint(group != nullptr ? group->Hint() : std::string());
+}
+
+void TfoCalc::PositionGroupLeave(TControlModel* group) {
+    if (group == nullptr || group == hoverGroup_) hoverGroup_ = nullptr;
+}
+
+std::string TfoCalc::WithLocator(const std::string& longHint) const {
+    const TWPRec* p = hoverGroup_ == &g1 ? wpOrigin.get() : hoverGroup_ == &g2 ? wpDest.get() : nullptr;
+    if (p == nullptr || !p->Valid) return longHint;
+    const std::string locator = MaidenheadLocator(p->LatDeg(), p->LonDeg(), 3);
+    return longHint.empty() ? "Locator " + locator : longHint + " \xC2\xB7 " + locator;
+}
+
+}  // namespace zentrovia

@@ -157,7 +157,7 @@ void KillDuringSaves(const fs::path& root, int saves, unsigned seed) {
     WriteFile(path, LargeHandWrittenFile());
 
     std::mt19937 random(seed);
-    int oldCount = 0, newCount = 0, partial = 0, finished = 0, badStarts = 0, maxTemps = 0;
+    int oldCount = 0, newCount = 0, partial = 0, finished = 0, badStarts = 0, maxTemps = 0, inWrite = 0;
     for (int i = 0; i < saves; ++i) {
         const std::string before = ReadFile(path);
         // What this save writes when it is not interrupted: the same start and exit over a copy.
@@ -170,10 +170,12 @@ void KillDuringSaves(const fs::path& root, int saves, unsigned seed) {
             ++badStarts;
             continue;
         }
-        // Kill anywhere from the start to a little past the usual end.
-        std::uniform_int_distribution<long> delay(1, saveTime.count() * 6 / 5 + 1);
-        const ChildResult run =
-            RunChild(path.string(), Expect::Clean, std::chrono::microseconds(delay(random)));
+        // Kill anywhere from the start to a little past the usual end; three times in four in the
+        // second half, where the file is written.
+        const long t = saveTime.count();
+        std::uniform_int_distribution<long> anywhere(1, t * 6 / 5 + 1), late(t / 2, t * 6 / 5 + 1);
+        const long delay = random() % 4 == 0 ? anywhere(random) : late(random);
+        const ChildResult run = RunChild(path.string(), Expect::Clean, std::chrono::microseconds(delay));
         if (run.exited) {
             ++finished;
             if (run.code != 0) ++badStarts;  // a start that found a damaged file or told of one
@@ -186,15 +188,17 @@ void KillDuringSaves(const fs::path& root, int saves, unsigned seed) {
         } else {
             ++partial;
         }
-        maxTemps = std::max(maxTemps, TemporaryFiles(folder));
+        const int temps = TemporaryFiles(folder);
+        if (!run.exited && temps > 0) ++inWrite;  // killed with its temporary file on disk
+        maxTemps = std::max(maxTemps, temps);
     }
     // One more start: it must work and clear the temporary files of killed saves.
     const ChildResult last = RunChild(path.string(), Expect::Clean, {});
     const int tempsLeft = TemporaryFiles(folder);
     std::printf(
-        "kill -9 during saves (seed %u): %d saves, %d killed, %d finished first; old %d, new %d, partial %d; "
-        "temporary files at most %d, after the next start %d\n",
-        seed, saves, saves - finished, finished, oldCount, newCount, partial, maxTemps, tempsLeft);
+        "kill -9 during saves (seed %u): %d saves, %d killed (%d while writing the file), %d finished first; "
+        "old %d, new %d, partial %d; temporary files at most %d, after the next start %d\n",
+        seed, saves, saves - finished, inWrite, finished, oldCount, newCount, partial, maxTemps, tempsLeft);
     Check(partial == 0, "every interrupted save left the old or the new file whole");
     Check(oldCount + newCount == saves, "every save was classified");
     Check(badStarts == 0 && last.exited && last.code == 0,

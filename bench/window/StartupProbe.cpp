@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
 #ifdef EMPTY_WINDOW
     QApplication app(argc, argv);
     QWidget window;
-    window.setFixedSize(400, 246);
+    window.setFixedSize(408, 254);  // the calculator's size, inner border included
     window.installEventFilter(&probe);
     window.show();
     return QApplication::exec();

@@ -124,7 +124,24 @@ int main(int argc, char** argv) {
 
     int width = 0, height = 0;
     if (!SaveScreenshot(dpy, window, screenshot, width, height)) return Fail("screenshot failed");
-    if (width != 400 || height != 246) std::fprintf(stderr, "xvfb driver: window is %dx%d\n", width, height);
+    // The 400 x 246 client area of the design inside its 4-pixel inner border, which is plain face
+    // colour: no menu, group or panel reaches into it.
+    if (width != 408 || height != 254) {
+        kill(child, SIGKILL);
+        std::fprintf(stderr, "xvfb driver: window is %dx%d, not 408x254\n", width, height);
+        return 1;
+    }
+    const QImage picture(QString::fromLocal8Bit(screenshot));
+    const QRgb face = picture.pixel(0, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool border = x < 4 || y < 4 || x >= width - 4 || y >= height - 4;
+            if (border && picture.pixel(x, y) != face) {
+                kill(child, SIGKILL);
+                std::fprintf(stderr, "xvfb driver: the inner border is drawn into at %d,%d\n", x, y);
+                return 1;
+            }
+        }
     int x = 0, y = 0;
     Window unused = 0;
     XTranslateCoordinates(dpy, window, root, 0, 0, &x, &y, &unused);

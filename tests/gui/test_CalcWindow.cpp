@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <memory>
 
 #include "geodesy/DMSConv.h"
@@ -87,6 +89,13 @@ protected:
 
 const double kDestLat = DMSToDeg(60, 51, 47.8344), kDestLon = DMSToDeg(25, 7, 37.5467);
 
+// Waits, processing events, until the condition holds (false after five seconds). QTest's QTRY_
+// macros report to QTest's own log and only return: under GoogleTest a failure would pass unseen.
+template <typename Condition>
+bool WaitFor(Condition condition) {
+    return QTest::qWaitFor(condition, 5000);
+}
+
 TEST_F(WindowTest, TypingIntoSecondsRecomputesTheResults) {
     auto* seconds = W<NumericSpinEdit>("OLatS");
     seconds->setFocus();
@@ -133,10 +142,12 @@ TEST_F(WindowTest, HintOfTheExitItem) {
     QMenu* file = window->Menu(QStringLiteral("mnFile"));
     QMenuBar* bar = window->MenuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
-    QTRY_VERIFY(file->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return file->isVisible(); }));
     QAction* exit = window->Action(QStringLiteral("acExit"));
     QTest::mouseMove(file, file->actionGeometry(exit).center());
-    QTRY_COMPARE(W<QLabel>("pnHint")->text(), QStringLiteral(" Exit the Zentrovia application"));
+    auto* hint = W<QLabel>("pnHint");
+    EXPECT_TRUE(WaitFor([&] { return hint->text() == QStringLiteral(" Exit the Zentrovia application"); }))
+        << hint->text().toStdString();
     file->close();
     // Tooltips only on the two azimuth labels.
     EXPECT_EQ(W<QLabel>("Label5")->toolTip(), QStringLiteral("Forward azimuth"));
@@ -155,10 +166,10 @@ TEST_F(WindowTest, PopupMenusOfTheGroups) {
     QContextMenuEvent onOrigin(QContextMenuEvent::Mouse, QPoint(100, 5), g1->mapToGlobal(QPoint(100, 5)));
     QApplication::sendEvent(g1, &onOrigin);
     QMenu* popup = window->Menu(QStringLiteral("puOrigin"));
-    QTRY_VERIFY(popup->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return popup->isVisible(); }));
     QMenu* format = window->Menu(QStringLiteral("tbFormat"));
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(format->menuAction()).center());
-    QTRY_VERIFY(format->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return format->isVisible(); }));
     QAction* dm = window->Action(QStringLiteral("acDM"));
     QTest::mouseClick(format, Qt::LeftButton, {}, format->actionGeometry(dm).center());
     EXPECT_EQ(W<QPushButton>("btFormat")->text(), QStringLiteral("DM.m"));
@@ -183,12 +194,279 @@ TEST_F(WindowTest, CopyPutsTheReportOnTheClipboard) {
 
 TEST_F(WindowTest, FixedSizeWindowWithoutMaximise) {
     window->resize(800, 600);
-    EXPECT_EQ(window->size(), QSize(400, 246));
+    EXPECT_EQ(window->size(), QSize(408, 254));  // the 400 x 246 client area and its 4-pixel border
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Zentrovia - Ver 2.14.0.22"));
     EXPECT_TRUE(window->MenuBar()->hasFocus());
+}
+
+// ---- What the user sees ----
+
+// Pixels of a widget whose blue stands well above red and green: navy text, or a blend of it.
+int NavyPixels(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() - c.red() > 60 && c.blue() - c.green() > 60) ++count;
+        }
+    return count;
+}
+
+TEST_F(WindowTest, EveryLabelShowsItsWholeTextAndKeepsItsAlignedEdge) {
+    // Regression: no label was ever fitted, so "Azimuth =" lost its "A" and "Mag brg =" its "M".
+    form->acUseWMM.Execute();
+    struct Case {
+        const char* name;
+        int designLeft, designWidth;
+        bool right;
+        const char* clicked;  // a button that changes the caption first, or nullptr
+    };
+    const Case cases[] = {
+        {"lbLat", 4, 43, false, nullptr},   {"lbLon", 4, 51, false, nullptr},
+        {"Label1", 4, 43, false, nullptr},  {"Label2", 4, 51, false, nullptr},
+        {"Label5", 6, 51, false, nullptr},  {"Label6", 24, 33, false, nullptr},
+        {"Label10", 8, 29, false, nullptr}, {"Label3", 22, 29, false, nullptr},
+        {"lbBrg", 16, 49, true, nullptr},   {"lbBrg", 16, 49, true, "btGEO"},  // "Mag brg ="
+        {"lbMVOrig", 0, 0, true, nullptr},  {"lbMVDest", 0, 0, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.clicked != nullptr) QTest::mouseClick(W<QPushButton>(c.clicked), Qt::LeftButton);
+        auto* label = W<QLabel>(c.name);
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_FALSE(label->text().isEmpty()) << c.name;
+        EXPECT_GE(label->width(), textWidth) << c.name << " '" << label->text().toStdString() << "'";
+        if (c.designWidth == 0) continue;  // sized by the logic, right edge at 190
+        if (c.right) {
+            EXPECT_EQ(label->geometry().right(), c.designLeft + c.designWidth - 1) << c.name;
+        } else {
+            EXPECT_EQ(label->x(), c.designLeft) << c.name;
+        }
+    }
+    EXPECT_EQ(W<QLabel>("lbBrg")->text(), QStringLiteral("Mag brg ="));
+}
+
+TEST_F(WindowTest, DisabledButtonKeepsTheGreyedText) {
+    // Regression: the navy text colour was set for every palette group, so the disabled btGEO
+    // looked like the working buttons beside it.
+    auto* geo = W<QPushButton>("btGEO");
+    auto* units = W<QPushButton>("btDNM");
+    const QColor styleGrey = QApplication::palette(geo).color(QPalette::Disabled, QPalette::ButtonText);
+    struct Step {
+        const char* action;  // run first
+        bool enabled;
+    };
+    const Step steps[] = {
+        {nullptr, false}, {"acUseWMM", true}, {"acNewBetween", false}, {"acNewDirect", true}};
+    for (const Step& s : steps) {
+        if (s.action != nullptr) window->Action(QString::fromLatin1(s.action))->trigger();
+        EXPECT_EQ(geo->isEnabled(), s.enabled) << (s.action ? s.action : "start");
+        if (s.enabled) {
+            EXPECT_GT(NavyPixels(geo), 0) << s.action;
+        } else {
+            EXPECT_EQ(geo->palette().color(QPalette::Disabled, QPalette::ButtonText), styleGrey);
+            EXPECT_EQ(NavyPixels(geo), 0) << (s.action ? s.action : "start");
+        }
+        EXPECT_GT(NavyPixels(units), 0);  // the live button beside it stays navy
+    }
+}
+
+TEST_F(WindowTest, InnerBorderOfFourPixelsAroundTheClientArea) {
+    const int border = CalcWindow::kInnerBorder;
+    EXPECT_EQ(window->size(), QSize(400 + 2 * border, 246 + 2 * border));
+    // Every region keeps its design place, inset by the border.
+    struct Case {
+        const char* name;
+        QRect design;  // in the 400 x 246 client area
+    };
+    const Case cases[] = {
+        {"tbMain", {0, 0, 121, 21}},   {"btFormat", {352, 0, 46, 21}},  {"g1", {0, 21, 200, 94}},
+        {"g2", {200, 21, 200, 94}},    {"g3", {0, 115, 190, 113}},      {"gbDirect", {190, 115, 210, 113}},
+        {"pnModel", {0, 228, 70, 18}}, {"pnHint", {135, 228, 265, 18}},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = window->Widget(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr) << c.name;
+        const QRect placed(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        EXPECT_EQ(placed, c.design.translated(border, border)) << c.name;
+    }
+    // The border itself is plain face colour: nothing is drawn into it.
+    const QImage image = window->grab().toImage();
+    const QColor face = window->palette().color(QPalette::Window);
+    int foreign = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inBorder =
+                x < border || y < border || x >= image.width() - border || y >= image.height() - border;
+            if (inBorder && image.pixelColor(x, y) != face) ++foreign;
+        }
+    EXPECT_EQ(foreign, 0);
+}
+
+TEST_F(WindowTest, GroupCaptionsSitOnTheFrameLineAboveEveryControl) {
+    // Regression: the style's frame started below its caption, through "Latitude:" and the first
+    // fields of the lower groups.
+    for (const char* name : {"g1", "g2", "g3", "gbDirect"}) {
+        auto* group = W<QGroupBox>(name);
+        const QImage image = group->grab().toImage();
+        const int face = group->palette().color(QPalette::Window).lightness();
+        // The frame's top line: the first clearly darker pixel in a column right of all controls.
+        const int column = group->width() - 4;
+        int frameTop = -1;
+        for (int y = 0; y < image.height() && frameTop < 0; ++y)
+            if (image.pixelColor(column, y).lightness() < face - 40) frameTop = y;
+        ASSERT_GE(frameTop, 0) << name;
+        const int captionHeight = group->fontMetrics().height();
+        EXPECT_LT(frameTop, captionHeight) << name << ": the caption sits on the line";
+        for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisible()) continue;
+            EXPECT_GT(child->y(), frameTop) << name << ": " << child->objectName().toStdString();
+            EXPECT_LT(child->geometry().bottom(), group->height() - 2)
+                << name << ": " << child->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(WindowTest, MenuBarShowsNoLineBelowItsMenus) {
+    // Regression: a grey rule under the three menu titles stopped at the bar's edge.
+    QMenuBar* bar = window->MenuBar();
+    window->setFocus();  // no focus mark either
+    const QImage image = bar->grab().toImage();
+    const QColor face = bar->palette().color(QPalette::Window);
+    const int bottom = image.height() - 1;
+    for (int x = 0; x < image.width(); ++x) EXPECT_EQ(image.pixelColor(x, bottom), face) << "x " << x;
+}
+
+TEST_F(WindowTest, WheelTurnsOnlyTheEditWithTheFocus) {
+    // Regression: scrolling over a coordinate while the focus was in the menu bar changed it.
+    auto* degrees = W<NumericSpinEdit>("OLatD");
+    EXPECT_NE(degrees->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus);  // the wheel gives no focus
+    auto wheel = [&] {
+        const QPointF at(degrees->width() / 2.0, degrees->height() / 2.0);
+        QWheelEvent e(at, degrees->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(degrees, &e);
+    };
+    const QString distance = Text("eDIST");
+    window->MenuBar()->setFocus();
+    wheel();
+    EXPECT_EQ(degrees->text(), QStringLiteral("60"));
+    EXPECT_EQ(Text("eDIST"), distance);
+    EXPECT_TRUE(window->MenuBar()->hasFocus());
+
+    degrees->setFocus();
+    wheel();
+    EXPECT_EQ(degrees->text(), QStringLiteral("61"));
+    EXPECT_NE(Text("eDIST"), distance);
+}
+
+TEST_F(WindowTest, EveryTabStopShowsTheFocus) {
+    // Regression: the menu bar, the format button and the top bar took the focus invisibly.
+    QApplication::setActiveWindow(window.get());
+    window->MenuBar()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> chain;
+    std::vector<QImage> focused;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* current = QApplication::focusWidget();
+        ASSERT_NE(current, nullptr);
+        if (!chain.empty() && current == chain.front()) break;
+        chain.push_back(current);
+        QApplication::processEvents();
+        focused.push_back(current->grab().toImage());
+        QTest::keyClick(current, Qt::Key_Tab);
+        // The one before is now without the focus: it must look different.
+        EXPECT_NE(current->grab().toImage(), focused.back()) << current->objectName().toStdString();
+    }
+    ASSERT_GE(chain.size(), 3u);
+    EXPECT_EQ(chain[0]->objectName(), QStringLiteral("tbMain"));
+    EXPECT_EQ(chain[1]->objectName(), QStringLiteral("btFormat"));
+    EXPECT_EQ(chain[2]->objectName(), QStringLiteral("pnTop"));
+    EXPECT_EQ(chain.back()->objectName(), QStringLiteral("btCopyPsn"));
+}
+
+TEST_F(WindowTest, MenuBarWithTheFocusOpensItsMenusFromTheKeyboard) {
+    // Regression: Down and Return did nothing in the focused menu bar.
+    QMenuBar* bar = window->MenuBar();
+    struct Case {
+        std::vector<Qt::Key> keys;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {{Qt::Key_Down}, "mnFile"},
+        {{Qt::Key_Right, Qt::Key_Return}, "mnView"},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter}, "TBSubmenuItem3"},
+        {{Qt::Key_Left, Qt::Key_Space}, "TBSubmenuItem3"},  // Left from File wraps to Options
+    };
+    for (const Case& c : cases) {
+        W<QPushButton>("btFormat")->setFocus();
+        bar->setFocus(Qt::TabFocusReason);  // tabbed into: the mark starts on File
+        ASSERT_TRUE(bar->hasFocus());
+        for (Qt::Key k : c.keys) QTest::keyClick(bar, k);
+        QMenu* menu = window->Menu(QString::fromLatin1(c.opened));
+        ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); })) << c.opened;
+        menu->close();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+    }
+}
+
+TEST_F(WindowTest, LeavingAnEditReshowsTheTypedNumberWithItsDecimals) {
+    // Regression: "90" and "5" stayed as typed, and the report read "Azimuth:     90".
+    struct Case {
+        const char* edit;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"nTrack", "90", "90.000"},
+        {"nDistDirect", "5", "5.00000"},
+        {"OLatS", "20.5", "20.5000"},
+    };
+    for (const Case& c : cases) {
+        auto* edit = W<NumericSpinEdit>(c.edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+        const QString forward = Text("dFAZ"), target = Text("ePXLat");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown)) << c.edit;
+        EXPECT_EQ(Text("dFAZ"), forward) << c.edit;  // the same value: nothing recomputed differs
+        EXPECT_EQ(Text("ePXLat"), target) << c.edit;
+    }
+    QTest::mouseClick(W<QPushButton>("btCopyPsn"), Qt::LeftButton);
+    const QString report = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(report.contains(QStringLiteral("\r\nAzimuth:     90.000\r\n"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("\r\nDistance:    5.00000 NM\r\n"))) << report.toStdString();
+}
+
+TEST_F(WindowTest, MapLinkReachesTheDesktopAsBuilt) {
+    // Regression: the address went through QUrl, which percent-encoded "<", "|", '"' and a literal
+    // %PATH%. A stand-in for the desktop's opener records the argument it is given.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString record = bin.filePath(QStringLiteral("opened.txt"));
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\n")
+                     .arg(record)
+                     .toLocal8Bit());
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+
+    form->googleLink = "https://maps.example/?q=<lat>,<long>&n=<name> x|y\"z&env=%PATH%&pct=%41";
+    window->Action(QStringLiteral("acGMShowOrig"))->trigger();
+    const bool recorded = WaitFor([&] { return QFile::exists(record); });
+    qputenv("PATH", path);
+    ASSERT_TRUE(recorded);
+    QFile opened(record);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll().toStdString(),
+              "https://maps.example/?q=60.33781656,24.95372994&n=<name> x|y\"z&env=%PATH%&pct=%41");
 }
 
 }  // namespace

@@ -2,17 +2,21 @@
 // binding of every widget to its control model.
 #include "window/qt/CalcWindow.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStatusTipEvent>
+#include <QStyleOptionGroupBox>
 #include <QStyleOptionMenuItem>
 #include <QSvgRenderer>
 
@@ -57,6 +61,160 @@ public:
             }
         }
         return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        // No line under the menus: the bar's free space is plain face colour, and a closed menu's
+        // title is drawn without its bottom row (where some styles draw a rule).
+        if (element == CE_MenuBarEmptyArea) {
+            painter->fillRect(option->rect, option->palette.window());
+            return;
+        }
+        const bool open = (option->state & State_Selected) && (option->state & State_Sunken);
+        if (element == CE_MenuBarItem && !open) {
+            const QRect bottomRow(option->rect.left(), option->rect.bottom(), option->rect.width(), 1);
+            painter->save();
+            painter->setClipRect(option->rect.adjusted(0, 0, 0, -1), Qt::IntersectClip);
+            QProxyStyle::drawControl(element, option, painter, widget);
+            painter->restore();
+            painter->fillRect(bottomRow, option->palette.window());
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// Group boxes drawn as the design has them: the caption sits on the frame's top line, which runs
+// half a caption height below the group's top, so the first row of controls lies inside the frame.
+class ClassicGroupBoxStyle : public QProxyStyle {
+public:
+    static constexpr int kCaptionLeft = 6;  // the caption's left edge, from the group's left edge
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || box == nullptr)
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        const int captionHeight = box->fontMetrics.height();
+        switch (sub) {
+            case SC_GroupBoxFrame:
+                return option->rect.adjusted(0, captionHeight / 2, 0, 0);
+            case SC_GroupBoxContents:
+                return option->rect.adjusted(2, captionHeight, -2, -2);
+            case SC_GroupBoxLabel: {
+                const int width =
+                    box->fontMetrics.horizontalAdvance(QString(box->text).remove(QLatin1Char('&'))) + 4;
+                return QRect(option->rect.left() + kCaptionLeft, option->rect.top(), width, captionHeight);
+            }
+            default:
+                return QRect();
+        }
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || box == nullptr) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        // An etched frame (a dark line with a light one inside and below it); the base style's own
+        // group frame would add its own caption margin.
+        qDrawShadeRect(painter, subControlRect(control, option, SC_GroupBoxFrame, widget), box->palette, true,
+                       1, 0);
+        if (box->text.isEmpty()) return;
+        // The caption breaks the frame line, on the group's own background.
+        const QRect caption = subControlRect(control, option, SC_GroupBoxLabel, widget);
+        painter->fillRect(caption, box->palette.window());
+        int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+        if (!proxy()->styleHint(SH_UnderlineShortcut, option, widget)) flags |= Qt::TextHideMnemonic;
+        proxy()->drawItemText(painter, caption, flags, box->palette, (box->state & State_Enabled) != 0,
+                              box->text, QPalette::WindowText);
+    }
+};
+
+namespace {
+// The mark of the keyboard focus on a control whose style draws none: a frame in the highlight
+// colour.
+void DrawFocusMark(QPainter& painter, const QRect& r, const QPalette& palette) {
+    painter.save();
+    painter.setPen(QPen(palette.color(QPalette::Highlight), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+}  // namespace
+
+// The menu bar as a Tab stop: with the focus it marks one of its menus; Left and Right move the
+// mark, Down, Up, Return, Enter and Space open the marked menu, as a desktop menu bar does.
+class FocusMenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QMenuBar::focusInEvent(e);
+        // Coming back from an open menu or another window keeps the mark; arriving starts at File.
+        if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) marked_ = 0;
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QMenuBar::focusOutEvent(e);
+        update();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const QList<QAction*> menus = actions();
+        if (activeAction() == nullptr && !menus.isEmpty()) {
+            const int count = static_cast<int>(menus.size());
+            marked_ = std::clamp(marked_, 0, count - 1);
+            switch (e->key()) {
+                case Qt::Key_Left:
+                case Qt::Key_Right:
+                    marked_ = (marked_ + (e->key() == Qt::Key_Right ? 1 : count - 1)) % count;
+                    update();
+                    return;
+                case Qt::Key_Down:
+                case Qt::Key_Up:
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                case Qt::Key_Space:
+                    setActiveAction(menus[marked_]);  // opens its menu
+                    return;
+                default:
+                    break;
+            }
+        }
+        QMenuBar::keyPressEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QMenuBar::paintEvent(e);
+        const QList<QAction*> menus = actions();
+        if (!hasFocus() || menus.isEmpty()) return;
+        // The bar's own keyboard navigation (after Alt, or a menu closed with Escape) has a current
+        // menu that not every style shows: the mark follows it while no menu is open.
+        QAction* current = activeAction();
+        if (current != nullptr && current->menu() != nullptr && current->menu()->isVisible()) return;
+        if (current == nullptr) current = menus[std::clamp(marked_, 0, static_cast<int>(menus.size()) - 1)];
+        QPainter painter(this);
+        DrawFocusMark(painter, actionGeometry(current), palette());
+    }
+
+private:
+    int marked_ = 0;
+};
+
+// The top bar's caption, a Tab stop: with the focus its text is framed.
+class FocusLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLabel::paintEvent(e);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        const QRect text =
+            fontMetrics().boundingRect(contentsRect(), static_cast<int>(alignment()), this->text());
+        DrawFocusMark(painter, text.adjusted(-3, -2, 3, 2).intersected(rect()), palette());
     }
 };
 
@@ -104,12 +262,16 @@ CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop) : QWidget(nullptr), fo
     setObjectName(QStringLiteral("foCalc"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(kClientWidth + 2 * kInnerBorder, kClientHeight + 2 * kInnerBorder);
     setFont(DesignFont());
     setWindowIcon(SvgIcon(QStringLiteral(":/icons/zentrovia.svg"), {16, 32, 48, 64}));
     desktop_.SetWindow(this);
     widgets_.insert(objectName(), this);
     Bind(form_.foCalc, this);
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("clientArea"));
+    client_->setGeometry(kInnerBorder, kInnerBorder, kClientWidth, kClientHeight);
 
     BuildRegions();
     BuildMenus();
@@ -127,6 +289,11 @@ void CalcWindow::Start() {
 }
 
 QWidget* CalcWindow::Place(QWidget* w, TControlModel& m, int left, int top, int width, int height) {
+    if (qobject_cast<QGroupBox*>(w) != nullptr) {
+        auto* classic = new ClassicGroupBoxStyle;
+        classic->setParent(w);  // the style lives as long as the group
+        w->setStyle(classic);
+    }
     w->setObjectName(Q(m.Name()));
     w->setGeometry(left, top, width, height);
     widgets_.insert(w->objectName(), w);
@@ -136,7 +303,7 @@ QWidget* CalcWindow::Place(QWidget* w, TControlModel& m, int left, int top, int 
 
 void CalcWindow::BuildRegions() {
     // Top bar: the legal notice centred behind the menu bar and the format button.
-    auto* pnTop = new QLabel(this);
+    auto* pnTop = new FocusLabel(client_);
     Place(pnTop, form_.pnTop, 0, 0, kClientWidth, 21);
     pnTop->setAlignment(Qt::AlignCenter);
     pnTop->setFocusPolicy(Qt::TabFocus);
@@ -145,7 +312,7 @@ void CalcWindow::BuildRegions() {
     menuHost->setGeometry(0, 0, 121, 21);
     auto* hostLayout = new QHBoxLayout(menuHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
-    menuBar_ = new QMenuBar(menuHost);
+    menuBar_ = new FocusMenuBar(menuHost);
     hostLayout->addWidget(menuBar_);
     menuBar_->setObjectName(QStringLiteral("tbMain"));
     widgets_.insert(menuBar_->objectName(), menuBar_);
@@ -157,7 +324,7 @@ void CalcWindow::BuildRegions() {
     menuBar_->setStyle(compact);
     Place(new QPushButton(pnTop), form_.btFormat, 352, 0, 46, 21);
 
-    auto* panel1 = new QWidget(this);
+    auto* panel1 = new QWidget(client_);
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setGeometry(0, 21, kClientWidth, 94);
     auto* g1 = new QGroupBox(panel1);
@@ -169,7 +336,7 @@ void CalcWindow::BuildRegions() {
 
     BuildResultGroups();
 
-    auto* status = new QWidget(this);
+    auto* status = new QWidget(client_);
     status->setObjectName(QStringLiteral("pnStatus"));
     status->setGeometry(0, 228, kClientWidth, 18);
     struct Panel {
@@ -223,7 +390,7 @@ void CalcWindow::BuildPositionGroup(QWidget* group, bool origin) {
 
 void CalcWindow::BuildResultGroups() {
     TfoCalc& f = form_;
-    auto* pnBot = new QWidget(this);
+    auto* pnBot = new QWidget(client_);
     pnBot->setObjectName(QStringLiteral("pnBot"));
     pnBot->setGeometry(0, 115, kClientWidth, 113);
 
@@ -373,10 +540,13 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
                                                                          : ToQColor(m.Color()));
                 w->setPalette(pal);
             } else if (m.Color() != kParentColor) {
+                // The colour of a live control only: a disabled one keeps the style's greyed text,
+                // so that it does not look as if it could be clicked.
                 QPalette pal = w->palette();
-                pal.setColor(
-                    qobject_cast<QPushButton*>(w) != nullptr ? QPalette::ButtonText : QPalette::WindowText,
-                    ToQColor(m.Color()));
+                const QPalette::ColorRole role =
+                    qobject_cast<QPushButton*>(w) != nullptr ? QPalette::ButtonText : QPalette::WindowText;
+                for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                    pal.setColor(group, role, ToQColor(m.Color()));
                 w->setPalette(pal);
             }
             break;
@@ -398,7 +568,7 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
 // A static label whose text is wider than its design width grows, away from the side it is
 // aligned to, so that no caption is cut in a font wider than the design's.
 void CalcWindow::FitLabel(TControlModel& m, QLabel* l) {
-    if (l->frameStyle() != QFrame::NoFrame || m.AutoSize || l->objectName() == QLatin1String("pnTop")) return;
+    if (l->frameShape() != QFrame::NoFrame || m.AutoSize || l->objectName() == QLatin1String("pnTop")) return;
     const int designWidth =
         l->property("designWidth").isValid() ? l->property("designWidth").toInt() : l->width();
     const int designLeft = l->property("designLeft").isValid() ? l->property("designLeft").toInt() : l->x();

@@ -22,8 +22,10 @@ class NumericSpinEdit;
 class CalcWindow : public QWidget {
     Q_OBJECT
 public:
+    // The design's client area; the window's inner border lies around it in the face colour.
     static constexpr int kClientWidth = 400;
     static constexpr int kClientHeight = 246;
+    static constexpr int kInnerBorder = 4;
 
     CalcWindow(TfoCalc& form, QtDesktop& desktop);
     ~CalcWindow() override;
@@ -65,6 +67,7 @@ private:
 
     TfoCalc& form_;
     QtDesktop& desktop_;
+    QWidget* client_ = nullptr;  // the 400 x 246 area inside the inner border
     QMenuBar* menuBar_ = nullptr;
     QHash<QString, QWidget*> widgets_;
     QHash<QString, QAction*> actions_;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include "geodesy/NumFormat.h"
 
@@ -15,6 +16,8 @@ NumericSpinEdit::NumericSpinEdit(TSpinEditModel& model, QWidget* parent)
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    // Clicked or tabbed into, never focused by the wheel: see wheelEvent.
+    setFocusPolicy(Qt::StrongFocus);
     // What the user types goes to the model as it stands; the model decides what it reads.
     connect(lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.UserType(text.toStdString()); });
@@ -83,6 +86,16 @@ QValidator::State NumericSpinEdit::validate(QString& input, int& pos) const {
 }
 
 void NumericSpinEdit::fixup(QString& input) const { (void)input; }
+
+void NumericSpinEdit::wheelEvent(QWheelEvent* event) {
+    // The wheel turns only the edit the user is working in; a wheel passing over another edit
+    // while scrolling must not change a coordinate.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QAbstractSpinBox::wheelEvent(event);
+}
 
 void NumericSpinEdit::focusOutEvent(QFocusEvent* event) {
     QAbstractSpinBox::focusOutEvent(event);

@@ -8,10 +8,17 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QUrl>
 
 #include "geodesy/NumFormat.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// windows.h first: shellapi.h needs its types.
+#include <shellapi.h>
+#endif
 
 namespace zentrovia {
 
@@ -24,8 +31,22 @@ void QtDesktop::SetClipboardText(const std::string& text) {
 std::string QtDesktop::ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 
 void QtDesktop::OpenUrl(const std::string& address) {
-    // The address is handed over as it stands; the browser does the rest.
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::TolerantMode));
+    // The address goes to the desktop exactly as the template made it: a QUrl would re-encode it
+    // ("<" as %3C, a literal %PATH% as %25PATH%25) and the map service would get another query.
+    const QString text = QString::fromStdString(address);
+#ifdef _WIN32
+    // The shell's "open" verb, shown normally, owned by the window.
+    const HWND owner = window_.isNull() ? nullptr : reinterpret_cast<HWND>(window_->winId());
+    ShellExecuteW(owner, L"open", reinterpret_cast<const wchar_t*>(text.utf16()), nullptr, nullptr,
+                  SW_SHOWNORMAL);
+#elif defined(Q_OS_MACOS)
+    QProcess::startDetached(QStringLiteral("open"), {text});
+#else
+    // The freedesktop opener, with the address as one argument (no shell in between). Without it,
+    // Qt's own search for a browser, which hands over an encoded address.
+    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {text}))
+        QDesktopServices::openUrl(QUrl(text, QUrl::TolerantMode));
+#endif
 }
 
 void QtDesktop::ProcessMessages() {

@@ -192,6 +192,77 @@ TEST_F(WindowTest, CopyPutsTheReportOnTheClipboard) {
     EXPECT_TRUE(text.contains(QStringLiteral("Forward:     ") + Text("dFAZ")));
 }
 
+// Ctrl+V in a position edit: a whole position fills the group, a plain number goes into the edit,
+// a text that is no position changes nothing and says why.
+TEST_F(WindowTest, CtrlVInAPositionGroup) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto* seconds = W<NumericSpinEdit>("DLatS");
+    seconds->setFocus();
+    clipboard->setText(QStringLiteral("KP20le"));
+    QTest::keyClick(seconds, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(W<NumericSpinEdit>("DLatD")->text(), QStringLiteral("60"));
+    EXPECT_EQ(W<NumericSpinEdit>("DLatM")->text(), QStringLiteral("11"));
+    EXPECT_EQ(seconds->text(), QStringLiteral("15.0000"));
+    EXPECT_EQ(W<NumericSpinEdit>("DLonS")->text(), QStringLiteral("30.0000"));
+    const double oLat = DMSToDeg(60, 20, 16.1396), oLon = DMSToDeg(24, 57, 13.4278);
+    EXPECT_EQ(Text("dFAZ").toStdString(), Azimuth(oLat, oLon, 60.1875, DMSToDeg(24, 57, 30), false));
+
+    clipboard->setText(QStringLiteral("60\u00b060'N 24\u00b0E"));
+    QTest::keyClick(seconds, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(seconds->text(), QStringLiteral("15.0000"));
+    EXPECT_EQ(W<QLabel>("pnHint")->text(), QStringLiteral(" minutes must be below 60"));
+
+    auto* originSeconds = W<NumericSpinEdit>("OLatS");
+    originSeconds->setFocus();
+    QTest::keyClick(originSeconds, Qt::Key_A, Qt::ControlModifier);
+    clipboard->setText(QStringLiteral("12.5"));
+    QTest::keyClick(originSeconds, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(originSeconds->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(W<NumericSpinEdit>("OLatD")->text(), QStringLiteral("60"));
+    EXPECT_EQ(Text("dFAZ").toStdString(),
+              Azimuth(DMSToDeg(60, 20, 12.5), oLon, 60.1875, DMSToDeg(24, 57, 30), false));
+}
+
+// The pop-up menus carry Paste Position, Copy Position As and OpenStreetMap; the View menu too.
+TEST_F(WindowTest, PositionsInAndOutOfThePopupMenus) {
+    QMenu* popup = window->Menu(QStringLiteral("puOrigin"));
+    const QList<QAction*> items = popup->actions();
+    EXPECT_TRUE(items.contains(window->Action(QStringLiteral("acOSMShowOrig"))));
+    EXPECT_TRUE(items.contains(window->Action(QStringLiteral("acPasteOrig"))));
+    EXPECT_EQ(window->Action(QStringLiteral("acPasteOrig"))->text(), QStringLiteral("&Paste Position"));
+    QMenu* copyAs = window->Menu(QStringLiteral("mnCopyAsOrig"));
+    ASSERT_NE(copyAs, nullptr);
+    EXPECT_TRUE(items.contains(copyAs->menuAction()));
+    EXPECT_EQ(copyAs->title(), QStringLiteral("Copy Position &As"));
+    EXPECT_EQ(copyAs->actions().size(), 5);
+    EXPECT_TRUE(window->Menu(QStringLiteral("mnView"))
+                    ->actions()
+                    .contains(window->Menu(QStringLiteral("mnOSM"))->menuAction()));
+    EXPECT_EQ(window->Menu(QStringLiteral("mnCopyAsCalc"))->actions().size(), 5);
+
+    window->Action(QStringLiteral("acCopyOrigLocator"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("KP20li"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("-33.8568, 151.2153"));
+    window->Action(QStringLiteral("acPasteDest"))->trigger();
+    EXPECT_EQ(W<QPushButton>("btDLat")->text(), QStringLiteral("S"));
+    EXPECT_EQ(W<NumericSpinEdit>("DLonD")->text(), QStringLiteral("151"));
+}
+
+TEST_F(WindowTest, LocatorOfTheGroupUnderThePointer) {
+    // QTRY_COMPARE reports to QtTest, not to GoogleTest: wait and check here.
+    auto hintBecomes = [this](const QString& expected) {
+        QLabel* hint = W<QLabel>("pnHint");
+        const bool shown = QTest::qWaitFor([&] { return hint->text() == expected; }, 2000);
+        EXPECT_TRUE(shown) << hint->text().toStdString() << " instead of " << expected.toStdString();
+    };
+    QTest::mouseMove(W<QGroupBox>("g1"), QPoint(100, 5));
+    hintBecomes(QStringLiteral(" Locator KP20li"));
+    QTest::mouseMove(W<NumericSpinEdit>("OLatD"));
+    hintBecomes(QStringLiteral(" Degrees (0 - 89) \u00b7 KP20li"));
+    QTest::mouseMove(W<QPushButton>("btSI"));
+    hintBecomes(QStringLiteral(" Distance units (NM, km, m, ft or mi)"));
+}
+
 TEST_F(WindowTest, FixedSizeWindowWithoutMaximise) {
     window->resize(800, 600);
     EXPECT_EQ(window->size(), QSize(408, 254));  // the 400 x 246 client area and its 4-pixel border

@@ -48,8 +48,14 @@ void CalcWindow::BuildMenus() {
     google->addAction(action("acGMShowDest"));
     google->addSeparator();
     google->addAction(action("acGMShowCalc"));
+    QMenu* osm = NewMenu(QStringLiteral("&OpenStreetMap"), QStringLiteral("mnOSM"), view);
+    osm->addAction(action("acOSMShowOrig"));
+    osm->addAction(action("acOSMShowDest"));
+    osm->addSeparator();
+    osm->addAction(action("acOSMShowCalc"));
     view->addMenu(bing);
     view->addMenu(google);
+    view->addMenu(osm);
 
     QMenu* options = NewMenu(QString::fromStdString(f.TBSubmenuItem3.Caption()),
                              QStringLiteral("TBSubmenuItem3"), menuBar_);
@@ -84,21 +90,46 @@ void CalcWindow::BuildMenus() {
     connect(options, &QMenu::aboutToShow, this, [this] { form_.TBSubmenuItem3.Popup(); });
     connect(dekl, &QMenu::aboutToShow, this, [this] { form_.tbIGRF.Popup(); });
 
-    // Pop-up menus of the groups; the Format sub-menu is shared with the Options menu.
+    // Pop-up menus of the groups; the Format sub-menu is shared with the Options menu. Each has
+    // its own Copy Position As sub-menu over its position's items.
+    auto copyAs = [&](int position, const char* name, QMenu* parent) {
+        QMenu* menu =
+            NewMenu(QString::fromStdString(f.tbCopyAs.Caption()), QString::fromLatin1(name), parent);
+        menu->menuAction()->setStatusTip(QString::fromStdString(f.tbCopyAs.Hint()));
+        connect(menu->menuAction(), &QAction::hovered, this,
+                [this] { form_.ShowAppHint(form_.tbCopyAs.Hint()); });
+        for (TControlModel* item : f.CopyAsItems(position))
+            menu->addAction(actions_.value(QString::fromStdString(item->Name())));
+        parent->addMenu(menu);
+    };
     QMenu* puOrigin = NewMenu(QString(), QStringLiteral("puOrigin"), this);
     puOrigin->addAction(action("acGMShowOrig"));
     puOrigin->addAction(action("acBingShowOrig"));
+    puOrigin->addAction(action("acOSMShowOrig"));
     puOrigin->addMenu(format);
+    puOrigin->addSeparator();
+    puOrigin->addAction(action("acPasteOrig"));
+    copyAs(0, "mnCopyAsOrig", puOrigin);
     QMenu* puDest = NewMenu(QString(), QStringLiteral("puDest"), this);
     puDest->addAction(action("acGMShowDest"));
     puDest->addAction(action("acBingShowDest"));
+    puDest->addAction(action("acOSMShowDest"));
     puDest->addMenu(format);
+    puDest->addSeparator();
+    puDest->addAction(action("acPasteDest"));
+    copyAs(1, "mnCopyAsDest", puDest);
     QMenu* puCalc = NewMenu(QString(), QStringLiteral("puCalc"), this);
     puCalc->addAction(action("acGMShowCalc"));
     puCalc->addAction(action("acBingShowCalc"));
+    puCalc->addAction(action("acOSMShowCalc"));
     puCalc->addSeparator();
     puCalc->addAction(action("acNewDirect"));
     puCalc->addAction(action("acNewBetween"));
+    puCalc->addSeparator();
+    copyAs(2, "mnCopyAsCalc", puCalc);
+    // A pop-up menu takes the pointer off its group.
+    connect(puOrigin, &QMenu::aboutToShow, this, [this] { form_.PositionGroupLeave(&form_.g1); });
+    connect(puDest, &QMenu::aboutToShow, this, [this] { form_.PositionGroupLeave(&form_.g2); });
     connect(puCalc, &QMenu::aboutToShow, this, [this] { form_.puCalc.Popup(); });
 }
 

@@ -19,6 +19,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionMenuItem>
 #include <QSvgRenderer>
+#include <iterator>
 
 #include "window/qt/NumericSpinEdit.h"
 
@@ -252,8 +253,8 @@ QIcon SvgIcon(const QString& path, std::initializer_list<int> sizes) {
 
 QIcon CalcWindow::Picture(int index) {
     static const char* const files[] = {":/icons/exit.svg", ":/icons/unused.svg", ":/icons/bing.svg",
-                                        ":/icons/google.svg"};
-    if (index < 0 || index > 3) return QIcon();
+                                        ":/icons/google.svg", ":/icons/osm.svg"};
+    if (index < 0 || index >= static_cast<int>(std::size(files))) return QIcon();
     return SvgIcon(QString::fromLatin1(files[index]), {16, 32});  // 32 for screens scaled by two
 }
 
@@ -372,6 +373,7 @@ void CalcWindow::BuildPositionGroup(QWidget* group, bool origin) {
     for (const Edit& e : edits) {
         auto* spin = new NumericSpinEdit(e.model, group);
         Place(spin, e.model, e.left, e.top, e.model.Width() > 0 ? e.model.Width() : e.width, 21);
+        spin->SetPasteHandler([this, model = &e.model] { return form_.PasteInEdit(model); });
     }
     for (TControlModel* b : {origin ? &f.btOLat : &f.btDLat, origin ? &f.btOLon : &f.btDLon}) {
         auto* button = new QPushButton(group);
@@ -382,6 +384,7 @@ void CalcWindow::BuildPositionGroup(QWidget* group, bool origin) {
         Place(button, *b, 172, latitude ? 28 : 66, 21, 21);
     }
     auto* box = static_cast<QGroupBox*>(group);
+    box->installEventFilter(this);  // the pointer entering and leaving: the locator in the hint
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(box, &QWidget::customContextMenuRequested, this, [this, box, origin](const QPoint& pos) {
         ShowPopup(menus_.value(origin ? QStringLiteral("puOrigin") : QStringLiteral("puDest")), box, pos);
@@ -591,6 +594,12 @@ bool CalcWindow::event(QEvent* e) {
 }
 
 bool CalcWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
+        for (TControlModel* g : {&form_.g1, &form_.g2}) {
+            if (watched != widgets_.value(QString::fromStdString(g->Name()))) continue;
+            e->type() == QEvent::Enter ? form_.PositionGroupEnter(g) : form_.PositionGroupLeave(g);
+        }
+    }
     if (e->type() == QEvent::MouseButtonDblClick && watched == widgets_.value(QStringLiteral("pnHint"))) {
         form_.pnHint.DblClick();
         return true;

@@ -116,4 +116,12 @@ bool NumericSpinEdit::event(QEvent* event) {
     return QAbstractSpinBox::event(event);
 }
 
+void NumericSpinEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste) && pasteHandler_ && pasteHandler_()) {
+        event->accept();
+        return;
+    }
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
 }  // namespace zentrovia

@@ -4,6 +4,7 @@
 
 #include <QAbstractSpinBox>
 #include <QKeySequence>
+#include <functional>
 #include <vector>
 
 #include "window/Controls.h"
@@ -19,6 +20,8 @@ public:
     void Mirror(TProp changed);
     // Key sequences that belong to the window even while this edit has the focus.
     void SetWindowShortcuts(std::vector<QKeySequence> keys) { windowShortcuts_ = std::move(keys); }
+    // Asked first on the paste keys; true when it took the paste, so the edit does not.
+    void SetPasteHandler(std::function<bool()> handler) { pasteHandler_ = std::move(handler); }
     TSpinEditModel& Model() { return model_; }
 
     void stepBy(int steps) override;
@@ -30,10 +33,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TSpinEditModel& model_;
     std::vector<QKeySequence> windowShortcuts_;
+    std::function<bool()> pasteHandler_;
 };
 
 }  // namespace zentrovia

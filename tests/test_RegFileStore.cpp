@@ -536,6 +536,35 @@ TEST_F(FileSettings, StaleTemporaryFilesAreRemoved) {
     EXPECT_TRUE(fs::exists(other));
 }
 
+// Loading without saving (a reader of the settings that must never change them): nothing is
+// written, moved or removed, whatever the file holds.
+TEST_F(FileSettings, ReadOnlyAccessChangesNothing) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = path.string() + ".tmp-" + std::to_string(gone);
+    for (const std::string& content : {HandEdited(), std::string("garbage")}) {
+        fs::remove_all(path.parent_path());
+        WriteFile(path, content);
+        WriteFile(stale, "partial");
+        notices.clear();
+        ResetGlobals();
+        fileStore =
+            std::make_unique<RegFileSettingsStore>(path.string(), RegFileSettingsStore::Access::ReadOnly);
+        fileStore->OnNotice = [this](const std::string& m) { notices.push_back(m); };
+        form = std::make_unique<TfoCalc>(desktop, *fileStore, versions);
+        form->Create();
+        EXPECT_EQ(form->btOLat.Caption(), content == HandEdited() ? "S" : "N");
+        EXPECT_EQ(notices.size(), content == HandEdited() ? 0u : 1u);
+        form->btOLon.Click();
+        StopWindow();
+        EXPECT_TRUE(desktop.messages.empty());
+        EXPECT_EQ(ReadFile(path), content);
+        EXPECT_EQ(Leftovers(), std::vector<fs::path>{stale});
+    }
+}
+
 TEST(RegFileSyntax, ValuesRoundTrip) {
     struct Case {
         TRegValue value;

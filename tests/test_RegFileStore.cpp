@@ -520,6 +520,23 @@ TEST_F(FileSettings, FileSizeLimit) {
     EXPECT_TRUE(Leftovers().empty());
 }
 
+// A file that was fine at start but was damaged while the program ran is not set aside nor written
+// over at exit: the save is refused and says why.
+TEST_F(FileSettings, FileDamagedDuringTheRunIsNotOverwritten) {
+    WriteFile(path, HandEdited());
+    TfoCalc& f = StartWithFile();
+    f.btOLat.Click();
+    WriteFile(path, HandEdited() + "oops\r\n");
+    StopWindow();
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0], "Failed to set data for 'Left'\nThe settings file " + path.string() +
+                                       " was changed while Zentrovia ran and can no longer be read (line 11: "
+                                       "unexpected line: \"oops\"); it was left as it is.");
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(ReadFile(path), HandEdited() + "oops\r\n");
+    EXPECT_TRUE(Leftovers().empty());
+}
+
 // A start removes the temporary files of saves whose process no longer runs, and only those.
 TEST_F(FileSettings, StaleTemporaryFilesAreRemoved) {
     const pid_t gone = ::fork();

@@ -1,8 +1,17 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
+# The checked build: clang with ASan and UBSan, and the libFuzzer targets of fuzz/.
+SAN_DIR ?= build-san
+# Seconds each fuzz target runs in `make fuzz` (in `make test`: 30 s, the build's default).
+FUZZ_SECONDS ?= 600
+# Any sanitizer finding fails its test. Leaks reported inside system libraries are listed, with
+# their reasons, in tests/lsan-system.supp.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-system.supp:print_suppressions=0
 
-.PHONY: all setup configure build test run bench screenshot package clean
+.PHONY: all setup configure build san-configure san-build test fuzz run bench screenshot package clean
 
 all: build
 
@@ -15,8 +24,21 @@ configure: setup
 build: configure
 	cmake --build $(BUILD_DIR)
 
-test: build
+san-configure: setup
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTROVIA_SANITIZE=ON
+
+san-build: san-configure
+	$(SANITIZER_ENV) cmake --build $(SAN_DIR)
+
+# The Release suite, then the whole suite again under the sanitizers with every fuzz target for
+# a bounded time.
+test: build san-build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+	$(SANITIZER_ENV) ctest --test-dir $(SAN_DIR) --output-on-failure --parallel 2
+
+fuzz: san-build
+	$(SANITIZER_ENV) ZENTROVIA_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+		ctest --test-dir $(SAN_DIR) -L fuzz --output-on-failure --timeout $$(($(FUZZ_SECONDS) + 300))
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -35,4 +57,4 @@ screenshot: build
 	./scripts/screenshot $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR)

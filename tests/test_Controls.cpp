@@ -1,6 +1,7 @@
 // Control models: the numeric spin edit's reading, bounds, decimals and change events; radio items.
 #include <gtest/gtest.h>
 
+#include "ScopedLocale.h"
 #include "geodesy/NumFormat.h"
 #include "window/Controls.h"
 
@@ -27,9 +28,28 @@ TEST_F(SpinEditTest, ReadsTheNumberShownOrTyped) {
         double value;
     };
     const Case cases[] = {
-        {"12.5", 12.5}, {"12.7", 12.7}, {"", 0},    {"abc", 0}, {"1e3", 0},
-        {" 7 ", 7},     {"-3", -3},     {"75", 75},  // typed beyond the bound: read as typed until the edit
-                                                     // is left
+        {"12.5", 12.5},
+        {"12.7", 12.7},
+        {"", 0},
+        {"abc", 0},
+        {"1e3", 0},
+        {" 7 ", 7},
+        {"+5", 5},
+        {"--5", 0},
+        {"5-", 0},
+        {".5", 0.5},
+        // Typed beyond the bounds: read within them, as the edit shows it once left (a latitude
+        // of 180 made the inverse solution return NaN).
+        {"-3", 0},
+        {"75", 59.9999},
+        {"99999999999", 59.9999},
+        // Digits of other scripts were shown but read as 0.
+        {"\u0664\u0665", 45},           // Arabic-Indic
+        {"\u06F1\u06F2.\u06F5", 12.5},  // Extended Arabic-Indic (Persian)
+        {"\u0967\u0966", 10},           // Devanagari
+        {"\uFF13\uFF10", 30},           // full width
+        {"\u0664\u00B2", 0},            // a superscript is no decimal digit
+        {"\xD9", 0},                    // broken UTF-8
     };
     for (const Case& c : cases) {
         edit.UserType(c.typed);
@@ -122,6 +142,40 @@ TEST_F(SpinEditTest, CommaLocale) {
     EXPECT_EQ(edit.Value(), 16.1396);
     edit.UserType("3,25");
     EXPECT_EQ(edit.Value(), 3.25);
+    edit.UserType("3.25");  // pasted from elsewhere
+    EXPECT_EQ(edit.Value(), 3.25);
+
+    // U+066B ARABIC DECIMAL SEPARATOR with Arabic-Indic digits, as ar_EG types them.
+    SetNumberSeparators({"\u066B", "\u066C"});
+    edit.UserType("\u0663\u066B\u0662\u0665");
+    EXPECT_EQ(edit.Value(), 3.25);
+}
+
+// QApplication sets the process's C locale from the environment; under a comma locale strtod
+// rejected "20.5" and "20,5" alike, so every typed number read as 0.
+TEST_F(SpinEditTest, ReadingDoesNotDependOnTheProcessLocale) {
+    for (const char* name : kTestLocales) {
+        ScopedLocale locale(name);
+        SetNumberSeparators({",", "."});
+        for (const char* typed : {"20,5", "20.5"}) {
+            edit.UserType(typed);
+            EXPECT_EQ(edit.Value(), 20.5) << name << " '" << typed << "'";
+        }
+        edit.SetValue(16.1396);
+        EXPECT_EQ(edit.Text(), "16,1396") << name;
+    }
+}
+
+// Bounds and decimals come from the program, but none of them may make the model misbehave.
+TEST(SpinEditModel, ReversedBoundsAndOddDecimals) {
+    TSpinEditModel edit{"e"};
+    edit.SetMinValue(10);
+    edit.SetMaxValue(-10);  // the wrong way round: std::clamp was undefined here
+    edit.UserType("5");
+    EXPECT_EQ(edit.Value(), 10);
+    edit.SetDecimals(-3);  // a negative count asked for a string of 2^64 zeros
+    edit.SetValue(1.5);
+    EXPECT_EQ(edit.Text(), "10");
 }
 
 TEST(ControlModel, RadioItemsAndObserver) {

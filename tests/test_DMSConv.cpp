@@ -1,6 +1,10 @@
 // Degree-minute-second conversions, including the carries at 60.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 #include "geodesy/DMSConv.h"
 
 namespace zentrovia {
@@ -18,7 +22,30 @@ TEST(DMSConv, DMSToDegTakesTheSignFromTheDegreesOnly) {
     };
     for (const Case& c : cases)
         EXPECT_NEAR(DMSToDeg(c.d, c.m, c.s), c.expected, 1e-12) << c.d << " " << c.m << " " << c.s;
-    EXPECT_EQ(DMSToDeg(-10, 30, 0), -10.5);  // exact where the sum is exact
+    EXPECT_EQ(DMSToDeg(-10, 30, 0), -10.5);             // exact where the sum is exact
+    EXPECT_EQ(DMSToDeg(INT_MIN, 0, 0), -2147483648.0);  // std::abs(INT_MIN) overflowed
+}
+
+// Whole degrees beyond an int (a settings file can hold 1e300) were cast out of range.
+TEST(DMSConv, DegToDMSIsTotalOnEveryDouble) {
+    struct Case {
+        double x;
+        int d;
+        bool nanSeconds;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {1e300, INT_MAX, false},        {-1e300, -INT_MAX, false}, {inf, INT_MAX, false},
+        {2147483648.0, INT_MAX, false}, {std::nan(""), 0, true},   {2147483646.5, 2147483646, false},
+    };
+    for (const Case& c : cases) {
+        int d = -1, m = -1;
+        double s = -1;
+        DegToDMS(c.x, d, m, s);
+        EXPECT_EQ(d, c.d) << c.x;
+        EXPECT_EQ(m, c.x == 2147483646.5 ? 30 : 0) << c.x;
+        EXPECT_EQ(std::isnan(s), c.nanSeconds) << c.x;
+    }
 }
 
 TEST(DMSConv, DegToDMSSplitsAndCarries) {

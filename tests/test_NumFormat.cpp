@@ -1,6 +1,11 @@
 // Number formatting: exact half-away-from-zero rounding, pictures, printf patterns, separators.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "ScopedLocale.h"
 #include "geodesy/NumFormat.h"
 
 namespace zentrovia {
@@ -87,6 +92,42 @@ TEST_F(NumFormatTest, NonFiniteValuesDoNotCrash) {
     EXPECT_EQ(FormatFloat("0.00", std::numeric_limits<double>::quiet_NaN()), "NAN");
     EXPECT_EQ(FormatFloat("0.00", -std::numeric_limits<double>::infinity()), "-INF");
     EXPECT_EQ(FormatFloat("0.00", 1e300).size(), 304u);
+    // Read past the end of the digits (abort under _GLIBCXX_ASSERTIONS) for these.
+    EXPECT_EQ(RoundedMagnitude(std::numeric_limits<double>::quiet_NaN(), 2), "0.00");
+    EXPECT_EQ(RoundedMagnitude(std::numeric_limits<double>::infinity(), 0), "0");
+    EXPECT_EQ(FormatText("%0.2f", {std::numeric_limits<double>::infinity()}), "INF");
+}
+
+// The process's C locale is what QApplication sets from the environment; under a comma locale
+// snprintf and strtod change their separator, which once made every text fail.
+TEST_F(NumFormatTest, DigitsDoNotDependOnTheProcessLocale) {
+    for (const char* name : kTestLocales) {
+        ScopedLocale locale(name);
+        EXPECT_EQ(RoundedMagnitude(2.675, 2), "2.67") << name;
+        EXPECT_EQ(RoundedMagnitude(0.125, 2), "0.13") << name;
+        EXPECT_EQ(RoundedMagnitude(1e21, 1), "1000000000000000000000.0") << name;
+        EXPECT_EQ(FormatFloat("#,##0.000", 10034042.7029), "10,034,042.703") << name;
+        EXPECT_EQ(FormatText("%0.*f\u00B0 %s", {2, 3.456, "W"}), "3.46\u00B0 W") << name;
+    }
+}
+
+TEST_F(NumFormatTest, WidthsAndPrecisionsAreBounded) {
+    struct Case {
+        std::string actual;
+        size_t size;
+        const char* note;
+    };
+    const Case cases[] = {
+        {FormatText("%99999999999d", {5}), static_cast<size_t>(kMaxFieldWidth), "width overflowed an int"},
+        {FormatText("%.99999999999d", {5}), static_cast<size_t>(kMaxDecimals), "precision overflowed an int"},
+        {FormatText("%0.*f", {INT_MAX, 1.0}), 2 + static_cast<size_t>(kMaxDecimals), "asked for gigabytes"},
+        {FormatText("%0.*f", {-5, 1.0}), 4, "a negative precision is the default"},
+        {FormatFloat(std::string(5000, '0'), 1.0), static_cast<size_t>(kMaxFieldWidth), "picture digits"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual.size(), c.size) << c.note;
+    // Beyond the exact expansion the decimals are zeros, never NUL bytes.
+    const std::string many = FormatText("%0.*f", {400, 0.5});
+    EXPECT_EQ(many, "0." + std::string("5") + std::string(399, '0'));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The position record, units, dates and text functions.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "geodesy/NumFormat.h"
@@ -22,9 +23,13 @@ TEST(Angles, NormAzFoldsIntoZeroTo360WithBothEnds) {
     const Case cases[] = {
         {0, 360, 360},  {0, 720, 360},    {-360, 0, 0}, {-90, 0, 270},
         {180, 270, 90}, {-1e-20, 0, 360}, {15, 350, 5}, {0, 3 * 360 + 10.5, 10.5},
-        {0, -1e6, 80},
+        {0, -1e6, 80},  {7200, 0, 360},  // folded by remainder, a positive whole turn still ends at 360
+        {-7200, 0, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(NormAz(c.a, c.b), c.expected) << c.a << " + " << c.b;
+    for (const Case& c : cases) {
+        EXPECT_EQ(NormAz(c.a, c.b), c.expected) << c.a << " + " << c.b;
+        EXPECT_FALSE(std::signbit(NormAz(c.a, c.b))) << c.a << " + " << c.b;
+    }
     EXPECT_TRUE(std::isnan(NormAz(0, std::nan(""))));  // returns instead of looping
     EXPECT_TRUE(std::isinf(NormAz(0, INFINITY)));
 }
@@ -78,7 +83,8 @@ TEST(Dates, DecimalYear) {
         DecimalYear(15, 13, 2023);
         ADD_FAILURE() << "month 13 accepted";
     } catch (const DateError& e) {
-        EXPECT_STREQ(e.what(), "Invalid date 2023-13-15: no month 13 in year 2023 (months 1 to 12, years 1 to 9999)");
+        EXPECT_STREQ(e.what(),
+                     "Invalid date 2023-13-15: no month 13 in year 2023 (months 1 to 12, years 1 to 9999)");
     }
     EXPECT_THROW(DecimalYear(2, 1, 10000), DateError);
     EXPECT_THROW(DecimalYear(5, 0, 2023), DateError);
@@ -99,6 +105,13 @@ TEST(Dates, DaysAndDateValues) {
     EXPECT_EQ(WholeDaysBetween(2.0, 10.9), 8);
     EXPECT_EQ(AbsDiff(1.5, 4.0), 2.5);
     EXPECT_THROW(EncodeDate(2023, 2, 29), DateError);
+    // Casts out of range before the range checks:
+    EXPECT_EQ(WholeDaysBetween(3e9, 0), INT_MAX);
+    EXPECT_EQ(WholeDaysBetween(std::nan(""), 0), 0);
+    for (double t : {1e300, -1e300, 3e6, -7e5, std::nan("")})
+        EXPECT_THROW(DateToDecimalYear(t), DateError) << t;
+    EXPECT_EQ(DateToDecimalYear(EncodeDate(9999, 12, 31) + 0.5), 9999 + 364.0 / 365);
+    EXPECT_EQ(DateToDecimalYear(EncodeDate(1, 1, 1)), 1);
 }
 
 TEST(Text, ReplaceAndTranslate) {
@@ -114,6 +127,11 @@ TEST(Text, ReplaceAndTranslate) {
         // a replacement that contains the pattern: one pass, each original occurrence once
         {ReplaceAllNoCase("a<lat>b<LAT>", "<lat>", "[<lat>]"), "a[<lat>]b[<lat>]"},
         {ReplaceAllNoCase("aaa", "a", "AA"), "AAAAAA"},
+        // the replacement re-forms the pattern with its neighbour: this never returned
+        {ReplaceAllNoCase("aaba", "aba", "baab"), "abaab"},
+        {ReplaceAllNoCase("abab", "ab", "ba"), "baba"},  // as long as the pattern: one pass too
+        {ReplaceAllNoCase("<<<LAT>lat>lat>x", "<lat>", ""), "x"},
+        {ReplaceAllNoCase("abbb", "ab", "a"), "a"},  // shorter: repeated until none is left
         {TranslateChars("1,5", ",", "."), "1.5"},
         {TranslateChars("abc", "ab", "b"), "abc"},
         {TranslateChars("ab", "ab", "ba"), "ba"},
@@ -121,6 +139,21 @@ TEST(Text, ReplaceAndTranslate) {
         {CommaToDot("-12,5,0"), "-12.5.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+// A hand-set link with 50,000 placeholders once took seconds per click (a new lower-case copy
+// per replacement); the result must still be every placeholder replaced.
+TEST(Text, ReplaceAllNoCaseOnALargeTemplate) {
+    std::string link, expected;
+    for (int i = 0; i < 50000; ++i) {
+        link += i % 2 ? "<LAT>," : "<lat>;";
+        expected += i % 2 ? "12.5," : "12.5;";
+    }
+    EXPECT_EQ(ReplaceAllNoCase(link, "<lat>", "12.5"), expected);
+    // Each removal forms the next occurrence around it, 20,000 deep.
+    std::string nested = std::string(20000, '<') + "<lat>";
+    for (int i = 0; i < 20000; ++i) nested += "LAT>";
+    EXPECT_EQ(ReplaceAllNoCase(nested + "!", "<lat>", ""), "!");
 }
 
 using PositionText = SeparatorsFixture;
@@ -188,6 +221,12 @@ TEST_F(PositionText, CommaLocaleExceptInLinks) {
     EXPECT_EQ(p.LonText(3), "-98.76543210");
     p.MagVar = -3.456;
     EXPECT_EQ(p.MagVarText(1), "3,5\u00B0 W");
+
+    // Arabic decimal separator U+066B: only commas were repaired, so it leaked into links.
+    SetNumberSeparators({"\u066B", "\u066C"});
+    EXPECT_EQ(p.LatText(2), "N 12\u066B34567890");
+    EXPECT_EQ(p.LatText(3), "12.34567890");
+    EXPECT_EQ(p.LonText(3), "-98.76543210");
 }
 
 TEST_F(PositionText, MagVarText) {

@@ -2,7 +2,7 @@
 #include "geodesy/DMSConv.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "geodesy/NumFormat.h"
@@ -16,7 +16,8 @@ constexpr long double kDegPerSecond = 1.0L / 3600.0L;
 }  // namespace
 
 double DMSToDeg(int D, int M, double S) {
-    const long double sum = static_cast<long double>(std::abs(D)) +
+    // |D| taken as a float: std::abs(INT_MIN) would overflow.
+    const long double sum = std::fabs(static_cast<long double>(D)) +
                             static_cast<long double>(M) * kDegPerMinute +
                             static_cast<long double>(S) * kDegPerSecond;
     const double v = static_cast<double>(sum);
@@ -25,6 +26,16 @@ double DMSToDeg(int D, int M, double S) {
 
 void DegToDMS(double X, int& D, int& M, double& S) {
     const double a = std::fabs(X);  // callers pass magnitudes; only D would carry a sign
+    // Whole degrees must fit an int: beyond it (or for a value that is not a number) there is no
+    // split to show. D saturates and the seconds carry the non-finite value, if any, so that the
+    // text shows it instead of a wrong number.
+    if (!(a < static_cast<double>(std::numeric_limits<int>::max()))) {
+        D = std::isnan(a) ? 0 : std::numeric_limits<int>::max();
+        M = 0;
+        S = std::isnan(a) ? a : 0.0;
+        if (X < 0) D = -D;
+        return;
+    }
     const double m = (a - std::trunc(a)) * 60.0;
     D = static_cast<int>(std::trunc(a));
     M = static_cast<int>(std::trunc(m));

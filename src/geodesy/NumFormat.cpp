@@ -5,9 +5,9 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <vector>
 
 namespace zentrovia {
 
@@ -60,6 +60,9 @@ Picture ParsePicture(std::string_view picture) {
             if (afterPoint) ++p.maxDecimals;
         }
     }
+    p.minIntDigits = std::min(p.minIntDigits, kMaxFieldWidth);
+    p.minDecimals = std::min(p.minDecimals, kMaxDecimals);
+    p.maxDecimals = std::min(p.maxDecimals, kMaxDecimals);
     return p;
 }
 
@@ -69,12 +72,13 @@ std::string Assemble(bool negative, const std::string& rounded, int minIntDigits
     const size_t point = rounded.find('.');
     std::string intDigits = rounded.substr(0, point);
     std::string decimals = point == std::string::npos ? std::string() : rounded.substr(point + 1);
-    decimals.resize(static_cast<size_t>(std::max(0, keepDecimals)));
+    decimals.resize(static_cast<size_t>(std::clamp(keepDecimals, 0, kMaxDecimals)), '0');
 
     // Leading zeros beyond the picture's minimum are not significant ("#,##0" shows 0, "#.##" shows .5).
     size_t firstSignificant = intDigits.find_first_not_of('0');
     if (firstSignificant == std::string::npos) firstSignificant = intDigits.size();
     intDigits.erase(0, firstSignificant);
+    minIntDigits = std::min(minIntDigits, kMaxFieldWidth);
     if (static_cast<int>(intDigits.size()) < minIntDigits)
         intDigits.insert(0, static_cast<size_t>(minIntDigits) - intDigits.size(), '0');
 
@@ -116,22 +120,32 @@ const NumberSeparators& GetNumberSeparators() { return Separators(); }
 void SetNumberSeparators(const NumberSeparators& separators) { Separators() = separators; }
 
 std::string RoundedMagnitude(double value, int decimals) {
-    decimals = std::clamp(decimals, 0, 340);
-    const double magnitude = std::fabs(value);
-    // Print enough digits that the expansion is exact: a double with binary exponent e has at most
-    // 53 - e fractional bits and so as many fractional decimal digits. glibc prints exact digits,
-    // so no rounding happens here; the decision below then sees the true binary value.
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    // Not a number has no digits; the callers show their own text for it.
+    const double magnitude = std::isfinite(value) ? std::fabs(value) : 0.0;
+    // Ask for enough digits that the expansion is exact: a double with binary exponent e has at
+    // most 53 - e fractional bits and so as many fractional decimal digits (1074 at the very
+    // least). std::to_chars writes those exact digits whatever the process's C locale is, so no
+    // rounding happens here and the decision below sees the true binary value.
     int exponent = 0;
     std::frexp(magnitude, &exponent);
-    const int precision = std::clamp(std::max(decimals + 1, 53 - exponent), decimals + 1, 1100);
-    std::vector<char> buffer(static_cast<size_t>(precision) + 320);
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, magnitude);
-    std::string exact(buffer.data());
+    const int precision = std::clamp(53 - exponent, decimals + 1, kMaxDecimals + 1);
+    // 309 integer digits at most, the point and the decimals.
+    std::array<char, 320 + kMaxDecimals + 1> buffer;
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                            std::chars_format::fixed, precision);
+    const std::string exact = error == std::errc() ? std::string(buffer.data(), end) : std::string("0.0");
 
     const size_t point = exact.find('.');
-    const char decider = exact[point + 1 + static_cast<size_t>(decimals)];
-    std::string kept = exact.substr(0, point + 1 + static_cast<size_t>(decimals));
-    if (decimals == 0) kept.pop_back();  // no '.'
+    const std::string_view fraction = std::string_view(exact).substr(point + 1);
+    const char decider =
+        fraction.size() > static_cast<size_t>(decimals) ? fraction[static_cast<size_t>(decimals)] : '0';
+    std::string kept = exact.substr(0, point);
+    if (decimals > 0) {
+        kept += '.';
+        kept += fraction.substr(0, static_cast<size_t>(decimals));
+        kept.resize(point + 1 + static_cast<size_t>(decimals), '0');
+    }
 
     if (decider >= '5') {  // half away from zero: a 5 followed by anything (zeros included) rounds up
         int i = static_cast<int>(kept.size()) - 1;
@@ -188,7 +202,7 @@ std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg
             ++i;
         }
         while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
-            width = width * 10 + (pattern[i++] - '0');
+            width = std::min(width * 10 + (pattern[i++] - '0'), kMaxFieldWidth);
         if (i < pattern.size() && pattern[i] == '.') {
             ++i;
             precision = 0;
@@ -196,12 +210,12 @@ std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg
                 ++i;
                 if (next != args.end()) {
                     if (const auto* p = std::get_if<long long>(&next->Value()))
-                        precision = static_cast<int>(*p);
+                        precision = static_cast<int>(std::clamp<long long>(*p, -1, kMaxDecimals));
                     ++next;
                 }
             } else {
                 while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
-                    precision = precision * 10 + (pattern[i++] - '0');
+                    precision = std::min(precision * 10 + (pattern[i++] - '0'), kMaxDecimals);
             }
         }
         if (i >= pattern.size()) break;

@@ -18,6 +18,12 @@
 
 namespace zentrovia {
 
+// Bounds of what a pattern can ask for: the exact expansion of any double has at most 1074
+// decimals, and no text of the program is wider than a few dozen characters. Larger widths,
+// precisions and pictures are cut to these, so no pattern can ask for gigabytes.
+inline constexpr int kMaxDecimals = 1074;
+inline constexpr int kMaxFieldWidth = 4096;
+
 struct NumberSeparators {
     std::string decimal = ".";    // may be several UTF-8 bytes
     std::string thousands = ",";  // e.g. U+202F NARROW NO-BREAK SPACE in some locales
@@ -35,8 +41,9 @@ void SetNumberSeparators(const NumberSeparators& separators);
 std::string FormatFloat(std::string_view picture, double value);
 std::string FormatFloat(std::string_view picture, double value, const NumberSeparators& separators);
 
-// |value| rounded half away from zero to `decimals` places, as plain digits with a '.' and no
-// sign ("12.35"). The rounding primitive of both formatters.
+// |value| rounded half away from zero to `decimals` places (0..kMaxDecimals), as plain digits with
+// a '.' and no sign ("12.35"), whatever the process's C locale. The rounding primitive of both
+// formatters; a value that is not finite gives the digits of 0.
 std::string RoundedMagnitude(double value, int decimals);
 
 // One argument of FormatText: an integer, a float or a text.

@@ -3,6 +3,7 @@
 
 #include <GeographicLib/Geodesic.hpp>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -82,7 +83,12 @@ double NormAz(double A, double B) {
     if (!std::isfinite(c)) return c;  // folding by steps would never end
     // Far outside a few turns, bring the sum near the range first; within it, fold by steps so
     // that the ends behave exactly (360 stays 360, a tiny negative sum becomes 360).
-    if (std::fabs(c) > 3600.0) c = std::fmod(c, 360.0);
+    if (std::fabs(c) > 3600.0) {
+        const bool positive = c > 0;
+        c = std::fmod(c, 360.0);
+        // Subtracting steps from a positive sum stops at 360, not at 0.
+        if (c == 0) c = positive ? 360.0 : 0.0;
+    }
     while (c < 0) c += 360.0;
     while (c > 360.0) c -= 360.0;
     return c;
@@ -133,7 +139,11 @@ TDateValue EncodeDate(int year, int month, int day) {
 }
 
 void DecodeDate(TDateValue date, int& year, int& month, int& day) {
-    if (!std::isfinite(date)) throw DateError("Invalid date value");
+    // The date values of 1 January 1 and of the day after 31 December 9999; checked before the
+    // cast, which is undefined for a value out of range.
+    constexpr double kFirstDateValue = -693593.0, kEndDateValue = 2958466.0;
+    if (!(date >= kFirstDateValue && date < kEndDateValue))
+        throw DateError("Date value outside the years 1 to 9999");
     CivilFromDays(static_cast<long long>(std::trunc(date)) - kUnixEpochDateValue, year, month, day);
     if (year < 1 || year > 9999) throw DateError("Date value outside the years 1 to 9999");
 }
@@ -142,7 +152,14 @@ double AbsDiff(TDateValue a, TDateValue b) { return std::fabs(a - b); }
 
 double DaySpanAbs(TDateValue a, TDateValue b) { return AbsDiff(a, b); }
 
-int WholeDaysBetween(TDateValue a, TDateValue b) { return static_cast<int>(std::trunc(DaySpanAbs(a, b))); }
+int WholeDaysBetween(TDateValue a, TDateValue b) {
+    // Spans beyond the range of int (no calendar date is that far from another) saturate, so the
+    // cast is always defined; a span that is not a number counts as 0.
+    const double days = std::trunc(DaySpanAbs(a, b));
+    if (!(days >= 0)) return 0;
+    if (days >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(days);
+}
 
 std::uint16_t DaysInYear(std::uint16_t year) { return kDaysInYearTable[IsLeapYear(year) ? 1 : 0]; }
 
@@ -166,15 +183,16 @@ double DateToDecimalYear(TDateValue date) {
 // ---- Text functions ----
 
 std::string ReplaceAllNoCase(std::string_view text, std::string_view pattern, std::string_view replacement) {
-    std::string result(text);
-    if (pattern.empty()) return result;
+    if (pattern.empty()) return std::string(text);
     const std::string lowerPattern = LowerAscii(pattern);
+    std::string out;
+    out.reserve(text.size());
 
-    if (LowerAscii(replacement).find(lowerPattern) != std::string::npos) {
-        // Searching again from the start would find the replacement itself for ever: replace the
+    if (replacement.size() >= pattern.size()) {
+        // Searching again from the start could go on for ever (the replacement may contain the
+        // pattern, or re-form it with its neighbour: "aaba", "aba" -> "baab"). Replace the
         // occurrences of the original text once each, left to right.
         const std::string lowerText = LowerAscii(text);
-        std::string out;
         size_t from = 0;
         for (size_t at = lowerText.find(lowerPattern); at != std::string::npos;
              at = lowerText.find(lowerPattern, from)) {
@@ -186,13 +204,34 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view pattern, st
         return out;
     }
 
-    // Each search covers the whole result, so an occurrence formed where a replacement meets its
-    // neighbours is replaced as well ("<<lat>lat>" with "" ends empty).
-    for (size_t at = LowerAscii(result).find(lowerPattern); at != std::string::npos;
-         at = LowerAscii(result).find(lowerPattern)) {
-        result.replace(at, pattern.size(), replacement);
+    // A shorter replacement: every search covers the whole result, so an occurrence formed where a
+    // replacement meets its neighbours is replaced as well ("<<lat>lat>" with "" ends empty), and
+    // each replacement shortens the text, so it ends. Done in one sweep: the result so far holds no
+    // occurrence, so the first occurrence of the text as it stands is the first one to end while
+    // characters are moved across; its replacement goes back in front of what is still to move.
+    std::string pending;  // characters still to move, in reverse order
+    size_t next = 0;      // position in text of the first character after pending
+    while (!pending.empty() || next < text.size()) {
+        char c = 0;
+        if (!pending.empty()) {
+            c = pending.back();
+            pending.pop_back();
+        } else {
+            c = text[next++];
+        }
+        out.push_back(c);
+        if (out.size() >= pattern.size() && LowerAscii(out.back()) == lowerPattern.back()) {
+            const size_t start = out.size() - pattern.size();
+            bool match = true;
+            for (size_t i = 0; i < pattern.size() && match; ++i)
+                match = LowerAscii(out[start + i]) == lowerPattern[i];
+            if (match) {
+                out.resize(start);
+                pending.append(replacement.rbegin(), replacement.rend());
+            }
+        }
     }
-    return result;
+    return out;
 }
 
 std::string TranslateChars(std::string_view text, std::string_view source, std::string_view target) {
@@ -369,6 +408,12 @@ void TWPRec::FlipLon() {
 std::string TWPRec::LatHemi() const { return LatDeg() >= 0 ? "N" : "S"; }
 std::string TWPRec::LonHemi() const { return LonDeg() >= 0 ? "E" : "W"; }
 
+namespace {
+// Map links take a full stop whatever the locale's decimal separator is: turning only commas into
+// points would let U+066B (Arabic) into the address. No grouping is used.
+const NumberSeparators kLinkSeparators{".", ""};
+}  // namespace
+
 std::string TWPRec::LatText(std::uint8_t code) const {
     std::string result;
     switch (code) {
@@ -390,7 +435,7 @@ std::string TWPRec::LatText(std::uint8_t code) const {
             result = FormatText("%s %s", {LatHemi(), FormatFloat("00.00000000", std::fabs(LatDeg()))});
             break;
         case 3:
-            result = CommaToDot(FormatFloat("00.00000000", LatDeg()));
+            result = FormatFloat("00.00000000", LatDeg(), kLinkSeparators);
             break;
         default:
             break;
@@ -419,8 +464,8 @@ std::string TWPRec::LonText(std::uint8_t code) const {
             result = FormatText("%s %s", {LonHemi(), FormatFloat("000.00000000", std::fabs(LonDeg()))});
             break;
         case 3:
-            // Two integer digits, as for latitudes; a full stop whatever the locale.
-            result = CommaToDot(FormatFloat("00.00000000", LonDeg()));
+            // Two integer digits, as for latitudes.
+            result = FormatFloat("00.00000000", LonDeg(), kLinkSeparators);
             break;
         default:
             break;

@@ -2,8 +2,8 @@
 #include "window/Controls.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "geodesy/NumFormat.h"
 
@@ -155,45 +155,115 @@ void TControlModel::DblClick() {
 
 // ---- TSpinEditModel ----
 
+namespace {
+
+// The zero of every run of ten decimal digits (Unicode category Nd) that a desktop's input method
+// or a paste can bring into an edit; each run is the digits 0..9 in order.
+constexpr char32_t kDigitZeros[] = {
+    0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6, 0x0B66, 0x0BE6, 0x0C66, 0x0CE6, 0x0D66,
+    0x0DE6, 0x0E50, 0x0ED0, 0x0F20, 0x1040, 0x1090, 0x17E0, 0x1810, 0x1946, 0x19D0, 0x1A80, 0x1A90,
+    0x1B50, 0x1BB0, 0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0, 0xAA50, 0xABF0, 0xFF10,
+};
+
+// Decodes one UTF-8 character at text[i]; false for a malformed sequence.
+bool DecodeUtf8(const std::string& text, size_t& i, char32_t& cp) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b0 = byte(i);
+    size_t len = 0;
+    if (b0 < 0x80) {
+        cp = b0;
+        len = 1;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        cp = b0 & 0x1F;
+        len = 2;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        cp = b0 & 0x0F;
+        len = 3;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        cp = b0 & 0x07;
+        len = 4;
+    } else {
+        return false;
+    }
+    if (i + len > text.size()) return false;
+    for (size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    i += len;
+    return true;
+}
+
+// The ASCII digit of a decimal digit of any script, or 0 when cp is none.
+char AsciiDigit(char32_t cp) {
+    if (cp >= U'0' && cp <= U'9') return static_cast<char>(cp);
+    for (char32_t zero : kDigitZeros)
+        if (cp >= zero && cp <= zero + 9) return static_cast<char>('0' + (cp - zero));
+    return 0;
+}
+
+}  // namespace
+
 bool ParseShownNumber(const std::string& text, double& value) {
-    // The locale's decimal separator becomes a full stop; blanks around the number are dropped.
+    // The locale's decimal separator becomes a full stop (a full stop is read as one too, as
+    // numbers pasted from elsewhere have it); digits of any script become ASCII digits, so that
+    // "٤٥" reads as the 45 it shows; blanks around the number are dropped.
     const std::string& decimal = GetNumberSeparators().decimal;
     std::string s;
     for (size_t i = 0; i < text.size();) {
         if (!decimal.empty() && text.compare(i, decimal.size(), decimal) == 0) {
             s.push_back('.');
             i += decimal.size();
+            continue;
+        }
+        char32_t cp = 0;
+        if (!DecodeUtf8(text, i, cp)) return false;
+        if (cp == U' ' || cp == U'\t') continue;
+        if (const char digit = AsciiDigit(cp)) {
+            s.push_back(digit);
+        } else if (cp == U'.' || cp == U'-' || cp == U'+') {
+            s.push_back(static_cast<char>(cp));
         } else {
-            if (text[i] != ' ' && text[i] != '\t') s.push_back(text[i]);
-            ++i;
+            return false;  // no hexadecimal, exponents, "inf" or "nan"
         }
     }
-    if (s.empty()) return false;
-    // Only plain decimal numbers: no hexadecimal, exponents, "inf" or "nan".
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+')) return false;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-    value = v;
+    // One optional sign in front; std::from_chars reads the rest the same in every C locale.
+    size_t start = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) start = 1;
+    if (start == s.size() || s[start] == '-' || s[start] == '+') return false;
+    double v = 0;
+    const auto [end, error] =
+        std::from_chars(s.data() + start, s.data() + s.size(), v, std::chars_format::fixed);
+    if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    value = negative ? -v : v;
     return true;
 }
 
 std::string TSpinEditModel::FormatValue(double v) const {
     std::string picture = "0";
-    if (decimals_ > 0) picture += "." + std::string(static_cast<size_t>(decimals_), '0');
+    if (decimals_ > 0)
+        picture += "." + std::string(static_cast<size_t>(std::min(decimals_, kMaxDecimals)), '0');
     return FormatFloat(picture, v);
 }
 
 double TSpinEditModel::Value() const {
+    // A typed value is read within the bounds, as the edit will show it once the focus leaves:
+    // the logic never sees a number the edit cannot hold (a latitude of 180, 99999999999 degrees).
     double v = 0;
-    return ParseShownNumber(Text(), v) ? v : minValue_;
+    return ParseShownNumber(Text(), v) ? WithinBounds(v) : minValue_;
+}
+
+double TSpinEditModel::WithinBounds(double v) const {
+    // Not std::clamp: bounds set the wrong way round must not be undefined behaviour.
+    if (v > maxValue_) v = maxValue_;
+    if (v < minValue_) v = minValue_;
+    return v;
 }
 
 void TSpinEditModel::SetValue(double v) {
     if (std::isnan(v)) v = minValue_;
-    v = std::clamp(v, minValue_, maxValue_);
-    SetText(FormatValue(v));
+    SetText(FormatValue(WithinBounds(v)));
 }
 
 void TSpinEditModel::SetDecimals(int d) {

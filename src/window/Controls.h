@@ -185,6 +185,8 @@ public:
     std::string FormatValue(double v) const;
 
 private:
+    double WithinBounds(double v) const;
+
     int decimals_ = 0;
     double minValue_ = 0, maxValue_ = 0;
     int maxLength_ = 0;

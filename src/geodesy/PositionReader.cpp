@@ -195,7 +195,8 @@ PositionReading ReadGeoUri(std::string_view text) {
         return Fail("the geo: address has no latitude and longitude");
     // Android's form "geo:0,0?q=lat,lon(label)" puts the position in the query.
     if (lat == 0 && lon == 0 && !query.empty()) {
-        if (const std::string* q = FindParam(Params(query), "q")) {
+        const auto params = Params(query);  // kept alive: FindParam points into it
+        if (const std::string* q = FindParam(params, "q")) {
             std::string_view value = *q;
             value = value.substr(0, value.find('('));
             double qLat, qLon;

@@ -1,0 +1,199 @@
+// Drives the real program on an X display (Xvfb in the tests) through the keyboard and the X
+// clipboard: once pasting a position into each group with Ctrl+V, once typing the same positions
+// into the edits; each time copies the report with the Copy button. The two reports must agree.
+//
+//   zentrovia_xvfb_paste_driver <program> <config folder>
+//
+// Exit status 0 when both reports were copied and agree; otherwise the reason on stderr.
+// The driver is a Qt program on the same display so that it can own the clipboard the program
+// pastes from and read the clipboard the program copies to.
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+// clang-format on
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lets the program fetch the clipboard from us and handle what we sent.
+void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+std::string WindowName(Display* dpy, Window w) {
+    char* name = nullptr;
+    std::string result;
+    if (XFetchName(dpy, w, &name) && name != nullptr) result = name;
+    if (name != nullptr) XFree(name);
+    return result;
+}
+
+Window FindProgramWindow(Display* dpy) {
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attrs;
+            if (XGetWindowAttributes(dpy, children[i], &attrs) && attrs.map_state == IsViewable &&
+                WindowName(dpy, children[i]).rfind("Zentrovia", 0) == 0)
+                found = children[i];
+        }
+        if (children != nullptr) XFree(children);
+    }
+    return found;
+}
+
+class Program {
+public:
+    Program(Display* dpy, const char* path, const std::filesystem::path& config) : dpy_(dpy) {
+        std::filesystem::remove_all(config);
+        std::filesystem::create_directories(config);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            execl(path, path, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 300 && window_ == 0; ++i) {
+            Pump(100);
+            window_ = FindProgramWindow(dpy_);
+        }
+        // Without a window manager nobody gives the window the keyboard focus: do it as one would.
+        if (window_ != 0) {
+            XSetInputFocus(dpy_, window_, RevertToParent, CurrentTime);
+            XFlush(dpy_);
+        }
+        Pump(1000);  // the first paint and the window's activation
+    }
+    ~Program() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) != pid_; ++i) Pump(50);
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, WNOHANG);
+    }
+    bool Started() const { return window_ != 0; }
+
+    // One key with modifiers, pressed and released, as the keyboard would send it.
+    void Key(KeySym sym, unsigned modifiers = 0) {
+        for (int type : {KeyPress, KeyRelease}) {
+            XEvent e{};
+            e.xkey.type = type;
+            e.xkey.display = dpy_;
+            e.xkey.window = window_;
+            e.xkey.root = DefaultRootWindow(dpy_);
+            e.xkey.subwindow = None;
+            e.xkey.time = CurrentTime;
+            e.xkey.x = e.xkey.y = e.xkey.x_root = e.xkey.y_root = 1;
+            e.xkey.state = modifiers;
+            e.xkey.keycode = XKeysymToKeycode(dpy_, sym);
+            e.xkey.same_screen = True;
+            XSendEvent(dpy_, window_, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+        }
+        XFlush(dpy_);
+        Pump(60);
+    }
+    void Type(const char* text) {
+        for (const char* c = text; *c != '\0'; ++c) Key(*c == '.' ? XK_period : static_cast<KeySym>(*c));
+    }
+
+    // Alt+B reaches the Bearing / Distance group; its Tab order runs dFAZ, dBAZ, (btGEORes, disabled
+    // without a model), eDIST, btSI, btCopyRes. Space presses the button.
+    std::string CopyReport() {
+        QGuiApplication::clipboard()->setText(QString());
+        Pump(200);
+        Key(XK_b, Mod1Mask);
+        for (int i = 0; i < 4; ++i) Key(XK_Tab);
+        Key(XK_space);
+        Pump(500);
+        return QGuiApplication::clipboard()->text().toStdString();
+    }
+
+private:
+    Display* dpy_;
+    pid_t pid_ = -1;
+    Window window_ = 0;
+};
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "xvfb paste driver: %s\n", what.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return Fail("usage: zentrovia_xvfb_paste_driver <program> <config folder>");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr) return Fail("no X display");
+    const std::filesystem::path config = argv[2];
+
+    std::string pasted, typed;
+    {
+        Program p(dpy, argv[1], config / "paste");
+        if (!p.Started()) return Fail("the program's window did not appear");
+        // Alt+O and Alt+D put the focus into the first edit of the Origin and Destination groups.
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("60°20'16.1\"N 24°57'13.4\"E"));
+        Pump(200);
+        p.Key(XK_o, Mod1Mask);
+        p.Key(XK_v, ControlMask);
+        Pump(500);
+        QGuiApplication::clipboard()->setText(QStringLiteral("KP20le"));
+        Pump(200);
+        p.Key(XK_d, Mod1Mask);
+        p.Key(XK_v, ControlMask);
+        Pump(500);
+        pasted = p.CopyReport();
+    }
+    {
+        Program p(dpy, argv[1], config / "type");
+        if (!p.Started()) return Fail("the program's window did not appear the second time");
+        // Tab into a spin edit selects its text, so typing replaces it. Each group's order: degrees,
+        // minutes, seconds, hemisphere button, then the same for the longitude.
+        const std::vector<const char*> origin = {"60", "20", "16.1", nullptr, "24", "57", "13.4"};
+        const std::vector<const char*> dest = {"60", "11", "15", nullptr, "24", "57", "30"};
+        for (auto [access, values] : {std::pair{XK_o, &origin}, std::pair{XK_d, &dest}}) {
+            p.Key(access, Mod1Mask);
+            p.Key(XK_a, ControlMask);
+            for (size_t i = 0; i < values->size(); ++i) {
+                if (i > 0) p.Key(XK_Tab);
+                if ((*values)[i] != nullptr) p.Type((*values)[i]);
+            }
+        }
+        p.Key(XK_Tab);  // leaving the last edit re-shows it with its decimals
+        typed = p.CopyReport();
+    }
+    XCloseDisplay(dpy);
+
+    if (pasted.empty()) return Fail("no report after pasting");
+    if (typed.empty()) return Fail("no report after typing");
+    if (pasted.find("N 60:20:16.1000") == std::string::npos ||
+        pasted.find("N 60:11:15.0000") == std::string::npos)
+        return Fail("the pasted positions are not in the report:\n" + pasted);
+    if (pasted != typed) return Fail("the reports differ.\npasted:\n" + pasted + "\ntyped:\n" + typed);
+    std::printf("pasting and typing give the same report:\n%s", pasted.c_str());
+    return 0;
+}

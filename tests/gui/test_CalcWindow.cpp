@@ -249,11 +249,10 @@ TEST_F(WindowTest, PositionsInAndOutOfThePopupMenus) {
 }
 
 TEST_F(WindowTest, LocatorOfTheGroupUnderThePointer) {
-    // QTRY_COMPARE reports to QtTest, not to GoogleTest: wait and check here.
     auto hintBecomes = [this](const QString& expected) {
         QLabel* hint = W<QLabel>("pnHint");
-        const bool shown = QTest::qWaitFor([&] { return hint->text() == expected; }, 2000);
-        EXPECT_TRUE(shown) << hint->text().toStdString() << " instead of " << expected.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return hint->text() == expected; }))
+            << hint->text().toStdString() << " instead of " << expected.toStdString();
     };
     QTest::mouseMove(W<QGroupBox>("g1"), QPoint(100, 5));
     hintBecomes(QStringLiteral(" Locator KP20li"));

@@ -23,6 +23,7 @@
 #include "window/RegFileStore.h"
 #include "window/qt/CalcWindow.h"
 #include "window/qt/NumericSpinEdit.h"
+#include "window/qt/WindowLook.h"
 
 namespace zentrovia {
 namespace {
@@ -379,8 +380,12 @@ TEST_F(WindowTest, InnerBorderOfFourPixelsAroundTheClientArea) {
 TEST_F(WindowTest, GroupCaptionsSitOnTheFrameLineAboveEveryControl) {
     // Regression: the style's frame started below its caption, through "Latitude:" and the first
     // fields of the lower groups.
-    for (const char* name : {"g1", "g2", "g3", "gbDirect"}) {
+    auto check = [this](const char* name) {
         auto* group = W<QGroupBox>(name);
+        const QString caption = group->title().remove(QLatin1Char('&'));
+        EXPECT_LT(ClassicGroupBoxStyle::kCaptionLeft + group->fontMetrics().horizontalAdvance(caption),
+                  group->width() - 4)
+            << name << ": the whole caption inside the group";
         const QImage image = group->grab().toImage();
         const int face = group->palette().color(QPalette::Window).lightness();
         // The frame's top line: the first clearly darker pixel in a column right of all controls.
@@ -397,7 +402,10 @@ TEST_F(WindowTest, GroupCaptionsSitOnTheFrameLineAboveEveryControl) {
             EXPECT_LT(child->geometry().bottom(), group->height() - 2)
                 << name << ": " << child->objectName().toStdString();
         }
-    }
+    };
+    for (const char* name : {"g1", "g2", "g3", "gbDirect"}) check(name);
+    window->Action(QStringLiteral("acNewBetween"))->trigger();  // the longest caption
+    check("gbDirect");
 }
 
 TEST_F(WindowTest, MenuBarShowsNoLineBelowItsMenus) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "CalcFixture.h"
 #include "geodesy/DMSConv.h"
@@ -718,6 +720,96 @@ TEST_F(MapLinks, CommaLocaleStillUsesFullStops) {
     f.acGMShowOrig.Execute();
     ASSERT_EQ(desktop.openedUrls.size(), 1u);
     EXPECT_EQ(desktop.openedUrls[0], "https://maps.google.com/?q=60.33781656,-24.95372994");
+}
+
+TEST_F(MapLinks, ArabicDecimalSeparatorStillUsesFullStops) {
+    // Only commas were repaired: U+066B of ar_EG went into the address.
+    SetNumberSeparators({"\u066B", "\u066C"});
+    TfoCalc& f = Start();
+    f.acGMShowOrig.Execute();
+    ASSERT_EQ(desktop.openedUrls.size(), 1u);
+    EXPECT_EQ(desktop.openedUrls[0], "https://maps.google.com/?q=60.33781656,24.95372994");
+    EXPECT_EQ(f.ePXLat.Text(), "N 60:20:16\u066B1396");
+}
+
+// ---- Values from outside: whatever is typed or stored, the window shows real positions ----
+
+using OutsideValues = CalcFixture;
+
+bool ShowsNonFinite(const std::string& text) {
+    return text.find("NAN") != std::string::npos || text.find("INF") != std::string::npos;
+}
+
+TEST_F(OutsideValues, TypedValuesAreReadWithinTheEditsBounds) {
+    TfoCalc& f = Start();
+    // Origin 0 0, Destination longitude 179 30, then 180 typed into the latitude degrees: read
+    // unbounded, the nearly antipodal case gave NaN and the window showed NAN.
+    for (TSpinEditModel* e :
+         {&f.OLatD, &f.OLatM, &f.OLatS, &f.OLonD, &f.OLonM, &f.OLonS, &f.DLatM, &f.DLatS, &f.DLonM, &f.DLonS})
+        e->UserType("0");
+    f.DLonD.UserType("179");
+    f.DLonM.UserType("30");
+    f.DLatD.UserType("180");
+    EXPECT_LE(f.wpDest->LatDeg(), 90);
+    for (const TControlModel* c : {&f.dFAZ, &f.dBAZ, &f.eDIST, &f.ePXLat, &f.ePXLon})
+        EXPECT_FALSE(ShowsNonFinite(c->Text())) << c->Name() << " " << c->Text();
+    EXPECT_TRUE(std::isfinite(f.distM));
+
+    // 99999999999 typed into decimal degrees, then Ctrl+S before the focus leaves: the typed value
+    // reached DegToDMS unbounded (a cast out of range).
+    f.acD.Execute();
+    f.OLonD.UserType("99999999999");
+    f.acDMS.Execute();
+    EXPECT_LE(std::fabs(f.wpOrigin->LonDeg()), 180);
+    EXPECT_LE(std::stod(f.OLonD.Text()), f.OLonD.MaxValue());
+}
+
+TEST_F(OutsideValues, CalculatedPositionsAreRealPositions) {
+    TfoCalc& f = Start();
+    f.nTrack.SetValue(90);
+    // The legal bound of the entry, "--5" read as the lower bound, and 14 nines typed (beyond the
+    // bound): the window showed "E 14498:47:01.3666" and "W -2147483648:42:33.4784".
+    for (const char* typed : {"999999999", "--5", "99999999999999", "-999999999", "123456789.5"}) {
+        f.nDistDirect.UserType(typed);
+        EXPECT_LE(std::fabs(f.wpCalc->LonDeg()), 180) << typed;
+        EXPECT_LE(std::fabs(f.wpCalc->LatDeg()), 90) << typed;
+        const std::string lon = f.ePXLon.Text();
+        EXPECT_FALSE(lon.empty()) << typed;
+        EXPECT_EQ(lon.find('-'), std::string::npos) << typed << " " << lon;
+        const int degrees = std::stoi(lon.substr(2, 3));
+        EXPECT_LE(degrees, 180) << typed << " " << lon;
+    }
+}
+
+TEST_F(OutsideValues, StoredPositionsThatAreNoPositionsAreNotStored) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double lat, lon;
+    };
+    // Each was read as stored: DegToDMS cast them out of range, and NaN or inf made the
+    // formatter read past the end of its digits.
+    const Case cases[] = {
+        {1e300, 10}, {-1e300, 10}, {inf, 10}, {std::nan(""), 10}, {2147483648.0, 10},
+        {10, 1e300}, {10, -inf},   {10, 181}, {90.5, 10},         {10, std::nan("")},
+    };
+    for (const Case& c : cases) {
+        StoreFloat(kSectionOrigin, "Latitude", c.lat);
+        StoreFloat(kSectionOrigin, "Longitude", c.lon);
+        TfoCalc& f = Start();
+        const bool latOk = std::fabs(c.lat) <= 90, lonOk = std::fabs(c.lon) <= 180;
+        EXPECT_EQ(f.wpOrigin->LatDeg(), latOk ? c.lat : kOrigLat) << c.lat << " " << c.lon;
+        EXPECT_NEAR(f.wpOrigin->LonDeg(), lonOk ? c.lon : kOrigLon, 1e-9) << c.lat << " " << c.lon;
+        for (const TControlModel* t : {&f.dFAZ, &f.dBAZ, &f.eDIST})
+            EXPECT_FALSE(ShowsNonFinite(t->Text())) << c.lat << " " << c.lon;
+    }
+}
+
+TEST_F(OutsideValues, DigitsOfOtherScriptsAreReadAsShown) {
+    TfoCalc& f = Start();
+    f.OLatD.UserType("\u0664\u0665");  // 45 in Arabic-Indic digits was shown but read as 0
+    EXPECT_EQ(f.wpOrigin->LatDeg(), DMSToDeg(45, 20, 16.1396));
+    f.btCopyRes.Click();
+    EXPECT_NE(desktop.clipboard.find("N 45:20:16.1396"), std::string::npos) << desktop.clipboard;
 }
 
 // ---- Version texts ----

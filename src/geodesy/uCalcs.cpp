@@ -546,6 +546,9 @@ bool TWPRec::Direct(TWPRec& dest, double azDeg, double distM) const {
     dest.SetDeg(Rad2Deg(phi2), Rad2Deg(L2));
     if (dest.Lon > 180) dest.Lon = dest.Lon - 360;
     if (dest.Lon < -180) dest.Lon = dest.Lon + 360;
+    // A distance of many turns (the entry allows 999999999 NM) leaves the longitude far outside
+    // after the one step above; every longitude the program shows lies within -180..180.
+    if (std::fabs(dest.Lon) > 180) dest.Lon = std::remainder(dest.Lon, 360.0);
     return true;
 }
 

@@ -196,13 +196,18 @@ bool DecodeUtf8(const std::string& text, size_t& i, char32_t& cp) {
 
 // The ASCII digit of a decimal digit of any script, or 0 when cp is none.
 char AsciiDigit(char32_t cp) {
-    if (cp >= U'0' && cp <= U'9') return static_cast<char>(cp);
-    for (char32_t zero : kDigitZeros)
-        if (cp >= zero && cp <= zero + 9) return static_cast<char>('0' + (cp - zero));
-    return 0;
+    const int value = DecimalDigitValue(cp);
+    return value < 0 ? 0 : static_cast<char>('0' + value);
 }
 
 }  // namespace
+
+int DecimalDigitValue(char32_t cp) {
+    if (cp >= U'0' && cp <= U'9') return static_cast<int>(cp - U'0');
+    for (char32_t zero : kDigitZeros)
+        if (cp >= zero && cp <= zero + 9) return static_cast<int>(cp - zero);
+    return -1;
+}
 
 bool ParseShownNumber(const std::string& text, double& value) {
     // The locale's decimal separator becomes a full stop (a full stop is read as one too, as

@@ -194,6 +194,11 @@ private:
 
 // Number as the user sees it in an edit: the locale's decimal separator (a full stop is also
 // accepted), optional sign and blanks around. False when the text is not a number.
+// Digits of any script are read as the digits they are ("٤٥" is 45).
 bool ParseShownNumber(const std::string& text, double& value);
+
+// The value 0..9 of a decimal digit that ParseShownNumber reads, or -1. The window's edits accept
+// exactly these, so that no digit is shown that is read as something else.
+int DecimalDigitValue(char32_t cp);
 
 }  // namespace zentrovia

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <string_view>
 
 #include "geodesy/DMSConv.h"
 #include "geodesy/NumFormat.h"
@@ -27,7 +29,22 @@ bool HasModel() { return deklModel == 11 || deklModel == 12; }
 // A stored unit code outside the unit table is taken as NM.
 int ValidUnit(int tag) { return (tag >= 0 && tag < static_cast<int>(kDistanceUnits.size())) ? tag : 0; }
 
-int WholePart(double v) { return static_cast<int>(std::trunc(v)); }
+// The edits bound what reaches here; the range check keeps the cast defined whatever comes.
+int WholePart(double v) {
+    if (!(std::fabs(v) < 2147483647.0)) return v > 0 ? std::numeric_limits<int>::max() : 0;
+    return static_cast<int>(std::trunc(v));
+}
+
+// A result that is not a number (there should be none) shows as an empty field, the failure text
+// of a result field, never as "NAN" or "INF".
+std::string ResultText(std::string_view picture, double value) {
+    return std::isfinite(value) ? FormatFloat(picture, value) : std::string();
+}
+
+// A stored position is used only when it is a real one; anything else was never stored.
+double StoredCoordinate(double stored, double bound, double fallback) {
+    return std::isfinite(stored) && std::fabs(stored) <= bound ? stored : fallback;
+}
 
 std::uint8_t FormatCode(std::int32_t coordFormat) { return static_cast<std::uint8_t>(coordFormat); }
 
@@ -144,11 +161,11 @@ void TfoCalc::ChgValues(TControlModel* sender) {
         wpOrigin->Inverse(*wpDest, fwdAz, backAz, distM);
         if (HasModel() && btGEORes.Tag() == 1) {
             // Each bearing is the true azimuth minus the variation at its own starting point.
-            dFAZ.SetText(FormatFloat("000.000", NormAz(-wpOrigin->MagVar, fwdAz)));
-            dBAZ.SetText(FormatFloat("000.000", NormAz(-wpDest->MagVar, backAz)));
+            dFAZ.SetText(ResultText("000.000", NormAz(-wpOrigin->MagVar, fwdAz)));
+            dBAZ.SetText(ResultText("000.000", NormAz(-wpDest->MagVar, backAz)));
         } else {
-            dFAZ.SetText(FormatFloat("000.000", NormAz(0, fwdAz)));
-            dBAZ.SetText(FormatFloat("000.000", NormAz(0, backAz)));
+            dFAZ.SetText(ResultText("000.000", NormAz(0, fwdAz)));
+            dBAZ.SetText(ResultText("000.000", NormAz(0, backAz)));
         }
         ShowDistance();
     }
@@ -204,19 +221,19 @@ void TfoCalc::ShowDistance() {
     btSI.SetCaption(kDistanceUnits[static_cast<size_t>(unit)].label);
     switch (unit) {
         case 0:
-            eDIST.SetText(FormatFloat("#,##0.000", MToNM(distM)));
+            eDIST.SetText(ResultText("#,##0.000", MToNM(distM)));
             break;
         case 1:
-            eDIST.SetText(FormatFloat("#,##0.000", MToKm(distM)));
+            eDIST.SetText(ResultText("#,##0.000", MToKm(distM)));
             break;
         case 2:
-            eDIST.SetText(FormatFloat("#,##0.00", distM));
+            eDIST.SetText(ResultText("#,##0.00", distM));
             break;
         case 3:
-            eDIST.SetText(FormatFloat("#,##0.00", MToFt(distM)));
+            eDIST.SetText(ResultText("#,##0.00", MToFt(distM)));
             break;
         default:
-            eDIST.SetText(FormatFloat("#,##0.000", MToMi(distM)));
+            eDIST.SetText(ResultText("#,##0.000", MToMi(distM)));
             break;
     }
 }
@@ -754,13 +771,19 @@ void TfoCalc::LoadSettings() {
     magVarDes = std::clamp(magVarDes, 1, 3);
     if (magVarAltKm < 0) magVarAltKm = 0.0;
 
-    const double oLat = reg.ReadFloat(kSectionOrigin, "Latitude", DMSToDeg(60, 20, 16.1396));
-    const double oLon = reg.ReadFloat(kSectionOrigin, "Longitude", DMSToDeg(24, 57, 13.4278));
+    const double oLatDefault = DMSToDeg(60, 20, 16.1396), oLonDefault = DMSToDeg(24, 57, 13.4278);
+    const double oLat =
+        StoredCoordinate(reg.ReadFloat(kSectionOrigin, "Latitude", oLatDefault), 90, oLatDefault);
+    const double oLon =
+        StoredCoordinate(reg.ReadFloat(kSectionOrigin, "Longitude", oLonDefault), 180, oLonDefault);
     wpOrigin->SetDeg(oLat, oLon);
     btOLat.SetCaption(wpOrigin->LatHemi());
     btOLon.SetCaption(wpOrigin->LonHemi());
-    const double dLat = reg.ReadFloat(kSectionDestination, "Latitude", DMSToDeg(60, 51, 47.8344));
-    const double dLon = reg.ReadFloat(kSectionDestination, "Longitude", DMSToDeg(25, 7, 37.5467));
+    const double dLatDefault = DMSToDeg(60, 51, 47.8344), dLonDefault = DMSToDeg(25, 7, 37.5467);
+    const double dLat =
+        StoredCoordinate(reg.ReadFloat(kSectionDestination, "Latitude", dLatDefault), 90, dLatDefault);
+    const double dLon =
+        StoredCoordinate(reg.ReadFloat(kSectionDestination, "Longitude", dLonDefault), 180, dLonDefault);
     wpDest->SetDeg(dLat, dLon);
     btDLat.SetCaption(wpDest->LatHemi());
     btDLon.SetCaption(wpDest->LonHemi());
@@ -813,7 +836,7 @@ void TfoCalc::acExitExecute(TControlModel* sender) {
 
 // ---- Clipboard report ----
 
-std::string TfoCalc::Angle(double x) const { return FormatFloat("000.000", NormAz(x, 0)); }
+std::string TfoCalc::Angle(double x) const { return ResultText("000.000", NormAz(x, 0)); }
 
 void TfoCalc::AddPositionPair(std::vector<std::string>& lines, const TWPRec& position) const {
     lines.push_back(FormatText("%-13s%s", {lbLat.Caption(), position.LatText(FormatCode(coordFormat))}));
@@ -862,11 +885,11 @@ std::vector<std::string> TfoCalc::BuildReport(int tag) {
         }
         lines.push_back("Distance:    " + eDIST.Text() + " " + btSI.Caption());
         lines.push_back("Other units");
-        lines.push_back("NM:          " + FormatFloat("#,##0.00000", MToNM(distM)));
+        lines.push_back("NM:          " + ResultText("#,##0.00000", MToNM(distM)));
         const char* metricPicture = distM > 100000 ? "#,##0.00" : "#,##0.00000";
-        lines.push_back("Metres:      " + FormatFloat(metricPicture, distM));
-        lines.push_back("ft:          " + FormatFloat(metricPicture, MToFt(distM)));
-        lines.push_back("mi:          " + FormatFloat("#,##0.00000", MToMi(distM)));
+        lines.push_back("Metres:      " + ResultText(metricPicture, distM));
+        lines.push_back("ft:          " + ResultText(metricPicture, MToFt(distM)));
+        lines.push_back("mi:          " + ResultText("#,##0.00000", MToMi(distM)));
     } else if (dctFMOrigin) {
         lines.push_back("DIRECT FROM ORIGIN");
         if (btGEO.Tag() > 0) AddDeclinationLines(lines);

@@ -490,6 +490,23 @@ TEST_F(WindowTest, MenuBarWithTheFocusOpensItsMenusFromTheKeyboard) {
     }
 }
 
+TEST_F(WindowTest, DigitsOfOtherScriptsAreReadAsShownOrRefused) {
+    // Regression: any Unicode digit was let in and read as 0 ("٤٥" shown, N 00:20:16 reported).
+    auto* degrees = W<NumericSpinEdit>("OLatD");
+    degrees->setFocus();
+    QTest::keyClick(degrees, Qt::Key_A, Qt::ControlModifier);
+    // As an Arabic keyboard types them (QTest::keyClicks knows Latin-1 keys only).
+    const auto type = [&](const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, degrees, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    type(QStringLiteral("\u0664\u0665"));
+    EXPECT_EQ(degrees->text(), QStringLiteral("\u0664\u0665"));
+    EXPECT_EQ(form->wpOrigin->LatDeg(), DMSToDeg(45, 20, 16.1396));
+    type(QStringLiteral("\u00B2"));  // a superscript two is no decimal digit
+    EXPECT_EQ(degrees->text(), QStringLiteral("\u0664\u0665"));
+}
+
 TEST_F(WindowTest, LeavingAnEditReshowsTheTypedNumberWithItsDecimals) {
     // Regression: "90" and "5" stayed as typed, and the report read "Azimuth:     90".
     struct Case {

@@ -74,11 +74,13 @@ QAbstractSpinBox::StepEnabled NumericSpinEdit::stepEnabled() const {
 
 QValidator::State NumericSpinEdit::validate(QString& input, int& pos) const {
     (void)pos;
-    // Digits, a sign and the decimal separator (or a full stop); the model reads the rest.
+    // Digits the model reads (of any script it knows), a sign and the decimal separator (or a full
+    // stop); the model reads the rest. QChar::isDigit would let in digits the model cannot read,
+    // shown as one number and read as another.
     const QString decimal = QString::fromStdString(GetNumberSeparators().decimal);
     for (const QChar c : input) {
-        if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.') ||
-            c == QLatin1Char(' ') || decimal.contains(c))
+        if (DecimalDigitValue(c.unicode()) >= 0 || c == QLatin1Char('-') || c == QLatin1Char('+') ||
+            c == QLatin1Char('.') || c == QLatin1Char(' ') || decimal.contains(c))
             continue;
         return QValidator::Invalid;
     }

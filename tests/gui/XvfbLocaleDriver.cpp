@@ -1,0 +1,211 @@
+// Drives the real program on an X display (Xvfb in the tests) under a desktop locale, as a user
+// of that locale starts it (LANG set, nothing else): the window must come up, the copied report
+// must use the locale's decimal and thousands separators, a map link must carry full stops, and
+// the program must end normally when its window is closed.
+//
+//   zentrovia_xvfb_locale_driver <program> <config folder> <locale, e.g. de_DE.UTF-8>
+//
+// Exit status 0 when every step worked; otherwise the reason on stderr. The driver is a Qt
+// program on the same display so that it can read the clipboard the program copies to, and it
+// takes the locale's separators from Qt's locale data, as the program does.
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QThread>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+// clang-format on
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+std::string WindowName(Display* dpy, Window w) {
+    char* name = nullptr;
+    std::string result;
+    if (XFetchName(dpy, w, &name) && name != nullptr) result = name;
+    if (name != nullptr) XFree(name);
+    return result;
+}
+
+Window FindProgramWindow(Display* dpy) {
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attrs;
+            if (XGetWindowAttributes(dpy, children[i], &attrs) && attrs.map_state == IsViewable &&
+                WindowName(dpy, children[i]).rfind("Zentrovia", 0) == 0)
+                found = children[i];
+        }
+        if (children != nullptr) XFree(children);
+    }
+    return found;
+}
+
+void Key(Display* dpy, Window window, KeySym sym, unsigned modifiers = 0) {
+    for (int type : {KeyPress, KeyRelease}) {
+        XEvent e{};
+        e.xkey.type = type;
+        e.xkey.display = dpy;
+        e.xkey.window = window;
+        e.xkey.root = DefaultRootWindow(dpy);
+        e.xkey.subwindow = None;
+        e.xkey.time = CurrentTime;
+        e.xkey.x = e.xkey.y = e.xkey.x_root = e.xkey.y_root = 1;
+        e.xkey.state = modifiers;
+        e.xkey.keycode = XKeysymToKeycode(dpy, sym);
+        e.xkey.same_screen = True;
+        XSendEvent(dpy, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    }
+    XFlush(dpy);
+    Pump(100);
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "xvfb locale driver: %s\n", what.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) return Fail("usage: zentrovia_xvfb_locale_driver <program> <config folder> <locale>");
+    const char* program = argv[1];
+    const std::filesystem::path config = argv[2];
+    const std::string localeName = argv[3];
+    // The driver itself runs in the C locale; only the program gets the user's.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    const QLocale locale(QString::fromStdString(localeName).section(QLatin1Char('.'), 0, 0));
+    const std::string decimal = locale.decimalPoint().toStdString();
+    const std::string group = locale.groupSeparator().toStdString();
+
+    Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr) return Fail("no X display");
+    std::filesystem::remove_all(config);
+    std::filesystem::create_directories(config / "bin");
+    // The desktop's opener, replaced by one that records the address it is given.
+    const std::filesystem::path opened = config / "opened.txt";
+    const std::filesystem::path opener = config / "bin" / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << ".part' && mv '"
+                          << opened.string() << ".part' '" << opened.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("PATH", ((config / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_NUMERIC");
+        unsetenv("LANGUAGE");
+        setenv("LANG", localeName.c_str(), 1);
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Window window = 0;
+    for (int i = 0; i < 300 && window == 0; ++i) {
+        Pump(100);
+        window = FindProgramWindow(dpy);
+        int status = 0;
+        if (window == 0 && waitpid(child, &status, WNOHANG) == child)
+            return Fail("the program ended before its window showed (" + localeName + ")");
+    }
+    if (window == 0) {
+        kill(child, SIGKILL);
+        return Fail("the program's window did not appear");
+    }
+    XSetInputFocus(dpy, window, RevertToParent, CurrentTime);  // as a window manager would
+    XFlush(dpy);
+    Pump(1000);
+
+    // The report: Alt+B reaches the Bearing / Distance group; Tab runs dFAZ, dBAZ, eDIST, btSI,
+    // btCopyRes (btGEORes is disabled without a model); Space presses the button.
+    QGuiApplication::clipboard()->setText(QString());
+    Pump(200);
+    Key(dpy, window, XK_b, Mod1Mask);
+    for (int i = 0; i < 4; ++i) Key(dpy, window, XK_Tab);
+    Key(dpy, window, XK_space);
+    Pump(500);
+    const std::string report = QGuiApplication::clipboard()->text().toStdString();
+
+    // View > Google Maps > Origin to Google Maps.
+    Key(dpy, window, XK_v, Mod1Mask);
+    Key(dpy, window, XK_g);
+    Key(dpy, window, XK_Return);
+    for (int i = 0; i < 50 && !std::filesystem::exists(opened); ++i) Pump(100);
+    const std::string link = ReadFile(opened);
+
+    // The close request of a window manager; the program must end normally (and, in the checked
+    // build, without a sanitizer finding).
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, window, False, NoEventMask, &close);
+    XFlush(dpy);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended) Pump(50);
+    }
+    XCloseDisplay(dpy);
+    if (!ended) {
+        kill(child, SIGKILL);
+        return Fail("the program did not end after the close request");
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("the program did not end normally");
+
+    // The default Origin, 60°20'16.1396" N 24°57'13.4278" E, and the default distance of about
+    // 59.3 km, whose metres need a thousands separator.
+    const std::string wanted[] = {
+        "N 60:20:16" + decimal + "1396",
+        "E 024:57:13" + decimal + "4278",
+        "Metres:      59" + group,
+    };
+    if (decimal == "." || group.empty()) return Fail("Qt has no separators of its own for " + localeName);
+    for (const std::string& w : wanted)
+        if (report.find(w) == std::string::npos)
+            return Fail("the report under " + localeName + " lacks \"" + w + "\":\n" + report);
+    if (report.find(".1396") != std::string::npos)
+        return Fail("the report under " + localeName + " uses a full stop:\n" + report);
+    if (link != "https://maps.google.com/?q=60.33781656,24.95372994")
+        return Fail("the map link under " + localeName + " is \"" + link + "\"");
+    std::printf("%s: report with \"%s\" and \"%s\", link %s\n%s", localeName.c_str(), decimal.c_str(),
+                group.c_str(), link.c_str(), report.c_str());
+    return 0;
+}

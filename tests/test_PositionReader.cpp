@@ -52,6 +52,7 @@ TEST(PositionReader, ReadsTheCommonNotations) {
         {"60 20 16.14 24 57 13.43", colonLat, colonLon},
         {"60 20 24 57", 60 + 20 * kMin, 24 + 57 * kMin},
         {"N60 24E", 60, 24},
+        {"N 60. E 24.", 60, 24},
         // longitude first when the letters say so
         {"E24.9537 N60.3378", 60.3378, 24.9537},
         {"24°57'13.4\"W 60°20'16.1\"S", -dmsLat, -dmsLon},
@@ -156,6 +157,7 @@ TEST(PositionReader, RefusesWithAMessageSayingWhy) {
         {"60.3378 24.9537 \xC3", "unexpected character byte 0xC3"},
         {"60.3378 24.9537 ©", "unexpected character \"©\""},
         {"60.3.4 24", "a number has more than one decimal mark"},
+        {"60..5 24", "a number has more than one decimal mark"},
         {"nan nan", "no position found in the text"},
         {"inf 0", "unexpected text \"inf\""},
         // "35S" is south to GeographicLib and band S (32..40° N) in MGRS; both fit here

@@ -541,8 +541,12 @@ bool Scan(std::string_view s, std::vector<Token>& tokens, std::string& error) {
                 return false;
             }
             if (i < s.size() && s[i] == '.') {
-                error = "a number has more than one decimal mark";
-                return false;
+                // "60." is 60; "60.3.4" is no number.
+                if (t.fraction || (i + 1 < s.size() && (IsDigit(s[i + 1]) || s[i + 1] == '.'))) {
+                    error = "a number has more than one decimal mark";
+                    return false;
+                }
+                ++i;
             }
             tokens.push_back(std::move(t));
             continue;

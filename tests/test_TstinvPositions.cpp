@@ -144,9 +144,10 @@ TEST_F(PastePosition, CtrlVInAnEdit) {
         bool filled;  // the Destination now holds KP20le
     };
     const Case cases[] = {
-        {"DLatS", "KP20le", true, true},    {"DLonD", "KP20le", true, true},
-        {"DLatS", "12.5", false, false},    {"DLatS", " -3,25 ", false, false},
-        {"DLatS", "Helsinki", true, false}, {"nTrack", "KP20le", false, false},
+        {"DLatS", "KP20le", true, true},         {"DLonD", "KP20le", true, true},
+        {"DLatS", "12.5", false, false},         {"DLatS", " -3,25 ", false, false},
+        {"DLatS", "\u0664\u0665", false, false},  // Arabic-Indic digits, a number the edit reads
+        {"DLatS", "Helsinki", true, false},      {"nTrack", "KP20le", false, false},
         {"OLatD", "KP20le", true, false},  // the Origin is filled instead
     };
     for (const Case& c : cases) {

@@ -24,8 +24,10 @@ bool TfoCalc::PasteInEdit(TControlModel* edit) {
     const bool dest = std::find(destEdits.begin(), destEdits.end(), edit) != destEdits.end();
     if (!origin && !dest) return false;
     const std::string text = desktop_.ClipboardText();
-    // A single number is an edit's own business, as it always was.
-    if (IsPlainNumber(text)) return false;
+    // A single number is an edit's own business, as it always was, also in the locale's digits
+    // and decimal separator.
+    double number = 0;
+    if (IsPlainNumber(text) || ParseShownNumber(text, number)) return false;
     PastePosition(origin, text);
     return true;
 }

@@ -52,6 +52,8 @@ TEST(PositionReader, ReadsTheCommonNotations) {
         {"60 20 16.14 24 57 13.43", colonLat, colonLon},
         {"60 20 24 57", 60 + 20 * kMin, 24 + 57 * kMin},
         {"N60 24E", 60, 24},
+        {"N 60:20:16\u066B1 E 024:57:13\u066B4", dmsLat, dmsLon},  // ARABIC DECIMAL SEPARATOR
+        {"\u0666\u0660\u066B\u0665 \u0662\u0664", 60.5, 24},       // Arabic-Indic digits
         {"N 60. E 24.", 60, 24},
         // longitude first when the letters say so
         {"E24.9537 N60.3378", 60.3378, 24.9537},

@@ -196,7 +196,8 @@ TEST_F(CopyPositionAs, EachForm) {
 // Whatever the format and the locale, every copied form of every position pastes back to within
 // the shown precision.
 TEST_F(CopyPositionAs, EveryFormPastesBack) {
-    for (const NumberSeparators& separators : {NumberSeparators{".", ","}, NumberSeparators{",", "."}}) {
+    for (const NumberSeparators& separators :
+         {NumberSeparators{".", ","}, NumberSeparators{",", "."}, NumberSeparators{"\u066B", "\u066C"}}) {
         SetNumberSeparators(separators);
         for (int format = 0; format < 3; ++format) {
             TfoCalc& f = Start();

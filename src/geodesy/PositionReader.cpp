@@ -790,7 +790,33 @@ PositionReading SplitAndRead(const std::vector<Token>& all) {
     return ReadPair(Slice(t, 0, end), Slice(t, start, t.size()));
 }
 
-PositionReading ReadLatLonText(std::string_view text) {
+// Arabic-Indic and Eastern Arabic-Indic digits as ASCII digits, and U+066B ARABIC DECIMAL
+// SEPARATOR as a full stop: positions copied in such a locale read back.
+std::string AsciiDigits(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char a = static_cast<unsigned char>(s[i]);
+        const unsigned char b = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
+        if (a == 0xD9 && b >= 0xA0 && b <= 0xA9) {  // U+0660..U+0669
+            out += static_cast<char>('0' + (b - 0xA0));
+            ++i;
+        } else if (a == 0xDB && b >= 0xB0 && b <= 0xB9) {  // U+06F0..U+06F9
+            out += static_cast<char>('0' + (b - 0xB0));
+            ++i;
+        } else if (a == 0xD9 && b == 0xAB) {  // U+066B
+            out += '.';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+PositionReading ReadLatLonText(std::string_view original) {
+    const std::string ascii = AsciiDigits(original);
+    const std::string_view text = ascii;
     std::vector<Token> tokens;
     std::string error;
     if (!Scan(text, tokens, error)) {

@@ -39,13 +39,15 @@ void QtDesktop::OpenUrl(const std::string& address) {
     const HWND owner = window_.isNull() ? nullptr : reinterpret_cast<HWND>(window_->winId());
     ShellExecuteW(owner, L"open", reinterpret_cast<const wchar_t*>(text.utf16()), nullptr, nullptr,
                   SW_SHOWNORMAL);
-#elif defined(Q_OS_MACOS)
-    QProcess::startDetached(QStringLiteral("open"), {text});
 #else
-    // The freedesktop opener, with the address as one argument (no shell in between). Without it,
+    // The desktop's opener, with the address as one argument (no shell in between). Without one,
     // Qt's own search for a browser, which hands over an encoded address.
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {text}))
-        QDesktopServices::openUrl(QUrl(text, QUrl::TolerantMode));
+#ifdef Q_OS_MACOS
+    const QString opener = QStringLiteral("open");
+#else
+    const QString opener = QStringLiteral("xdg-open");
+#endif
+    if (!QProcess::startDetached(opener, {text})) QDesktopServices::openUrl(QUrl(text, QUrl::TolerantMode));
 #endif
 }
 

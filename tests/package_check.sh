@@ -57,4 +57,23 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/
 [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man page warnings"; }
 grep -q "inverse" "$work/man.txt" || fail "man page does not describe the command line"
 
+# The unpacked program answers on the command line with no display, no settings and no stdin,
+# writes no settings, and gives the report the built program gives.
+run() {
+    env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8 \
+        "$root/usr/bin/zentrovia" "$@" </dev/null
+}
+mkdir -p "$work/home" "$work/config"
+[ "$(run --version)" = "Zentrovia $version" ] || fail "--version: $(run --version 2>&1)"
+run --help >"$work/help.txt" || fail "--help failed"
+grep -q "inverse ORIGIN DESTINATION" "$work/help.txt" || fail "--help lacks the inverse command"
+run inverse "60.3378 24.9537" "N 60 51 47.8 E 25 7 37.5" >"$work/inverse.txt" || fail "inverse failed"
+head -1 "$work/inverse.txt" | grep -qx "BEARING AND DISTANCE BETWEEN" || fail "inverse: $(cat "$work/inverse.txt")"
+env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8 \
+    "$build/src/zentrovia" inverse "60.3378 24.9537" "N 60 51 47.8 E 25 7 37.5" </dev/null |
+    cmp -s - "$work/inverse.txt" || fail "the packaged program's report differs from the built one's"
+[ -z "$(ls -A "$work/config")" ] || fail "the command line wrote settings: $(ls -RA "$work/config")"
+if run inverse "60.3378 24.9537" "nowhere" >"$work/bad.out" 2>"$work/bad.err"; then fail "a bad position succeeded"; fi
+[ ! -s "$work/bad.out" ] && [ "$(wc -l <"$work/bad.err")" -eq 1 ] || fail "a bad position: $(cat "$work/bad.err")"
+
 echo "package check: $(basename "$deb") passed"

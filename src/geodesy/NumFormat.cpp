@@ -119,10 +119,56 @@ const NumberSeparators& GetNumberSeparators() { return Separators(); }
 
 void SetNumberSeparators(const NumberSeparators& separators) { Separators() = separators; }
 
+namespace {
+
+// Adds one unit in the last place of a digit string ("12.99" becomes "13.00", "9.9" "10.0").
+void RoundUpLastDigit(std::string& kept) {
+    int i = static_cast<int>(kept.size()) - 1;
+    for (; i >= 0; --i) {
+        if (kept[static_cast<size_t>(i)] == '.') continue;
+        if (kept[static_cast<size_t>(i)] == '9') {
+            kept[static_cast<size_t>(i)] = '0';
+        } else {
+            ++kept[static_cast<size_t>(i)];
+            break;
+        }
+    }
+    if (i < 0) kept.insert(0, 1, '1');
+}
+
+// The digits of `magnitude` rounded to `decimals` places, taken from its expansion correctly rounded
+// at kGuard more places (fast, no big-number arithmetic). That expansion decides as the exact one
+// does unless it lies within one unit of its last place from the half-way point (digits 4999..9,
+// 5000..0 or 5000..1 after the kept ones): only then can the two fall on either side of the half.
+// False in that case, and for numbers too long for the buffer; the exact digits decide then.
+bool RoundedFromGuardDigits(double magnitude, int decimals, std::string& kept) {
+    constexpr int kGuard = 8;
+    char buffer[400];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals + kGuard);
+    if (ec != std::errc()) return false;
+    const std::string_view digits(buffer, static_cast<size_t>(end - buffer));
+    const size_t point = digits.find('.');
+    const std::string_view guard = digits.substr(point + 1 + static_cast<size_t>(decimals));
+    const bool belowHalf = guard.find_first_not_of('9', 1) == std::string_view::npos && guard[0] == '4';
+    const bool atOrAboveHalf = guard[0] == '5' &&
+                               guard.substr(1, kGuard - 2).find_first_not_of('0') == std::string_view::npos &&
+                               (guard.back() == '0' || guard.back() == '1');
+    if (belowHalf || atOrAboveHalf) return false;
+    kept.assign(digits.substr(0, point + 1 + static_cast<size_t>(decimals)));
+    if (decimals == 0) kept.pop_back();  // no '.'
+    if (guard[0] >= '5') RoundUpLastDigit(kept);
+    return true;
+}
+
+}  // namespace
+
 std::string RoundedMagnitude(double value, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     // Not a number has no digits; the callers show their own text for it.
     const double magnitude = std::isfinite(value) ? std::fabs(value) : 0.0;
+    std::string fast;
+    if (RoundedFromGuardDigits(magnitude, decimals, fast)) return fast;
     // Ask for enough digits that the expansion is exact: a double with binary exponent e has at
     // most 53 - e fractional bits and so as many fractional decimal digits (1074 at the very
     // least). std::to_chars writes those exact digits whatever the process's C locale is, so no
@@ -147,19 +193,7 @@ std::string RoundedMagnitude(double value, int decimals) {
         kept.resize(point + 1 + static_cast<size_t>(decimals), '0');
     }
 
-    if (decider >= '5') {  // half away from zero: a 5 followed by anything (zeros included) rounds up
-        int i = static_cast<int>(kept.size()) - 1;
-        for (; i >= 0; --i) {
-            if (kept[static_cast<size_t>(i)] == '.') continue;
-            if (kept[static_cast<size_t>(i)] == '9') {
-                kept[static_cast<size_t>(i)] = '0';
-            } else {
-                ++kept[static_cast<size_t>(i)];
-                break;
-            }
-        }
-        if (i < 0) kept.insert(0, 1, '1');
-    }
+    if (decider >= '5') RoundUpLastDigit(kept);  // half away from zero: a 5 followed by anything
     return kept;
 }
 

@@ -683,6 +683,17 @@ bool ReadAngle(const std::vector<Token>& t, Angle& angle, std::string& error) {
         dms += part.number->text;
         dms += kUnitMark[part.unit];
     }
+    if (parts.size() == 1 && parts[0].unit == 0) {
+        // Plain degrees, the commonest case: the value GeographicLib's decoder would give (the same
+        // correctly rounded number, negated for a minus or S and W) without its costly rewriting
+        // of the text, which would dominate a command-line run over many lines.
+        const bool negative = sign == "-" || hemi == 'S' || hemi == 'W';
+        angle.deg = negative ? -parts[0].number->value : parts[0].number->value;
+        angle.kind = hemi == 'N' || hemi == 'S'   ? GeographicLib::DMS::LATITUDE
+                     : hemi == 'E' || hemi == 'W' ? GeographicLib::DMS::LONGITUDE
+                                                  : GeographicLib::DMS::NONE;
+        return true;
+    }
     if (hemi) dms += hemi;
     try {
         angle.deg = GeographicLib::DMS::Decode(dms, angle.kind);

@@ -112,6 +112,9 @@ public:
     // ---- Clipboard report and map links ----
     void btCopyResClick(TControlModel* sender);
     std::vector<std::string> BuildReport(int tag);
+    // Building blocks of the reports, also for the command line's declination report.
+    void AddDeclinationLines(std::vector<std::string>& lines) const;
+    void AddPositionPair(std::vector<std::string>& lines, const TWPRec& position) const;
     void acGMShowOrigExecute(TControlModel* sender);
     std::string MapAddress(int tag) const;
 
@@ -221,8 +224,6 @@ private:
     void ConfigureCoordinateEdits();
     void SetTrueBearingState();
     void ShowVariation(TControlModel& label, TWPRec& position);
-    void AddDeclinationLines(std::vector<std::string>& lines) const;
-    void AddPositionPair(std::vector<std::string>& lines, const TWPRec& position) const;
     std::string ComputedVariationText(const TWPRec& position, const TControlModel& label) const;
     std::string Angle(double x) const;
     void WritePositionEdits(bool origin, const TWPRec& position);

@@ -1,0 +1,82 @@
+// Command-line arguments and CSV jobs of any bytes: the program answers with a report, or with
+// one line on standard error and status 2, never both, and its CSV stays well formed.
+//
+// Input: arguments separated by NUL bytes; after a byte 0x01, the standard input for --csv.
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "cli/CommandLine.h"
+
+using namespace zentrovia;
+
+namespace {
+
+size_t Count(const std::string& text, char c) {
+    size_t n = 0;
+    for (char x : text) n += x == c;
+    return n;
+}
+
+// Reads a quoted CSV field back (RFC 4180: doubled quotes inside quotes).
+std::string Unquote(const std::string& field) {
+    if (field.empty() || field[0] != '"') return field;
+    std::string out;
+    for (size_t i = 1; i + 1 < field.size(); ++i) {
+        out += field[i];
+        if (field[i] == '"') ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const size_t split = bytes.find('\x01');
+    const std::string argText = bytes.substr(0, split);
+    const std::string input = split == std::string::npos ? std::string() : bytes.substr(split + 1);
+    std::vector<std::string> args;
+    size_t start = 0;
+    while (start <= argText.size() && args.size() < 16) {
+        const size_t end = argText.find('\0', start);
+        args.push_back(argText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+
+    const cli::ParseResult parsed = cli::ParseArguments(args);
+    FUZZ_CHECK(parsed.ok == parsed.error.empty());
+    if (parsed.ok && !parsed.invocation.options.help && !parsed.invocation.options.version) {
+        FUZZ_CHECK(parsed.invocation.command != cli::Command::None);
+        const size_t wanted =
+            parsed.invocation.options.csv ? 0 : cli::OperandNames(parsed.invocation.command).size();
+        FUZZ_CHECK(parsed.invocation.operands.size() == wanted);
+    }
+
+    // The stored settings never come into it: no settings file, a fixed date.
+    cli::Environment env;
+    env.today = [] { return EncodeDate(2026, 12, 13); };
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = cli::Run(args, in, out, err, env);
+    FUZZ_CHECK(status == 0 || status == 1 || status == 2);
+    if (status == 2) {
+        FUZZ_CHECK(out.str().empty());
+        FUZZ_CHECK(Count(err.str(), '\n') == 1 && err.str().back() == '\n');
+    }
+    if (!parsed.ok) FUZZ_CHECK(status == 2);
+    if (status == 0 && parsed.ok && !parsed.invocation.options.csv && !parsed.invocation.options.help &&
+        !parsed.invocation.options.version) {
+        const std::string report = out.str();
+        FUZZ_CHECK(report.size() >= 30 &&
+                   report.compare(report.size() - 30, 30, "-----------------------------\n") == 0);
+    }
+
+    // Any text survives CSV quoting; a job line splits into at least one field.
+    FUZZ_CHECK(Unquote(cli::CsvField(input)) == input);
+    FUZZ_CHECK(!cli::SplitJobLine(input).empty());
+    return 0;
+}

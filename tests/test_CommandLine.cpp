@@ -204,6 +204,12 @@ TEST_F(CommandLine, InvocationsAgainstTheWindow) {
          none,
          2,
          "zentrovia: unknown option \"--colour\" (zentrovia --help lists them)\n"},
+        // Found by the fuzzer: a line break inside an argument broke the one-line message.
+        {"an option with a line break",
+         {"--csv", "--unit65 24;6\n\t\x01", "inverse"},
+         none,
+         2,
+         "zentrovia: unknown option \"--unit65 24;6\\n\\t\\x01\" (zentrovia --help lists them)\n"},
         {"unknown command",
          {"forward", "1 2", "3 4"},
          none,

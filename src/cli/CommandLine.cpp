@@ -76,6 +76,30 @@ bool LoadStoredSettings(const std::string& path, MemorySettingsStore& store, std
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// A message as one line: control characters that an argument or an input line carried into it
+// (a line break inside a quoted shell argument, say) are written as escapes.
+std::string OneLine(std::string_view message) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string line;
+    for (const char c : message) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (u < 0x20 || u == 0x7f) {
+            line += "\\x";
+            line += kHex[u >> 4];
+            line += kHex[u & 15];
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 struct Choice {
     const char* word;
     int value;
@@ -239,12 +263,12 @@ public:
         std::string problem;
         if (!defaults && !env.settingsPath.empty() &&
             !LoadStoredSettings(env.settingsPath, store_, problem)) {
-            err << kProgram << ": stored settings not used: " << problem << "\n";
+            err << kProgram << ": stored settings not used: " << OneLine(problem) << "\n";
             store_ = MemorySettingsStore();
         }
         Start();
         if (!desktop_.messages.empty()) {  // a stored value of the wrong kind ended the start early
-            err << kProgram << ": stored settings not used: " << desktop_.messages.front() << "\n";
+            err << kProgram << ": stored settings not used: " << OneLine(desktop_.messages.front()) << "\n";
             store_ = MemorySettingsStore();
             desktop_.messages.clear();
             Start();
@@ -463,7 +487,7 @@ int RunCsv(Session& session, Command command, std::istream& in, std::ostream& ou
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (TrimBlanks(line).empty()) continue;
         if (!session.Compute(SplitJobLine(line), lines, error)) {
-            err << kProgram << ": line " << number << ": " << error << "\n";
+            err << kProgram << ": line " << number << ": " << OneLine(error) << "\n";
             status = kExitFailed;
             continue;
         }
@@ -721,7 +745,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         const Environment& env) {
     const ParseResult parsed = ParseArguments(args);
     if (!parsed.ok) {
-        err << kProgram << ": " << parsed.error << "\n";
+        err << kProgram << ": " << OneLine(parsed.error) << "\n";
         return kExitUsage;
     }
     const Invocation& inv = parsed.invocation;
@@ -738,7 +762,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     Session session(env, inv.options.defaults, err);
     const std::string problem = session.Configure(inv.options, inv.command);
     if (!problem.empty()) {
-        err << kProgram << ": " << problem << "\n";
+        err << kProgram << ": " << OneLine(problem) << "\n";
         return kExitUsage;
     }
     if (inv.options.csv) return RunCsv(session, inv.command, in, out, err);
@@ -746,7 +770,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::vector<std::string> lines;
     std::string error;
     if (!session.Compute(inv.operands, lines, error)) {
-        err << kProgram << ": " << error << "\n";
+        err << kProgram << ": " << OneLine(error) << "\n";
         return kExitUsage;
     }
     std::string text;

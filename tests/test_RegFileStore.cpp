@@ -627,6 +627,41 @@ TEST(RegFileSyntax, ValuesRoundTrip) {
                  RegFileParseError);
 }
 
+// Found by fuzzing: a REGEDIT4 file (Windows-1252) kept its header and old lines while values
+// written anew were UTF-8, so a non-ASCII name read back garbled ("MÃ¡gVarDate") at the next start.
+TEST(RegFileSyntax, Regedit4FileIsWrittenInOneEncoding) {
+    const std::string file =
+        "REGEDIT4\r\n\r\n; \xE9t\xE9\r\n[K\xE4]\r\n\"M\xE1g\"=dword:0000000a\r\n\"Kept\"=\"\x80 5\"\r\n"
+        "\"Path\"=hex(2):25,41,25,00\r\n";
+    RegFileDocument doc = ParseRegFile(file);
+    ASSERT_EQ(doc.keys.size(), 1u);
+    EXPECT_EQ(doc.keys[0].path, "K\u00E4");
+    doc.keys[0].lines[0].dirty = true;  // set by the program
+    const std::string written = SerializeRegFile(doc);
+    EXPECT_EQ(written,
+              "Windows Registry Editor Version 5.00\r\n\r\n; \u00E9t\u00E9\r\n[K\u00E4]\r\n"
+              "\"M\u00E1g\"=dword:0000000a\r\n\"Kept\"=\"\u20AC 5\"\r\n"
+              "\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n\r\n");
+    const RegFileDocument again = ParseRegFile(written);
+    EXPECT_EQ(again.keys[0].path, "K\u00E4");
+    EXPECT_EQ(again.keys[0].lines[0].name, "M\u00E1g");
+    EXPECT_EQ(again.keys[0].lines[1].value, TRegValue::Text("\u20AC 5"));
+    // A text in hex form is ANSI in REGEDIT4 and UTF-16 in version 5: kept as it was, it changed.
+    EXPECT_EQ(again.keys[0].lines[2].value, (TRegValue{kRegExpandSz, {'%', 'A', '%'}}));
+}
+
+// Found by fuzzing: a NUL typed into a text value was kept in the value read but ended the text
+// written, so the value changed at every save.
+TEST(RegFileSyntax, TextEndsAtItsFirstNul) {
+    const std::string file =
+        std::string("Windows Registry Editor Version 5.00\r\n\r\n[K]\r\n@=\"ab\0cd\"\r\n", 56);
+    RegFileDocument doc = ParseRegFile(file);
+    ASSERT_EQ(doc.keys[0].lines.size(), 1u);
+    EXPECT_EQ(doc.keys[0].lines[0].value, TRegValue::Text("ab"));
+    doc.keys[0].lines[0].dirty = true;
+    EXPECT_EQ(ParseRegFile(SerializeRegFile(doc)).keys[0].lines[0].value, TRegValue::Text("ab"));
+}
+
 TEST(RegFilePath, FollowsXdgConfigHome) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const std::string keep = saved != nullptr ? saved : "";

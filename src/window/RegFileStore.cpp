@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -193,6 +194,9 @@ bool ParseData(const std::string& data, bool ansi, TRegValue& value) {
         std::string text;
         if (!ParseQuoted(d, i, text) || !TrimLeft(d.substr(i)).empty())
             throw RegFileParseError("unterminated text value");
+        // A text ends at its first NUL, as in the registry and as it is written back; kept whole,
+        // a hand-typed NUL made the value change at the next save.
+        text.resize(std::min(text.find('\0'), text.size()));
         value = TRegValue::Text(ansi ? Cp1252ToUtf8(text) : text);
         return true;
     }
@@ -424,6 +428,7 @@ RegFileDocument ParseRegFile(const std::string& bytes) {
             if (trimmed.back() != ']') Fail(lines, i, "bad key line");
             RegFileKey key;
             key.path = trimmed.substr(1, trimmed.size() - 2);
+            if (ansi) key.path = Cp1252ToUtf8(key.path);
             key.raw = line;
             doc.keys.push_back(key);
             continue;
@@ -464,14 +469,25 @@ RegFileDocument ParseRegFile(const std::string& bytes) {
 }
 
 std::string SerializeRegFile(const RegFileDocument& doc) {
+    // A REGEDIT4 file is Windows-1252 text, and what is written anew is UTF-8: the whole file is
+    // written in UTF-8 under the version 5 header, so that kept and new lines agree on one
+    // encoding (mixed, every non-ASCII name written anew read back garbled at the next start).
+    // Its values are all written anew, since texts in hex form are ANSI there and UTF-16 here;
+    // comments and other lines are kept.
+    const bool ansi = std::any_of(doc.preamble.begin(), doc.preamble.end(),
+                                  [](const std::string& line) { return TrimRight(line) == kHeader4; });
+    const auto kept = [ansi](const std::string& raw) { return ansi ? Cp1252ToUtf8(raw) : raw; };
     std::string out;
-    for (const std::string& line : doc.preamble) out += line + kCrLf;
+    for (const std::string& line : doc.preamble)
+        out += (ansi && TrimRight(line) == kHeader4 ? std::string(kHeader5) : kept(line)) + kCrLf;
     if (doc.preamble.empty()) out += std::string(kHeader5) + kCrLf + kCrLf;
     for (const RegFileKey& key : doc.keys) {
         if (key.raw.empty() && !EndsWithBlankLine(out)) out += kCrLf;  // a new key after a blank line
-        out += (key.raw.empty() ? "[" + key.path + "]" : key.raw) + kCrLf;
+        out += (key.raw.empty() ? "[" + key.path + "]" : kept(key.raw)) + kCrLf;
         for (const RegFileLine& line : key.lines)
-            out += (line.isValue && (line.dirty || line.raw.empty()) ? FormatLine(line) : line.raw) + kCrLf;
+            out += (line.isValue && (ansi || line.dirty || line.raw.empty()) ? FormatLine(line)
+                                                                             : kept(line.raw)) +
+                   kCrLf;
     }
     if (!EndsWithBlankLine(out)) out += kCrLf;  // exports end with a blank line
     return out;

@@ -1,9 +1,12 @@
 // Number formatting: exact half-away-from-zero rounding, pictures, printf patterns, separators.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "ScopedLocale.h"
 #include "geodesy/NumFormat.h"
@@ -51,6 +54,52 @@ TEST_F(NumFormatTest, PictureRoundsHalfAwayFromZeroOnTheExactBinaryValue) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatFloat(c.picture, c.value), c.expected) << c.picture << " " << c.value;
+    }
+}
+
+// The quick paths of the rounding (from the shortest form, from a few guard digits) against the
+// full binary expansion, on random values and on the doubles nearest to and either side of
+// decimal half-way points, where a quick path must give way to the exact digits.
+TEST_F(NumFormatTest, RoundingAgreesWithTheFullExpansion) {
+    auto reference = [](double v, int decimals) {
+        std::vector<char> buffer(2000);
+        const auto r =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::fixed, 1100);
+        std::string exact(buffer.data(), r.ptr);
+        const size_t point = exact.find('.');
+        std::string kept = exact.substr(0, point + (decimals > 0 ? 1 + static_cast<size_t>(decimals) : 0));
+        if (exact[point + 1 + static_cast<size_t>(decimals)] >= '5') {
+            int i = static_cast<int>(kept.size()) - 1;
+            for (; i >= 0; --i) {
+                char& c = kept[static_cast<size_t>(i)];
+                if (c == '.') continue;
+                if (c != '9') {
+                    ++c;
+                    break;
+                }
+                c = '0';
+            }
+            if (i < 0) kept.insert(0, 1, '1');
+        }
+        return kept;
+    };
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> places(0, 12), scale(-6, 16);
+    for (int n = 0; n < 200000; ++n) {
+        const int decimals = places(rng);
+        double v = unit(rng) * std::pow(10.0, scale(rng));
+        if (n % 2) {
+            // A decimal half-way point at `decimals`, then the doubles at and around it.
+            char text[64];
+            const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+            std::string tie(text, r.ptr);
+            tie += decimals > 0 ? "5" : ".5";
+            std::from_chars(tie.data(), tie.data() + tie.size(), v);
+            const int step = n % 6 - 2;  // -2 .. 3 steps of one double
+            for (int k = 0; k < std::abs(step); ++k) v = std::nextafter(v, step < 0 ? 0.0 : 1e300);
+        }
+        ASSERT_EQ(RoundedMagnitude(v, decimals), reference(v, decimals)) << v << " at " << decimals;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace zentrovia {
 
@@ -136,6 +137,48 @@ void RoundUpLastDigit(std::string& kept) {
     if (i < 0) kept.insert(0, 1, '1');
 }
 
+// The digits of `magnitude` rounded to `decimals` places, from its shortest round-trip form r (the
+// cheapest to produce). Any number with at most `decimals` + 1 decimals that read back as the
+// same double would be a shorter form; so when r has more decimals than that, none lies between r
+// and the exact value, and r decides the rounding and the kept digits as the exact value would.
+// With exactly one more decimal, r is the closest such number, and only a final 5 (r on the
+// half-way point itself) leaves the decision open. With fewer decimals, r is the result when the
+// double's spacing is below half a unit of the last kept place. False where none of this holds.
+bool RoundedFromShortest(double magnitude, int decimals, std::string& kept) {
+    static constexpr double kPow10[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    if (!(magnitude < 1e15) || decimals >= static_cast<int>(std::size(kPow10))) return false;
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+    if (ec != std::errc()) return false;
+    const std::string_view r(buffer, static_cast<size_t>(end - buffer));
+    const size_t point = r.find('.');
+    const std::string_view whole = r.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : r.substr(point + 1);
+    const size_t keptDecimals = static_cast<size_t>(decimals);
+    if (fraction.size() <= keptDecimals) {
+        const double spacing = std::nextafter(magnitude, 2 * magnitude + 1) - magnitude;
+        if (!(spacing * kPow10[decimals] < 0.5)) return false;
+        kept.assign(whole);
+        if (decimals > 0) {
+            kept += '.';
+            kept += fraction;
+            kept.append(keptDecimals - fraction.size(), '0');
+        }
+        return true;
+    }
+    const std::string_view rest = fraction.substr(keptDecimals);
+    if (rest == "5") return false;
+    kept.assign(whole);
+    if (decimals > 0) {
+        kept += '.';
+        kept += fraction.substr(0, keptDecimals);
+    }
+    if (rest[0] >= '5') RoundUpLastDigit(kept);
+    return true;
+}
+
 // The digits of `magnitude` rounded to `decimals` places, taken from its expansion correctly rounded
 // at kGuard more places (fast, no big-number arithmetic). That expansion decides as the exact one
 // does unless it lies within one unit of its last place from the half-way point (digits 4999..9,
@@ -168,6 +211,7 @@ std::string RoundedMagnitude(double value, int decimals) {
     // Not a number has no digits; the callers show their own text for it.
     const double magnitude = std::isfinite(value) ? std::fabs(value) : 0.0;
     std::string fast;
+    if (RoundedFromShortest(magnitude, decimals, fast)) return fast;
     if (RoundedFromGuardDigits(magnitude, decimals, fast)) return fast;
     // Ask for enough digits that the expansion is exact: a double with binary exponent e has at
     // most 53 - e fractional bits and so as many fractional decimal digits (1074 at the very

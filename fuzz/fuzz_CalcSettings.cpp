@@ -20,17 +20,30 @@ using namespace zentrovia;
 
 namespace {
 
-// One folder per process, on a memory file system where there is one, as the saves are many.
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+// One folder per process, on a memory file system where there is one, as the saves are many;
+// removed when the run ends (libFuzzer ends by exit(), which runs this destructor).
+class Scratch {
+public:
+    Scratch() {
         const std::filesystem::path base = std::filesystem::exists("/dev/shm")
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
-        std::filesystem::path p = base / ("zentrovia-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return folder;
+        path_ = base / ("zentrovia-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path_);
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& Folder() {
+    static const Scratch scratch;
+    return scratch.Path();
 }
 
 struct Shown {

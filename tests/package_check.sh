@@ -76,4 +76,20 @@ env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/config" LC_AL
 if run inverse "60.3378 24.9537" "nowhere" >"$work/bad.out" 2>"$work/bad.err"; then fail "a bad position succeeded"; fi
 [ ! -s "$work/bad.out" ] && [ "$(wc -l <"$work/bad.err")" -eq 1 ] || fail "a bad position: $(cat "$work/bad.err")"
 
+# The window's X11 class is the desktop entry's StartupWMClass, so that docks and task bars put
+# the running window with its menu entry.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
+mkdir -p "$work/config-x"
+classes=$(env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/config-x" LC_ALL=C.UTF-8 \
+    timeout 90 xvfb-run -a sh -c '
+        "$1" & p=$!
+        for i in $(seq 100); do
+            found=$(for w in $(xdotool search --pid "$p" 2>/dev/null); do xprop -id "$w" WM_CLASS; done |
+                grep "^WM_CLASS(STRING)")
+            [ -n "$found" ] && break
+            sleep 0.2
+        done
+        echo "$found"; kill "$p"; wait "$p"' sh "$root/usr/bin/zentrovia" </dev/null 2>/dev/null || true)
+[[ "$classes" == *", \"$wmclass\""* ]] || fail "window class ${classes:-none} is not StartupWMClass=$wmclass"
+
 echo "package check: $(basename "$deb") passed"

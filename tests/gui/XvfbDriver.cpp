@@ -8,21 +8,12 @@
 // Qt first: Xlib defines macros (Status, CursorShape, ...) that clash with Qt's names.
 #include <QImage>
 // clang-format off
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "XvfbSession.h"
 // clang-format on
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -33,31 +24,6 @@ using Clock = std::chrono::steady_clock;
 int Fail(const char* what) {
     std::fprintf(stderr, "xvfb driver: %s\n", what);
     return 1;
-}
-
-std::string WindowName(Display* dpy, Window w) {
-    char* name = nullptr;
-    std::string result;
-    if (XFetchName(dpy, w, &name) && name != nullptr) result = name;
-    if (name != nullptr) XFree(name);
-    return result;
-}
-
-// The mapped top-level window whose title starts with the program's name.
-Window FindWindow(Display* dpy, Window root) {
-    Window rootReturn = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(dpy, root, &rootReturn, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-            XWindowAttributes attrs;
-            if (XGetWindowAttributes(dpy, children[i], &attrs) && attrs.map_state == IsViewable &&
-                WindowName(dpy, children[i]).rfind("Zentrovia", 0) == 0)
-                found = children[i];
-        }
-        if (children != nullptr) XFree(children);
-    }
-    return found;
 }
 
 bool SaveScreenshot(Display* dpy, Window w, const char* path, int& width, int& height) {
@@ -74,13 +40,6 @@ bool SaveScreenshot(Display* dpy, Window w, const char* path, int& width, int& h
             picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
     XDestroyImage(image);
     return picture.save(QString::fromLocal8Bit(path), "PNG");
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace
@@ -101,20 +60,14 @@ int main(int argc, char** argv) {
     if (dpy == nullptr) return Fail("no X display");
     const Window root = DefaultRootWindow(dpy);
 
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = xvfb::StartProgram(program, config);
 
     // Wait for the window, then give it a moment to paint.
     Window window = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (window == 0 && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = FindWindow(dpy, root);
+        window = xvfb::FindProgramWindow(dpy);
     }
     if (window == 0) {
         kill(child, SIGKILL);
@@ -147,30 +100,11 @@ int main(int argc, char** argv) {
     XTranslateCoordinates(dpy, window, root, 0, 0, &x, &y, &unused);
 
     // The close request of a window manager.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, window, False, NoEventMask, &close);
-    XFlush(dpy);
+    if (const char* why = xvfb::CloseProgram(
+            dpy, window, child, 200, [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }))
+        return Fail(why);
 
-    int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 200 && !ended; ++i) {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    XCloseDisplay(dpy);
-    if (!ended) {
-        kill(child, SIGKILL);
-        return Fail("the program did not end after the close request");
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("the program did not end normally");
-
-    const std::string settings = ReadFile(settingsFile);
+    const std::string settings = xvfb::ReadFile(settingsFile);
     char left[64], top[64];
     std::snprintf(left, sizeof left, "\"Left\"=dword:%08x", static_cast<unsigned>(x));
     std::snprintf(top, sizeof top, "\"Top\"=dword:%08x", static_cast<unsigned>(y));

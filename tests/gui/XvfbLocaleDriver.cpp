@@ -9,86 +9,27 @@
 // program on the same display so that it can read the clipboard the program copies to, and it
 // takes the locale's separators from Qt's locale data, as the program does.
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QThread>
 // clang-format off
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "XvfbSession.h"
 #include <X11/keysym.h>
 // clang-format on
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
-
-std::string WindowName(Display* dpy, Window w) {
-    char* name = nullptr;
-    std::string result;
-    if (XFetchName(dpy, w, &name) && name != nullptr) result = name;
-    if (name != nullptr) XFree(name);
-    return result;
-}
-
-Window FindProgramWindow(Display* dpy) {
-    Window rootReturn = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-            XWindowAttributes attrs;
-            if (XGetWindowAttributes(dpy, children[i], &attrs) && attrs.map_state == IsViewable &&
-                WindowName(dpy, children[i]).rfind("Zentrovia", 0) == 0)
-                found = children[i];
-        }
-        if (children != nullptr) XFree(children);
-    }
-    return found;
-}
+using xvfb::Pump;
 
 void Key(Display* dpy, Window window, KeySym sym, unsigned modifiers = 0) {
-    for (int type : {KeyPress, KeyRelease}) {
-        XEvent e{};
-        e.xkey.type = type;
-        e.xkey.display = dpy;
-        e.xkey.window = window;
-        e.xkey.root = DefaultRootWindow(dpy);
-        e.xkey.subwindow = None;
-        e.xkey.time = CurrentTime;
-        e.xkey.x = e.xkey.y = e.xkey.x_root = e.xkey.y_root = 1;
-        e.xkey.state = modifiers;
-        e.xkey.keycode = XKeysymToKeycode(dpy, sym);
-        e.xkey.same_screen = True;
-        XSendEvent(dpy, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-    }
-    XFlush(dpy);
+    xvfb::SendKey(dpy, window, sym, modifiers);
     Pump(100);
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 int Fail(const std::string& what) {
@@ -121,22 +62,17 @@ int main(int argc, char** argv) {
                           << opened.string() << ".part' '" << opened.string() << "'\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
 
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const pid_t child = xvfb::StartProgram(program, config, [&] {
         setenv("PATH", ((config / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
         unsetenv("LC_ALL");
         unsetenv("LC_NUMERIC");
         unsetenv("LANGUAGE");
         setenv("LANG", localeName.c_str(), 1);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    });
     Window window = 0;
     for (int i = 0; i < 300 && window == 0; ++i) {
         Pump(100);
-        window = FindProgramWindow(dpy);
+        window = xvfb::FindProgramWindow(dpy);
         int status = 0;
         if (window == 0 && waitpid(child, &status, WNOHANG) == child)
             return Fail("the program ended before its window showed (" + localeName + ")");
@@ -164,31 +100,11 @@ int main(int argc, char** argv) {
     Key(dpy, window, XK_g);
     Key(dpy, window, XK_Return);
     for (int i = 0; i < 50 && !std::filesystem::exists(opened); ++i) Pump(100);
-    const std::string link = ReadFile(opened);
+    const std::string link = xvfb::ReadFile(opened);
 
     // The close request of a window manager; the program must end normally (and, in the checked
     // build, without a sanitizer finding).
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, window, False, NoEventMask, &close);
-    XFlush(dpy);
-    int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 300 && !ended; ++i) {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        if (!ended) Pump(50);
-    }
-    XCloseDisplay(dpy);
-    if (!ended) {
-        kill(child, SIGKILL);
-        return Fail("the program did not end after the close request");
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("the program did not end normally");
+    if (const char* why = xvfb::CloseProgram(dpy, window, child, 300, [] { Pump(50); })) return Fail(why);
 
     // The default Origin, 60°20'16.1396" N 24°57'13.4278" E, and the default distance of about
     // 59.3 km, whose metres need a thousands separator.

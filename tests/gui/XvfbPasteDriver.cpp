@@ -8,75 +8,30 @@
 // The driver is a Qt program on the same display so that it can own the clipboard the program
 // pastes from and read the clipboard the program copies to.
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QThread>
 // clang-format off
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "XvfbSession.h"
 #include <X11/keysym.h>
 // clang-format on
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Lets the program fetch the clipboard from us and handle what we sent.
-void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
-
-std::string WindowName(Display* dpy, Window w) {
-    char* name = nullptr;
-    std::string result;
-    if (XFetchName(dpy, w, &name) && name != nullptr) result = name;
-    if (name != nullptr) XFree(name);
-    return result;
-}
-
-Window FindProgramWindow(Display* dpy) {
-    Window rootReturn = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-            XWindowAttributes attrs;
-            if (XGetWindowAttributes(dpy, children[i], &attrs) && attrs.map_state == IsViewable &&
-                WindowName(dpy, children[i]).rfind("Zentrovia", 0) == 0)
-                found = children[i];
-        }
-        if (children != nullptr) XFree(children);
-    }
-    return found;
-}
+using xvfb::Pump;
 
 class Program {
 public:
     Program(Display* dpy, const char* path, const std::filesystem::path& config) : dpy_(dpy) {
         std::filesystem::remove_all(config);
         std::filesystem::create_directories(config);
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            execl(path, path, static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        pid_ = xvfb::StartProgram(path, config);
         for (int i = 0; i < 300 && window_ == 0; ++i) {
             Pump(100);
-            window_ = FindProgramWindow(dpy_);
+            window_ = xvfb::FindProgramWindow(dpy_);
         }
         // Without a window manager nobody gives the window the keyboard focus: do it as one would.
         if (window_ != 0) {
@@ -97,21 +52,7 @@ public:
 
     // One key with modifiers, pressed and released, as the keyboard would send it.
     void Key(KeySym sym, unsigned modifiers = 0) {
-        for (int type : {KeyPress, KeyRelease}) {
-            XEvent e{};
-            e.xkey.type = type;
-            e.xkey.display = dpy_;
-            e.xkey.window = window_;
-            e.xkey.root = DefaultRootWindow(dpy_);
-            e.xkey.subwindow = None;
-            e.xkey.time = CurrentTime;
-            e.xkey.x = e.xkey.y = e.xkey.x_root = e.xkey.y_root = 1;
-            e.xkey.state = modifiers;
-            e.xkey.keycode = XKeysymToKeycode(dpy_, sym);
-            e.xkey.same_screen = True;
-            XSendEvent(dpy_, window_, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-        }
-        XFlush(dpy_);
+        xvfb::SendKey(dpy_, window_, sym, modifiers);
         Pump(60);
     }
     void Type(const char* text) {

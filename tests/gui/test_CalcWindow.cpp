@@ -566,10 +566,3 @@ TEST_F(WindowTest, MapLinkReachesTheDesktopAsBuilt) {
 
 }  // namespace
 }  // namespace zentrovia
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -619,6 +619,7 @@ TEST(CommandLineParts, NumbersAndOperandsBeginningWithAMinus) {
         {"12", true, 12},    {"-1500.5", true, -1500.5}, {"+3", true, 3},   {"0,25", true, 0.25},
         {".5", true, 0.5},   {"-.5", true, -0.5},        {"1e3", false, 0}, {"", false, 0},
         {"1.2.3", false, 0}, {"nan", false, 0},          {"inf", false, 0}, {"1,234.5", false, 0},
+        {"+-5", false, 0},   {"-+5", false, 0},          {"+", false, 0},
     };
     for (const auto& n : numbers) {
         double v = 0;

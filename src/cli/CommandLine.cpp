@@ -539,7 +539,9 @@ bool ReadNumber(std::string_view text, double& value) {
     }
     const char* begin = s.data();
     const char* end = s.data() + s.size();
-    if (*begin == '+') ++begin;
+    // One sign at most: from_chars takes a minus but not a plus, so a plus is stepped over, and no
+    // minus may follow it ("+-5").
+    if (*begin == '+' && ++begin != end && *begin == '-') return false;
     if (begin == end || !(std::isdigit(static_cast<unsigned char>(*begin)) || *begin == '.' || *begin == '-'))
         return false;
     double v = 0;

@@ -405,6 +405,17 @@ TEST_F(CommandLine, StoredSettingsApplyAndAreNeverWritten) {
     EXPECT_EQ(broken.err.rfind("zentrovia: stored settings not used: ", 0), 0u) << broken.err;
     EXPECT_EQ(broken.out, defaults.out);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    // One value of the wrong kind costs that value only, as in the window: it is named on standard
+    // error and the other stored settings still apply.
+    std::ofstream(env.settingsPath, std::ios::binary | std::ios::trunc)
+        << "Windows Registry Editor Version 5.00\r\n\r\n"
+           "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window]\r\n\"Format\"=hex:02\r\n\r\n"
+           "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Result]\r\n\"Format\"=dword:00000001\r\n";
+    const Outcome mistyped = Run({"inverse", "10 20", "11 21"});
+    EXPECT_EQ(mistyped.status, 0);
+    EXPECT_NE(mistyped.err.find("Format"), std::string::npos) << mistyped.err;
+    EXPECT_NE(mistyped.out.find("Latitude:    N 10:00:00.0000\n"), std::string::npos) << mistyped.out;
+    EXPECT_NE(mistyped.out.find(" km\n"), std::string::npos) << mistyped.out;
     fs::remove(env.settingsPath);
     EXPECT_EQ(Run({"inverse", "10 20", "11 21"}).out, defaults.out);
     EXPECT_FALSE(fs::exists(env.settingsPath));

@@ -5,9 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <unordered_map>
@@ -49,30 +47,6 @@ public:
 private:
     std::function<TDateValue()> today_;
 };
-
-// The user's settings file as an in-memory store: read once, never written, never moved aside.
-// False (with the reason) when the file exists but cannot be read as settings.
-bool LoadStoredSettings(const std::string& path, MemorySettingsStore& store, std::string& problem) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return true;  // no settings yet: the defaults
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    RegFileDocument doc;
-    try {
-        doc = ParseRegFile(bytes);
-    } catch (const std::exception& e) {
-        problem = e.what();
-        return false;
-    }
-    const std::string root = FoldName("HKEY_CURRENT_USER\\Software\\");
-    for (const RegFileKey& key : doc.keys) {
-        if (FoldName(key.path).rfind(root, 0) != 0) continue;
-        const std::string name = key.path.substr(root.size());
-        store.CreateKey(name);
-        for (const RegFileLine& line : key.lines)
-            if (line.isValue) store.SetValue(name, line.name, line.value);
-    }
-    return true;
-}
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -260,19 +234,19 @@ const std::vector<Column>& Columns(Command command) {
 class Session {
 public:
     Session(const Environment& env, bool defaults, std::ostream& err) : desktop_(env.today) {
-        std::string problem;
-        if (!defaults && !env.settingsPath.empty() &&
-            !LoadStoredSettings(env.settingsPath, store_, problem)) {
-            err << kProgram << ": stored settings not used: " << OneLine(problem) << "\n";
-            store_ = MemorySettingsStore();
+        // The window's own store, in its read-only form: an unreadable file is reported and left as
+        // it is, a value of the wrong kind reads as its default and the rest still applies.
+        if (!defaults && !env.settingsPath.empty()) {
+            file_ = std::make_unique<RegFileSettingsStore>(env.settingsPath,
+                                                           RegFileSettingsStore::Access::ReadOnly);
+            file_->OnNotice = [this](const std::string& m) { desktop_.messages.push_back(m); };
         }
-        Start();
-        if (!desktop_.messages.empty()) {  // a stored value of the wrong kind ended the start early
-            err << kProgram << ": stored settings not used: " << OneLine(desktop_.messages.front()) << "\n";
-            store_ = MemorySettingsStore();
-            desktop_.messages.clear();
-            Start();
-        }
+        form_ = std::make_unique<TfoCalc>(desktop_, file_ ? static_cast<ISettingsStore&>(*file_) : memory_,
+                                          versions_);
+        form_->Create();
+        for (const std::string& m : desktop_.messages)
+            err << kProgram << ": stored settings not used: " << OneLine(m) << "\n";
+        desktop_.messages.clear();
     }
     ~Session() { form_.reset(); }  // never Destroy(): that would save the settings
 
@@ -432,12 +406,6 @@ public:
     }
 
 private:
-    void Start() {
-        form_.reset();
-        form_ = std::make_unique<TfoCalc>(desktop_, store_, versions_);
-        form_->Create();
-    }
-
     static std::string Join(const std::vector<std::string>& parts, const char* separator) {
         std::string s;
         for (size_t i = 0; i < parts.size(); ++i) s += (i ? separator : "") + parts[i];
@@ -445,7 +413,8 @@ private:
     }
 
     HeadlessDesktop desktop_;
-    MemorySettingsStore store_;
+    MemorySettingsStore memory_;  // with --defaults or no settings path
+    std::unique_ptr<RegFileSettingsStore> file_;
     BuiltInVersionSource versions_;
     std::unique_ptr<TfoCalc> form_;
     Command command_ = Command::None;

@@ -302,5 +302,24 @@ TEST_F(LocatorHint, FollowsThePointerOverThePositionGroups) {
     EXPECT_EQ(f.pnHint.Caption(), " Degrees (0 - 89)");
 }
 
+// Moving straight from a position group onto another group, the toolkit may raise the new hint
+// before it reports the leave: the leave must take the old group's locator off the hint.
+TEST_F(LocatorHint, LeaveAfterTheNextHintDropsTheLocator) {
+    TfoCalc& f = Start();
+    f.PositionGroupEnter(&f.g1);
+    f.ShowAppHint("Azimuth in degrees");
+    EXPECT_EQ(f.pnHint.Caption(), " Azimuth in degrees \xC2\xB7 KP20li");
+    f.PositionGroupLeave(&f.g1);
+    EXPECT_EQ(f.pnHint.Caption(), " Azimuth in degrees");
+
+    // A message in the panel (a refused paste) is not a hint and stays when the pointer leaves.
+    f.PositionGroupEnter(&f.g2);
+    desktop.clipboard = "somewhere";
+    f.acPasteDest.Execute();
+    const std::string message = f.pnHint.Caption();
+    f.PositionGroupLeave(&f.g2);
+    EXPECT_EQ(f.pnHint.Caption(), message);
+}
+
 }  // namespace
 }  // namespace zentrovia

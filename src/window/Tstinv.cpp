@@ -274,7 +274,8 @@ void TfoCalc::btSIClick(TControlModel* sender) {
 }
 
 void TfoCalc::ShowAppHint(const std::string& hint) {
-    pnHint.SetCaption(" " + WithLocator(GetLongHint(hint)));
+    longHint_ = GetLongHint(hint);
+    pnHint.SetCaption(" " + WithLocator(longHint_));
 }
 
 // ---- Calculated position ----

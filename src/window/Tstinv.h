@@ -237,6 +237,7 @@ private:
     std::vector<std::unique_ptr<TControlModel>> copyAsOwned_;
     std::vector<TControlModel*> copyAsItems_[3];
     TControlModel* hoverGroup_ = nullptr;  // the position group under the pointer
+    std::string longHint_;                 // the hint last shown, without the locator
 };
 
 }  // namespace zentrovia

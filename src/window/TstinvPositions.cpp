@@ -113,7 +113,12 @@ void TfoCalc::PositionGroupEnter(TControlModel* group) {
 }
 
 void TfoCalc::PositionGroupLeave(TControlModel* group) {
-    if (group == nullptr || group == hoverGroup_) hoverGroup_ = nullptr;
+    if (group != nullptr && group != hoverGroup_) return;
+    // The toolkit may raise the hint of what the pointer moved onto before this leave; that hint
+    // must not keep the locator of the group just left. Any other text in the panel stays.
+    const bool showsLocator = pnHint.Caption() == " " + WithLocator(longHint_);
+    hoverGroup_ = nullptr;
+    if (showsLocator) pnHint.SetCaption(" " + longHint_);
 }
 
 std::string TfoCalc::WithLocator(const std::string& longHint) const {

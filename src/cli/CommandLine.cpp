@@ -230,6 +230,16 @@ const std::vector<Column>& Columns(Command command) {
     }
 }
 
+// "direct takes 3 arguments (ORIGIN AZIMUTH DISTANCE), not 2": for the command line and CSV lines.
+std::string ArgumentCountError(Command command, size_t given) {
+    static const char* const kNames[] = {"", "inverse", "direct", "between", "declination"};
+    std::string names;
+    for (const std::string& n : OperandNames(command)) names += (names.empty() ? "" : " ") + n;
+    return FormatText("%s takes %d arguments (%s), not %d",
+                      {kNames[static_cast<int>(command)], static_cast<int>(OperandNames(command).size()),
+                       names, static_cast<int>(given)});
+}
+
 // One calculator, set up once for the options, then given job after job.
 class Session {
 public:
@@ -302,9 +312,7 @@ public:
                  std::string& error) {
         const std::vector<std::string> names = OperandNames(command_);
         if (operands.size() != names.size()) {
-            error = FormatText("%s takes %d arguments (%s), not %d",
-                               {CommandName(), static_cast<int>(names.size()), Join(names, " "),
-                                static_cast<int>(operands.size())});
+            error = ArgumentCountError(command_, operands.size());
             return false;
         }
         double numbers[2] = {0, 0};
@@ -378,21 +386,6 @@ public:
         return command_ == Command::Declination && form_->lbMVOrig.Caption() == "???";
     }
 
-    const char* CommandName() const {
-        switch (command_) {
-            case Command::Inverse:
-                return "inverse";
-            case Command::Direct:
-                return "direct";
-            case Command::Between:
-                return "between";
-            case Command::Declination:
-                return "declination";
-            default:
-                return "";
-        }
-    }
-
     // The report of the options as set up, with the positions the calculator holds: which lines a
     // report of this run has (the declination and altitude lines depend on the options only).
     std::vector<std::string> ProbeReport() {
@@ -406,12 +399,6 @@ public:
     }
 
 private:
-    static std::string Join(const std::vector<std::string>& parts, const char* separator) {
-        std::string s;
-        for (size_t i = 0; i < parts.size(); ++i) s += (i ? separator : "") + parts[i];
-        return s;
-    }
-
     HeadlessDesktop desktop_;
     MemorySettingsStore memory_;  // with --defaults or no settings path
     std::unique_ptr<RegFileSettingsStore> file_;
@@ -635,12 +622,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     r.invocation.operands.assign(words.begin() + 1, words.end());
     const size_t wanted = o.csv ? 0 : OperandNames(command).size();
     if (r.invocation.operands.size() != wanted) {
-        std::string names;
-        for (const std::string& n : OperandNames(command)) names += " " + n;
         r.error = o.csv ? c + " with --csv reads its arguments from standard input, one job per line"
-                        : FormatText("%s takes %d arguments (%s), not %d",
-                                     {c, static_cast<int>(wanted), names.substr(1),
-                                      static_cast<int>(r.invocation.operands.size())});
+                        : ArgumentCountError(command, r.invocation.operands.size());
         return r;
     }
     r.ok = true;

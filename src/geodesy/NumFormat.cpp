@@ -220,22 +220,18 @@ std::string RoundedMagnitude(double value, int decimals) {
     int exponent = 0;
     std::frexp(magnitude, &exponent);
     const int precision = std::clamp(53 - exponent, decimals + 1, kMaxDecimals + 1);
-    // 309 integer digits at most, the point and the decimals.
+    // 309 integer digits at most, the point and the decimals: the buffer always holds the
+    // expansion, and it has at least one decimal beyond the kept ones.
     std::array<char, 320 + kMaxDecimals + 1> buffer;
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                            std::chars_format::fixed, precision);
-    const std::string exact = error == std::errc() ? std::string(buffer.data(), end) : std::string("0.0");
+    const char* const end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                          std::chars_format::fixed, precision)
+                                .ptr;
+    const std::string_view exact(buffer.data(), static_cast<size_t>(end - buffer.data()));
 
     const size_t point = exact.find('.');
-    const std::string_view fraction = std::string_view(exact).substr(point + 1);
-    const char decider =
-        fraction.size() > static_cast<size_t>(decimals) ? fraction[static_cast<size_t>(decimals)] : '0';
-    std::string kept = exact.substr(0, point);
-    if (decimals > 0) {
-        kept += '.';
-        kept += fraction.substr(0, static_cast<size_t>(decimals));
-        kept.resize(point + 1 + static_cast<size_t>(decimals), '0');
-    }
+    const char decider = exact[point + 1 + static_cast<size_t>(decimals)];
+    std::string kept(exact.substr(0, point + 1 + static_cast<size_t>(decimals)));
+    if (decimals == 0) kept.pop_back();  // no '.'
 
     if (decider >= '5') RoundUpLastDigit(kept);  // half away from zero: a 5 followed by anything
     return kept;

@@ -103,9 +103,13 @@ void CalcWindow::Start() {
 
 QWidget* CalcWindow::Place(QWidget* w, TControlModel& m, int left, int top, int width, int height) {
     if (qobject_cast<QGroupBox*>(w) != nullptr) {
-        auto* classic = new ClassicGroupBoxStyle;
-        classic->setParent(w);  // the style lives as long as the group
-        w->setStyle(classic);
+        // One style for every group: each style instance would set up a base style of its own.
+        // It is made after the client area, so it outlives the groups when the window goes.
+        if (groupBoxStyle_ == nullptr) {
+            groupBoxStyle_ = new ClassicGroupBoxStyle;
+            groupBoxStyle_->setParent(this);
+        }
+        w->setStyle(groupBoxStyle_);
     }
     w->setObjectName(Q(m.Name()));
     w->setGeometry(left, top, width, height);

@@ -69,6 +69,7 @@ private:
     QtDesktop& desktop_;
     QWidget* client_ = nullptr;  // the 400 x 246 area inside the inner border
     QMenuBar* menuBar_ = nullptr;
+    QStyle* groupBoxStyle_ = nullptr;  // shared by the group boxes
     QHash<QString, QWidget*> widgets_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;

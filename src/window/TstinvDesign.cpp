@@ -308,7 +308,10 @@ void TfoCalc::BuildDesign() {
     tbCopyAs.SetHint("Copy the position in the form another program reads");
 
     // Events.
-    nTrack.OnChange = [this](TControlModel* s) { btCalcClick(s); };
+    // Between the two ends nTrack only shows the forward azimuth, set by the recompute itself.
+    nTrack.OnChange = [this](TControlModel* s) {
+        if (dctFMOrigin) btCalcClick(s);
+    };
     nDistDirect.OnChange = [this](TControlModel* s) { btCalcClick(s); };
     btSI.OnClick = [this](TControlModel* s) { btSIClick(s); };
     btDNM.OnClick = [this](TControlModel* s) { btDNMClick(s); };

@@ -666,7 +666,8 @@ void RegFileSettingsStore::Open() {
         }
         return;
     }
-    if (access_ == Access::ReadWrite) RemoveStaleTemporaries(target);
+    // Once per run, at loading: a save of this process leaves no temporary file behind.
+    if (access_ == Access::ReadWrite && opens_ == 1) RemoveStaleTemporaries(target);
     Read(target);
 }
 

@@ -66,32 +66,38 @@ std::string Utf16LeToUtf8(const std::uint8_t* p, size_t bytes) {
     return out;
 }
 
+// Decodes the character at s[i] and steps past it; false (i unchanged) for a malformed sequence.
+bool NextUtf8(const std::string& s, size_t& i, char32_t& cp) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t extra = 0;
+    if (c < 0x80) {
+        cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+        cp = c & 0x1F, extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+        cp = c & 0x0F, extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+        cp = c & 0x07, extra = 3;
+    } else {
+        return false;
+    }
+    if (i + extra >= s.size() && extra > 0) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += extra + 1;
+    return true;
+}
+
 // Decodes UTF-8; false for malformed text.
 bool DecodeUtf8(const std::string& s, std::u32string& out) {
     out.clear();
+    char32_t cp = 0;
     for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F, extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F, extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07, extra = 3;
-        } else {
-            return false;
-        }
-        if (i + static_cast<size_t>(extra) >= s.size() && extra > 0) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
+        if (!NextUtf8(s, i, cp)) return false;
         out += cp;
-        i += static_cast<size_t>(extra) + 1;
     }
     return true;
 }
@@ -321,20 +327,13 @@ std::string QuoteForMessage(const std::string& line) {
     size_t chars = 0;
     for (size_t i = 0; i < line.size(); ++chars) {
         if (chars == 40) return "\"" + out + "...\"";
-        const auto c = static_cast<unsigned char>(line[i]);
-        const size_t len = c < 0x80             ? 1
-                           : (c & 0xE0) == 0xC0 ? 2
-                           : (c & 0xF0) == 0xE0 ? 3
-                           : (c & 0xF8) == 0xF0 ? 4
-                                                : 0;
-        std::u32string cp;
-        if (len == 0 || i + len > line.size() || !DecodeUtf8(line.substr(i, len), cp) || c < 0x20 ||
-            c == 0x7F) {
+        const size_t start = i;
+        char32_t cp = 0;
+        if (!NextUtf8(line, i, cp) || cp < 0x20 || cp == 0x7F) {
             out += '?';
-            ++i;
+            i = start + 1;
         } else {
-            out += line.substr(i, len);
-            i += len;
+            out.append(line, start, i - start);
         }
     }
     return "\"" + out + "\"";

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "geodesy/NumFormat.h"
+#include "window/Utf8.h"
 
 namespace zentrovia {
 
@@ -165,35 +166,6 @@ constexpr char32_t kDigitZeros[] = {
     0x1B50, 0x1BB0, 0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0, 0xAA50, 0xABF0, 0xFF10,
 };
 
-// Decodes one UTF-8 character at text[i]; false for a malformed sequence.
-bool DecodeUtf8(const std::string& text, size_t& i, char32_t& cp) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b0 = byte(i);
-    size_t len = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-        len = 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        cp = b0 & 0x1F;
-        len = 2;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        cp = b0 & 0x0F;
-        len = 3;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        cp = b0 & 0x07;
-        len = 4;
-    } else {
-        return false;
-    }
-    if (i + len > text.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    i += len;
-    return true;
-}
-
 // The ASCII digit of a decimal digit of any script, or 0 when cp is none.
 char AsciiDigit(char32_t cp) {
     const int value = DecimalDigitValue(cp);
@@ -222,7 +194,7 @@ bool ParseShownNumber(const std::string& text, double& value) {
             continue;
         }
         char32_t cp = 0;
-        if (!DecodeUtf8(text, i, cp)) return false;
+        if (!NextUtf8(text, i, cp)) return false;
         if (cp == U' ' || cp == U'\t') continue;
         if (const char digit = AsciiDigit(cp)) {
             s.push_back(digit);

@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "geodesy/NumFormat.h"
+#include "window/Utf8.h"
 
 namespace zentrovia {
 
@@ -64,31 +65,6 @@ std::string Utf16LeToUtf8(const std::uint8_t* p, size_t bytes) {
         AppendUtf8(out, u);
     }
     return out;
-}
-
-// Decodes the character at s[i] and steps past it; false (i unchanged) for a malformed sequence.
-bool NextUtf8(const std::string& s, size_t& i, char32_t& cp) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t extra = 0;
-    if (c < 0x80) {
-        cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-        cp = c & 0x1F, extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-        cp = c & 0x0F, extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-        cp = c & 0x07, extra = 3;
-    } else {
-        return false;
-    }
-    if (i + extra >= s.size() && extra > 0) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += extra + 1;
-    return true;
 }
 
 // Decodes UTF-8; false for malformed text.

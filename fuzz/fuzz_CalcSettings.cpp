@@ -12,7 +12,7 @@
 #include "CalcChecks.h"
 #include "geodesy/NumFormat.h"
 #include "window/DesktopServices.h"
-#include "window/RegFileStore.h"
+#include "settings/RegFileStore.h"
 #include "window/Tstinv.h"
 #include "window/VersInfo.h"
 

@@ -9,7 +9,7 @@
 #include "CalcChecks.h"
 #include "geodesy/NumFormat.h"
 #include "window/DesktopServices.h"
-#include "window/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "window/Tstinv.h"
 #include "window/VersInfo.h"
 

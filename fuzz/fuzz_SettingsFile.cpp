@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "window/RegFileStore.h"
+#include "settings/RegFileStore.h"
 
 using namespace zentrovia;
 

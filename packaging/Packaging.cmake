@@ -7,7 +7,7 @@ set(ZENTROVIA_RELEASE_DATE "2026-12-13")
 set(ZENTROVIA_HOMEPAGE "https://zentrovia.vandrel.org/")
 set(pkg_src ${PROJECT_SOURCE_DIR}/packaging)
 set(pkg_out ${PROJECT_BINARY_DIR}/packaging)
-set(icon_svg ${PROJECT_SOURCE_DIR}/src/window/qt/icons/zentrovia.svg)
+set(icon_svg ${PROJECT_SOURCE_DIR}/src/qt/icons/zentrovia.svg)
 
 # Bitmap icons for desktops that do not scale the SVG, rendered from it so they never drift apart.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)

@@ -27,7 +27,7 @@
 #include <string>
 #include <thread>
 
-#include "window/RegFileStore.h"
+#include "settings/RegFileStore.h"
 #include "window/Tstinv.h"
 
 namespace fs = std::filesystem;

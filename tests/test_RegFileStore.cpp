@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "CalcFixture.h"
-#include "window/RegFileStore.h"
+#include "settings/RegFileStore.h"
 
 namespace zentrovia {
 namespace {

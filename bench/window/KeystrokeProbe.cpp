@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/AppMain.h"
-#include "window/qt/CalcWindow.h"
+#include "qt/CalcWindow.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #ifndef EMPTY_WINDOW
 #include "app/AppMain.h"
-#include "window/qt/CalcWindow.h"
+#include "qt/CalcWindow.h"
 #endif
 
 namespace {

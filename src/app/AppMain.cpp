@@ -3,11 +3,11 @@
 
 #include <QApplication>
 
-#include "window/RegFileStore.h"
+#include "settings/RegFileStore.h"
 #include "window/Tstinv.h"
 #include "window/VersInfo.h"
-#include "window/qt/CalcWindow.h"
-#include "window/qt/QtDesktop.h"
+#include "qt/CalcWindow.h"
+#include "qt/QtDesktop.h"
 
 namespace zentrovia {
 

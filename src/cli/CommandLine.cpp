@@ -13,7 +13,7 @@
 #include "geodesy/NumFormat.h"
 #include "geodesy/PositionReader.h"
 #include "magnetic/uIGRF.h"
-#include "window/RegFileStore.h"
+#include "settings/RegFileStore.h"
 #include "window/Tstinv.h"
 #include "window/VersInfo.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "geodesy/NumFormat.h"
-#include "window/Utf8.h"
+#include "geodesy/Utf8.h"
 
 namespace zentrovia {
 

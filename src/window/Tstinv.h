@@ -11,7 +11,7 @@
 #include "geodesy/uCalcs.h"
 #include "window/Controls.h"
 #include "window/DesktopServices.h"
-#include "window/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "window/VersInfo.h"
 
 namespace zentrovia {

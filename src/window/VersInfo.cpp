@@ -5,7 +5,7 @@
 
 #include "geodesy/NumFormat.h"
 #include "window/BuildVersion.h"
-#include "window/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace zentrovia {
 

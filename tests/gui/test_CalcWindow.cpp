@@ -20,10 +20,10 @@
 #include "geodesy/DMSConv.h"
 #include "geodesy/NumFormat.h"
 #include "magnetic/uIGRF.h"
-#include "window/RegFileStore.h"
-#include "window/qt/CalcWindow.h"
-#include "window/qt/NumericSpinEdit.h"
-#include "window/qt/WindowLook.h"
+#include "settings/RegFileStore.h"
+#include "qt/CalcWindow.h"
+#include "qt/NumericSpinEdit.h"
+#include "qt/WindowLook.h"
 
 namespace zentrovia {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "window/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace zentrovia {
 

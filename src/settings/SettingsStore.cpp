@@ -1,5 +1,5 @@
 // Settings store: in-memory store and the typed reading and writing rules.
-#include "window/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <charconv>
 #include <cstring>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "window/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace zentrovia {
 

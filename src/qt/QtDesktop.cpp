@@ -1,5 +1,5 @@
 // Desktop services with Qt.
-#include "window/qt/QtDesktop.h"
+#include "qt/QtDesktop.h"
 
 #include <QApplication>
 #include <QClipboard>

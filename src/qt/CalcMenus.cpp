@@ -1,7 +1,7 @@
 // The calculator window's menu bar, sub-menus, pop-up menus and actions.
 #include <QActionGroup>
 
-#include "window/qt/CalcWindow.h"
+#include "qt/CalcWindow.h"
 
 namespace zentrovia {
 

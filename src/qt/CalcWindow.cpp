@@ -1,6 +1,6 @@
 // The calculator's Qt window: regions, groups and controls at their design places, and the
 // binding of every widget to its control model.
-#include "window/qt/CalcWindow.h"
+#include "qt/CalcWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,8 +15,8 @@
 #include <QSvgRenderer>
 #include <iterator>
 
-#include "window/qt/NumericSpinEdit.h"
-#include "window/qt/WindowLook.h"
+#include "qt/NumericSpinEdit.h"
+#include "qt/WindowLook.h"
 
 // The pictures live in a static library: their resource must be pulled in explicitly.
 static void InitPictures() { Q_INIT_RESOURCE(icons); }

@@ -1,5 +1,5 @@
 // The settings file in registry-export syntax, written safely.
-#include "window/RegFileStore.h"
+#include "settings/RegFileStore.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,7 +20,7 @@
 #include <system_error>
 
 #include "geodesy/NumFormat.h"
-#include "window/Utf8.h"
+#include "geodesy/Utf8.h"
 
 namespace zentrovia {
 

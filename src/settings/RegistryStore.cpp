@@ -2,7 +2,7 @@
 // itself. Texts travel as UTF-16 (REG_SZ, REG_EXPAND_SZ) and are held as UTF-8 by the program.
 #ifdef _WIN32
 
-#include "window/RegistryStore.h"
+#include "settings/RegistryStore.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // Numeric spin edit widget bound to its model.
-#include "window/qt/NumericSpinEdit.h"
+#include "qt/NumericSpinEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // How the window's widgets look where the desktop style differs from the design.
-#include "window/qt/WindowLook.h"
+#include "qt/WindowLook.h"
 
 #include <qdrawutil.h>
 

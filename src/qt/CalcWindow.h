@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "window/Tstinv.h"
-#include "window/qt/QtDesktop.h"
+#include "qt/QtDesktop.h"
 
 namespace zentrovia {
 

@@ -278,7 +278,7 @@ TEST_F(CalculatedPosition, PointBetweenAtDistanceZeroFollowsTheForwardAzimuth) {
     EXPECT_EQ(f.ePXLat.Text(), f.wpOrigin->LatText(0));  // still the Origin itself
 }
 
-TEST_F(CalculatedPosition, IdenticalPositionsInBetweenModeGoDueNorth) {
+TEST_F(CalculatedPosition, IdenticalPositionsInBetweenModeGiveNoPosition) {
     TfoCalc& f = Start();
     f.acNewBetween.Execute();
     f.DLatM.UserType("20");
@@ -287,9 +287,13 @@ TEST_F(CalculatedPosition, IdenticalPositionsInBetweenModeGoDueNorth) {
     f.DLonM.UserType("57");
     f.DLonS.UserType("13.4278");
     f.nDistDirect.SetValue(1);
-    EXPECT_EQ(f.fwdAz, 0);
-    EXPECT_EQ(f.ePXLat.Hint(), "Calc PSN is beyond Destination");
-    EXPECT_GT(f.wpCalc->Lat, f.wpOrigin->Lat);
+    // A line of length 0 has no direction: no point along it, rather than one due north.
+    EXPECT_EQ(f.ePXLat.Text(), "");
+    EXPECT_EQ(f.ePXLon.Text(), "");
+    EXPECT_EQ(f.ePXLat.Hint(), "");
+    EXPECT_FALSE(f.wpCalc->Valid);
+    f.nDistDirect.SetValue(0);  // distance 0 is the Origin itself
+    EXPECT_EQ(f.ePXLat.Text(), "N 60:20:16.1396");
 }
 
 // ---- Coordinate formats ----
@@ -517,8 +521,11 @@ TEST_F(Declination, UnreachableDateShowsQuestionMarks) {
     EXPECT_EQ(f.lbMVDest.Caption(), "???");
     EXPECT_EQ(f.pnModel.Caption(), "WMM????");
     EXPECT_EQ(f.pnDate.Caption(), "2031.2");
-    f.btGEORes.Click();  // bearings fall back to true
-    EXPECT_EQ(f.dFAZ.Text(), FormatFloat("000.000", f.fwdAz));
+    // A magnetic bearing needs the variation: without one the fields stay empty rather than
+    // show the true azimuth as if it were magnetic.
+    f.btGEORes.Click();
+    EXPECT_EQ(f.dFAZ.Text(), "");
+    EXPECT_EQ(f.dBAZ.Text(), "");
 }
 
 // ---- Clipboard report ----
@@ -611,18 +618,6 @@ TEST_F(Report, UncomputedDeclinationIsNotReportedAsANumber) {
     EXPECT_EQ(lines[8], "Mag Decl:    " + f.lbMVDest.Caption());
     EXPECT_EQ(lines[9], "Mag Decl:    " + f.lbMVOrig.Caption());
     EXPECT_NE(f.lbMVOrig.Caption(), "");
-}
-
-TEST_F(Report, MetresSwitchDecimalsAbove100Km) {
-    TfoCalc& f = Start();
-    f.distM = 100000;
-    auto lines = f.BuildReport(1);
-    EXPECT_EQ(lines[13], "Metres:      100,000.00000");
-    EXPECT_EQ(lines[14], "ft:          328,083.98950");
-    f.distM = 100000.004;
-    lines = f.BuildReport(1);
-    EXPECT_EQ(lines[13], "Metres:      100,000.00");
-    EXPECT_EQ(lines[14], "ft:          328,084.00");
 }
 
 TEST_F(Report, CalculatedPositionReports) {

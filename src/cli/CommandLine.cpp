@@ -369,13 +369,10 @@ public:
                 lines = f.BuildReport(0);
                 break;
             default:
-                lines.clear();
-                lines.push_back("DECLINATION");
-                f.AddDeclinationLines(lines);
-                lines.push_back("Position");
-                f.AddPositionPair(lines, *f.wpOrigin);
-                lines.push_back("Mag Decl:    " + f.lbMVOrig.Caption());
-                lines.push_back(kReportRule);
+                lines = DeclinationReport({f.wpOrigin->LatDeg(), f.wpOrigin->LonDeg()},
+                                          SolveDeclination({f.wpOrigin->LatDeg(), f.wpOrigin->LonDeg()},
+                                                           f.CurrentDeclination()),
+                                          f.CurrentReportStyle());
                 break;
         }
         return true;

@@ -10,6 +10,7 @@
 #include "geodesy/DMSConv.h"
 #include "geodesy/FpGuard.h"
 #include "geodesy/NumFormat.h"
+#include "magnetic/Declination.h"
 #include "magnetic/uIGRF.h"
 #include "magnetic/uWMM.h"
 
@@ -554,23 +555,10 @@ bool TWPRec::Direct(TWPRec& dest, double azDeg, double distM) const {
 
 bool TWPRec::CalcMagVar(double decYear, double altKm) {
     MagVar = 0;
-    if (deklModel != 11 && deklModel != 12) return false;
-    if (!Valid) return false;
-    if (!(decYear > 0)) return false;  // also a year that is not a number
-
-    FpGuard guard;
-    double declination = 0;
-    bool ok = false;
-    if (deklModel == 11) {
-        double X = 0, Y = 0, Z = 0, F = 0;
-        // Both models take the altitude as height above the ellipsoid (no geoid correction).
-        ok = IGRF_Synthesis(decYear, altKm, 90 - LatDeg(), LonDeg(), X, Y, Z, F);
-        if (ok) declination = Rad2Deg(ArcTan2(Y, X));
-    } else {
-        ok = WMM_MagVar(*this, declination, decYear, altKm);
-    }
-    if (!ok || guard.Faulted() || !std::isfinite(declination)) return false;
-    MagVar = declination;
+    const DeclinationChoice choice{DeclinationModelFromCode(deklModel), igrfGeneration, decYear, altKm};
+    const std::optional<double> declination = DeclinationAt(*this, choice);
+    if (!declination) return false;
+    MagVar = *declination;
     return true;
 }
 

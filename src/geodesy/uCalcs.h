@@ -57,6 +57,10 @@ struct TDistanceUnit {
 extern const std::array<TDistanceUnit, 5> kDistanceUnits;
 // The unit of a stored code; a code outside 0..4 is treated as 0 (NM).
 const TDistanceUnit& DistanceUnit(int index);
+// The unit code itself within 0..4, else 0 (NM), as DistanceUnit treats it.
+inline int ValidUnitIndex(int index) {
+    return index >= 0 && index < static_cast<int>(kDistanceUnits.size()) ? index : 0;
+}
 
 // ---- Dates ----
 

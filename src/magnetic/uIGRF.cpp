@@ -54,10 +54,19 @@ bool SelectGeneration(std::uint8_t generation, Generation& out) {
 
 bool IGRF_Synthesis(double decYear, double altKm, double colatDeg, double elongDeg, double& X, double& Y,
                     double& Z, double& F) {
+    return IGRF_SynthesisOf(igrfGeneration, decYear, altKm, colatDeg, elongDeg, X, Y, Z, F);
+}
+
+double IGRF_LastDate(std::uint8_t generation) {
+    Generation gen{};
+    return SelectGeneration(generation, gen) ? gen.lastDate : 0.0;
+}
+
+bool IGRF_SynthesisOf(std::uint8_t generation, double decYear, double altKm, double colatDeg, double elongDeg,
+                      double& X, double& Y, double& Z, double& F) {
     // Date window first, before any work: also refuses a year that is not a number.
     Generation gen{};
-    if (!(decYear >= 2000.0) || !SelectGeneration(igrfGeneration, gen) || decYear > gen.lastDate)
-        return false;
+    if (!(decYear >= 2000.0) || !SelectGeneration(generation, gen) || decYear > gen.lastDate) return false;
 
     FpGuard guard;
     X = 0;

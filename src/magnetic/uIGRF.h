@@ -16,4 +16,12 @@ extern std::uint8_t igrfGeneration;
 bool IGRF_Synthesis(double decYear, double altKm, double colatDeg, double elongDeg, double& X, double& Y,
                     double& Z, double& F);
 
+// The same synthesis for the generation given, whatever igrfGeneration holds: for callers that carry
+// their own choice of model instead of the window's.
+bool IGRF_SynthesisOf(std::uint8_t generation, double decYear, double altKm, double colatDeg, double elongDeg,
+                      double& X, double& Y, double& Z, double& F);
+
+// The last date (inclusive) generation 12, 13 or 14 covers; 0 for any other generation.
+double IGRF_LastDate(std::uint8_t generation);
+
 }  // namespace zentrovia

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "calc/Report.h"
 #include "geodesy/DMSConv.h"
 #include "geodesy/NumFormat.h"
 #include "magnetic/uIGRF.h"
@@ -22,12 +23,7 @@ namespace {
 // Right edge of the variation labels, from the left edge of their group.
 constexpr int kVariationLabelRight = 190;
 
-const char* const kReportRule = "-----------------------------";
-
 bool HasModel() { return deklModel == 11 || deklModel == 12; }
-
-// A stored unit code outside the unit table is taken as NM.
-int ValidUnit(int tag) { return (tag >= 0 && tag < static_cast<int>(kDistanceUnits.size())) ? tag : 0; }
 
 // The edits bound what reaches here; the range check keeps the cast defined whatever comes.
 int WholePart(double v) {
@@ -41,12 +37,9 @@ std::string ResultText(std::string_view picture, double value) {
     return std::isfinite(value) ? FormatFloat(picture, value) : std::string();
 }
 
-// A stored position is used only when it is a real one; anything else was never stored.
-double StoredCoordinate(double stored, double bound, double fallback) {
-    return std::isfinite(stored) && std::fabs(stored) <= bound ? stored : fallback;
-}
-
 std::uint8_t FormatCode(std::int32_t coordFormat) { return static_cast<std::uint8_t>(coordFormat); }
+
+GeoPoint PointOf(const TWPRec& r) { return {r.LatDeg(), r.LonDeg()}; }
 
 // Only web addresses are handed to the desktop: a template edited by hand must not be able to open
 // a local file or start another program through a different scheme.
@@ -56,12 +49,6 @@ bool IsWebAddress(const std::string& address) {
     const std::string scheme = FoldName(address.substr(0, colon));
     return scheme == "http" || scheme == "https";
 }
-
-// Sets `loaded` true when it goes out of scope, on every path.
-struct LoadedOnExit {
-    bool& loaded;
-    ~LoadedOnExit() { loaded = true; }
-};
 
 }  // namespace
 
@@ -151,18 +138,23 @@ int TfoCalc::HemiSign(const std::string& text) { return (text == "N" || text == 
 void TfoCalc::ChgValues(TControlModel* sender) {
     if (!loaded) return;
     ReadPositions();
-    if (wpOrigin->SameAs(*wpDest)) {
-        desktop_.Beep();
+    const InverseResult r = SolveInverse({PointOf(*wpOrigin), PointOf(*wpDest), CurrentDeclination()});
+    ShowVariation(lbMVOrig, *wpOrigin, r.originVariation);
+    ShowVariation(lbMVDest, *wpDest, r.destinationVariation);
+    if (!r.fwdAzDeg || !r.distM) {
+        if (r.fwdAzDeg.failure == Failure::IdenticalPositions) desktop_.Beep();
         fwdAz = 0;
         backAz = 0;
         distM = 0;
         eDIST.SetText("");  // the azimuth texts keep showing the previous result
     } else {
-        wpOrigin->Inverse(*wpDest, fwdAz, backAz, distM);
+        fwdAz = *r.fwdAzDeg;
+        backAz = *r.backAzDeg;
+        distM = *r.distM;
         if (HasModel() && btGEORes.Tag() == 1) {
-            // Each bearing is the true azimuth minus the variation at its own starting point.
-            dFAZ.SetText(ResultText("000.000", NormAz(-wpOrigin->MagVar, fwdAz)));
-            dBAZ.SetText(ResultText("000.000", NormAz(-wpDest->MagVar, backAz)));
+            // A bearing whose starting point has no variation stays empty: never the true azimuth.
+            dFAZ.SetText(r.fwdMagDeg ? ResultText("000.000", *r.fwdMagDeg) : std::string());
+            dBAZ.SetText(r.backMagDeg ? ResultText("000.000", *r.backMagDeg) : std::string());
         } else {
             dFAZ.SetText(ResultText("000.000", NormAz(0, fwdAz)));
             dBAZ.SetText(ResultText("000.000", NormAz(0, backAz)));
@@ -195,47 +187,28 @@ void TfoCalc::ReadPositions() {
     const double dLat = coordinate(DLatD, DLatM, DLatS, btDLat);
     const double dLon = coordinate(DLonD, DLonM, DLonS, btDLon);
     wpDest->SetDeg(dLat, dLon);
-
-    if (!HasModel()) {
-        lbMVOrig.SetCaption("");
-        lbMVDest.SetCaption("");
-        return;
-    }
-    try {
-        ShowVariation(lbMVOrig, *wpOrigin);
-        ShowVariation(lbMVDest, *wpDest);
-    } catch (const std::exception&) {
-        lbMVOrig.SetCaption("");
-        lbMVDest.SetCaption("");
-    }
 }
 
-void TfoCalc::ShowVariation(TControlModel& label, TWPRec& position) {
-    const bool ok = position.CalcMagVar(magVarYear, magVarAltKm);
-    label.SetCaption(ok ? position.MagVarText(magVarDes) : "???");
+DeclinationChoice TfoCalc::CurrentDeclination() const {
+    return {DeclinationModelFromCode(deklModel), igrfGeneration, magVarYear, magVarAltKm};
+}
+
+void TfoCalc::ShowVariation(TControlModel& label, TWPRec& position, const Outcome<double>& variation) {
+    // The record keeps 0 for a variation that could not be computed; what is shown and reported
+    // comes from the outcome, which says it failed.
+    position.MagVar = variation ? *variation : 0.0;
+    if (!HasModel()) {
+        label.SetCaption("");
+        return;
+    }
+    label.SetCaption(variation ? position.MagVarText(magVarDes) : "???");
     label.SetLeft(kVariationLabelRight - label.Width());  // keep the right edge in place
 }
 
 void TfoCalc::ShowDistance() {
-    const int unit = ValidUnit(btSI.Tag());
+    const int unit = ValidUnitIndex(btSI.Tag());
     btSI.SetCaption(kDistanceUnits[static_cast<size_t>(unit)].label);
-    switch (unit) {
-        case 0:
-            eDIST.SetText(ResultText("#,##0.000", MToNM(distM)));
-            break;
-        case 1:
-            eDIST.SetText(ResultText("#,##0.000", MToKm(distM)));
-            break;
-        case 2:
-            eDIST.SetText(ResultText("#,##0.00", distM));
-            break;
-        case 3:
-            eDIST.SetText(ResultText("#,##0.00", MToFt(distM)));
-            break;
-        default:
-            eDIST.SetText(ResultText("#,##0.000", MToMi(distM)));
-            break;
-    }
+    eDIST.SetText(DistanceText(distM, unit));
 }
 
 void TfoCalc::btOLatClick(TControlModel* sender) {
@@ -288,62 +261,54 @@ void TfoCalc::btCalcClick(TControlModel* sender) {
     ePXLat.SetHint("");
     ePXLon.SetHint("");
 
-    const int u = ValidUnit(btDNM.Tag());
+    const int u = ValidUnitIndex(btDNM.Tag());
     const TDistanceUnit& unit = kDistanceUnits[static_cast<size_t>(u)];
     btDNM.SetCaption(unit.label);
     nDistDirect.SetHint(std::string("Distance ") + unit.description);
     nDistDirect.SetDecimals(unit.entryDecimals);  // re-shows the number: it is then read as shown
     // Between the two ends nTrack shows the forward azimuth, also at distance 0 (the report reads
-    // it); the azimuth used below is fwdAz itself, not the value shown.
+    // it); the azimuth used is the line's own, not the value shown.
     if (!dctFMOrigin) nTrack.SetValue(fwdAz);
 
-    const double v = nDistDirect.Value();
-    double d = 0;
-    switch (u) {
-        case 0:
-            d = NMToM(v);
-            break;
-        case 1:
-            d = v * 1000;
-            break;
-        case 2:
-            d = v;
-            break;
-        case 3:
-            d = FtToM(v);
-            break;
-        default:
-            d = MiToM(v);
-            break;
+    Outcome<GeoPoint> position;
+    BetweenRemark remark = BetweenRemark::None;
+    if (dctFMOrigin) {
+        position = SolveDirect(DirectJobOfControls()).position;
+    } else {
+        const BetweenResult r = SolveBetween(BetweenJobOfControls());
+        position = r.position;
+        remark = r.remark;
     }
-
-    if (v == 0) {
-        ePXLat.SetText(wpOrigin->LatText(FormatCode(coordFormat)));
-        ePXLon.SetText(wpOrigin->LonText(FormatCode(coordFormat)));
-        wpCalc->Assign(*wpOrigin);
+    if (!position) {
+        wpCalc->Clear();  // a solution that failed is no position: the fields stay empty
         return;
     }
-
-    double a = 0;
-    if (dctFMOrigin) {
-        a = btGEO.Tag() == 0 ? nTrack.Value() : NormAz(nTrack.Value(), wpOrigin->MagVar);
-        if (d < 0) a = NormAz(a, 180);
+    if (nDistDirect.Value() == 0) {
+        wpCalc->Assign(*wpOrigin);  // the Origin itself, with its variation
     } else {
-        a = v >= 0 ? fwdAz : NormAz(fwdAz, 180);
+        wpCalc->SetDeg(position->latDeg, position->lonDeg);
     }
+    ePXLat.SetText(wpCalc->LatText(FormatCode(coordFormat)));
+    ePXLon.SetText(wpCalc->LonText(FormatCode(coordFormat)));
+    if (remark != BetweenRemark::None) {
+        ePXLat.SetHint(BetweenRemarkText(remark));
+        ePXLon.SetHint(ePXLat.Hint());
+    }
+}
 
-    if (wpOrigin->Direct(*wpCalc, a, std::fabs(d))) {
-        ePXLat.SetText(wpCalc->LatText(FormatCode(coordFormat)));
-        ePXLon.SetText(wpCalc->LonText(FormatCode(coordFormat)));
-        if (!dctFMOrigin) {
-            if (d < 0) {
-                ePXLat.SetHint("Calc PSN is before Origin");
-            } else if (d > distM) {
-                ePXLat.SetHint("Calc PSN is beyond Destination");
-            }
-            ePXLon.SetHint(ePXLat.Hint());
-        }
-    }
+DirectJob TfoCalc::DirectJobOfControls() const {
+    DirectJob job;
+    job.origin = PointOf(*wpOrigin);
+    job.azDeg = nTrack.Value();
+    job.azMagnetic = btGEO.Tag() != 0;
+    job.distM = DistanceToM(nDistDirect.Value(), ValidUnitIndex(btDNM.Tag()));
+    job.declination = CurrentDeclination();
+    return job;
+}
+
+BetweenJob TfoCalc::BetweenJobOfControls() const {
+    return {PointOf(*wpOrigin), PointOf(*wpDest),
+            DistanceToM(nDistDirect.Value(), ValidUnitIndex(btDNM.Tag()))};
 }
 
 void TfoCalc::btDNMClick(TControlModel* sender) {
@@ -722,108 +687,6 @@ void TfoCalc::btGEOClick(TControlModel* sender) {
 
 void TfoCalc::pnHintDblClick(TControlModel* sender) { (void)sender; }
 
-// ---- Settings ----
-
-void TfoCalc::LoadSettings() {
-    LoadedOnExit setLoaded{loaded};  // also when an error ends the load
-    TRegSettings reg(store_);
-    // A value of the wrong kind reads as its default and the rest still loads: one mistyped value
-    // must not cost the stored positions, nor the save at exit that writes what the window shows.
-    std::string kindErrors;
-    reg.OnKindError = [&kindErrors](const std::string& message) {
-        kindErrors += (kindErrors.empty() ? "" : "\n") + message;
-    };
-
-    const TScreenSize screen = desktop_.PrimaryScreenSize();
-    int left = reg.ReadInteger(kSectionWindow, "Left", 100);
-    if (left > screen.width - 100) left = 100;
-    foCalc.SetLeft(left);
-    int top = reg.ReadInteger(kSectionWindow, "Top", 100);
-    if (top >= screen.height - 100) top = 100;
-    foCalc.SetTop(top);
-    coordFormat = reg.ReadInteger(kSectionWindow, "Format", 0);
-    if (coordFormat < 0 || coordFormat > 2) coordFormat = 0;
-    acOnTop.SetChecked(reg.ReadBool(kSectionWindow, "OnTop", false));
-    desktop_.SetStayOnTop(acOnTop.Checked());
-    acF1.SetChecked(coordFormat == 0);
-    acF2.SetChecked(coordFormat == 1);
-    acF3.SetChecked(coordFormat == 2);
-
-    googleLink = reg.ReadString(kSectionGoogle, "Link", kDefaultGoogleLink);
-    bingLink = reg.ReadString(kSectionBing, "Link", kDefaultBingLink);
-    osmLink = reg.ReadString(kSectionOSM, "Link", kDefaultOsmLink);
-
-    btSI.SetTag(ValidUnit(reg.ReadInteger(kSectionResult, "Format", 0)));
-    deklModel = reg.ReadInteger(kSectionResult, "DeklModel", 0);
-    magVarDate = reg.ReadInteger(kSectionResult, "MagVarDate", 0);
-    if (magVarDate == 0) {  // never stored: no model chosen yet
-        deklModel = 0;
-        magVarDate = 1;
-    }
-    const int generation = reg.ReadInteger(kSectionResult, "IGRFGeneration", 12);
-    if (generation >= 12 && generation <= 14) igrfGeneration = static_cast<std::uint8_t>(generation);
-    if (magVarDate == 10) {
-        specialDate = reg.ReadFloat(kSectionResult, "SpecialDate", 2020.0);
-        if (std::isnan(specialDate)) specialDate = 2020.0;  // not a date at all: the default
-        specialDate = std::clamp(specialDate, 2000.0, 2030.0);
-    }
-    magVarDes = reg.ReadInteger(kSectionResult, "MagVarDes", 1);
-    magVarAltKm = reg.ReadFloat(kSectionResult, "MagVarAlt_km_msl", 0.0);
-    magVarDes = std::clamp(magVarDes, 1, 3);
-    if (magVarAltKm < 0) magVarAltKm = 0.0;
-
-    const double oLatDefault = DMSToDeg(60, 20, 16.1396), oLonDefault = DMSToDeg(24, 57, 13.4278);
-    const double oLat =
-        StoredCoordinate(reg.ReadFloat(kSectionOrigin, "Latitude", oLatDefault), 90, oLatDefault);
-    const double oLon =
-        StoredCoordinate(reg.ReadFloat(kSectionOrigin, "Longitude", oLonDefault), 180, oLonDefault);
-    wpOrigin->SetDeg(oLat, oLon);
-    btOLat.SetCaption(wpOrigin->LatHemi());
-    btOLon.SetCaption(wpOrigin->LonHemi());
-    const double dLatDefault = DMSToDeg(60, 51, 47.8344), dLonDefault = DMSToDeg(25, 7, 37.5467);
-    const double dLat =
-        StoredCoordinate(reg.ReadFloat(kSectionDestination, "Latitude", dLatDefault), 90, dLatDefault);
-    const double dLon =
-        StoredCoordinate(reg.ReadFloat(kSectionDestination, "Longitude", dLonDefault), 180, dLonDefault);
-    wpDest->SetDeg(dLat, dLon);
-    btDLat.SetCaption(wpDest->LatHemi());
-    btDLon.SetCaption(wpDest->LonHemi());
-
-    dctFMOrigin = reg.ReadBool(kSectionDirect, "DctFMOrigin", true);
-    nDistDirect.SetValue(reg.ReadFloat(kSectionDirect, "Dist", 0.0));
-    btDNM.SetTag(ValidUnit(reg.ReadInteger(kSectionDirect, "Format", 0)));
-    if (dctFMOrigin) nTrack.SetValue(reg.ReadFloat(kSectionDirect, "Track", 0.0));
-
-    cbFormatChange(nullptr);
-    UpdateCalcGroup();
-    reg.Close();
-    if (!kindErrors.empty()) desktop_.ShowMessage(kindErrors);
-}
-
-void TfoCalc::SaveSettings() {
-    TRegSettings reg(store_);
-    reg.WriteInteger(kSectionWindow, "Left", foCalc.Left());
-    reg.WriteInteger(kSectionWindow, "Top", foCalc.Top());
-    reg.WriteInteger(kSectionWindow, "Format", coordFormat);
-    reg.WriteBool(kSectionWindow, "OnTop", acOnTop.Checked());
-
-    reg.WriteInteger(kSectionResult, "Format", btSI.Tag());
-    reg.WriteInteger(kSectionResult, "MagVarDate", magVarDate);
-    reg.WriteInteger(kSectionResult, "DeklModel", deklModel);
-    reg.WriteInteger(kSectionResult, "IGRFGeneration", igrfGeneration);
-
-    reg.WriteFloat(kSectionOrigin, "Latitude", wpOrigin->LatDeg());
-    reg.WriteFloat(kSectionOrigin, "Longitude", wpOrigin->LonDeg());
-    reg.WriteFloat(kSectionDestination, "Latitude", wpDest->LatDeg());
-    reg.WriteFloat(kSectionDestination, "Longitude", wpDest->LonDeg());
-
-    reg.WriteBool(kSectionDirect, "DctFMOrigin", dctFMOrigin);
-    reg.WriteFloat(kSectionDirect, "Dist", nDistDirect.Value());
-    reg.WriteInteger(kSectionDirect, "Format", btDNM.Tag());
-    reg.WriteFloat(kSectionDirect, "Track", nTrack.Value());
-    reg.Close();  // a store that writes on closing reports its failure here
-}
-
 void TfoCalc::cbOnTopClick(TControlModel* sender) {
     (void)sender;
     acOnTop.SetChecked(!acOnTop.Checked());
@@ -837,98 +700,29 @@ void TfoCalc::acExitExecute(TControlModel* sender) {
 
 // ---- Clipboard report ----
 
-std::string TfoCalc::Angle(double x) const { return ResultText("000.000", NormAz(x, 0)); }
-
-void TfoCalc::AddPositionPair(std::vector<std::string>& lines, const TWPRec& position) const {
-    lines.push_back(FormatText("%-13s%s", {lbLat.Caption(), position.LatText(FormatCode(coordFormat))}));
-    lines.push_back(FormatText("%-13s%s", {lbLon.Caption(), position.LonText(FormatCode(coordFormat))}));
-}
-
-void TfoCalc::AddDeclinationLines(std::vector<std::string>& lines) const {
-    if (magVarDate <= 0) return;
-    if (deklModel == 11)
-        lines.push_back(
-            FormatText("Declination: %0.1f IGRF-%d", {magVarYear, static_cast<int>(igrfGeneration)}));
-    if (deklModel == 12)
-        lines.push_back(FormatText("Declination: %0.1f %s", {magVarYear, WMM_ModelName(magVarYear)}));
-    if (magVarAltKm > 0) lines.push_back(FormatText("Altitude:      %0.3f km MSL", {magVarAltKm}));
-}
-
-// A variation that could not be computed leaves MagVar at 0 and its label showing "???" (or
-// nothing); the report then leaves the text empty rather than print that 0 as a declination.
-std::string TfoCalc::ComputedVariationText(const TWPRec& position, const TControlModel& label) const {
-    std::string text = position.MagVarText(magVarDes);
-    return label.Caption() == text ? text : std::string();
+ReportStyle TfoCalc::CurrentReportStyle() const {
+    return {FormatCode(coordFormat), magVarDes, magVarDate > 0, CurrentDeclination()};
 }
 
 std::vector<std::string> TfoCalc::BuildReport(int tag) {
-    std::vector<std::string> lines;
-    const bool magneticOn = magVarDate > 0 && HasModel();
+    const ReportStyle style = CurrentReportStyle();
     if (tag == 1) {
-        lines.push_back("BEARING AND DISTANCE BETWEEN");
-        AddDeclinationLines(lines);
-        lines.push_back("Origin");
-        AddPositionPair(lines, *wpOrigin);
-        lines.push_back("Destination");
-        AddPositionPair(lines, *wpDest);
-        if (magneticOn) {
-            // Destination first, then Origin; the bearings below take Origin first.
-            lines.push_back("Mag Decl:    " + ComputedVariationText(*wpDest, lbMVDest));
-            lines.push_back("Mag Decl:    " + ComputedVariationText(*wpOrigin, lbMVOrig));
-        }
-        lines.push_back("Azimuth (GEO)");
-        lines.push_back("Forward:     " + Angle(fwdAz));
-        lines.push_back("Back:        " + Angle(backAz));
-        if (magneticOn) {
-            lines.push_back("Bearing (MAG)");
-            lines.push_back("Forward:     " + Angle(fwdAz - wpOrigin->MagVar));
-            lines.push_back("Back:        " + Angle(backAz - wpDest->MagVar));
-        }
-        lines.push_back("Distance:    " + eDIST.Text() + " " + btSI.Caption());
-        lines.push_back("Other units");
-        lines.push_back("NM:          " + ResultText("#,##0.00000", MToNM(distM)));
-        const char* metricPicture = distM > 100000 ? "#,##0.00" : "#,##0.00000";
-        lines.push_back("Metres:      " + ResultText(metricPicture, distM));
-        lines.push_back("ft:          " + ResultText(metricPicture, MToFt(distM)));
-        lines.push_back("mi:          " + ResultText("#,##0.00000", MToMi(distM)));
-    } else if (dctFMOrigin) {
-        lines.push_back("DIRECT FROM ORIGIN");
-        if (btGEO.Tag() > 0) AddDeclinationLines(lines);
-        lines.push_back("Origin");
-        AddPositionPair(lines, *wpOrigin);
-        lines.push_back("Parameters");
-        if (btGEO.Tag() == 0) {
-            lines.push_back("Azimuth:     " + nTrack.Text());
-        } else {
-            lines.push_back("Mag bearing: " + nTrack.Text());
-            lines.push_back("Azimuth:     " + Angle(nTrack.Value() + wpOrigin->MagVar));
-        }
-        lines.push_back("Distance:    " + nDistDirect.Text() + " " + btDNM.Caption());
-        lines.push_back("Calculated position");
-        AddPositionPair(lines, *wpCalc);
-    } else {
-        lines.push_back("POINT BETWEEN ORIGIN AND DESTINATION");
-        lines.push_back("Origin");
-        AddPositionPair(lines, *wpOrigin);
-        lines.push_back("Destination");
-        AddPositionPair(lines, *wpDest);
-        lines.push_back("Parameters");
-        lines.push_back("Azimuth:     " + nTrack.Text());
-        lines.push_back("Distance:    " + nDistDirect.Text() + " " + btDNM.Caption());
-        lines.push_back("Calculated position");
-        AddPositionPair(lines, *wpCalc);
-        if (!ePXLat.Hint().empty()) lines.push_back(FormatText("- %s", {ePXLat.Hint()}));
+        const InverseJob job{PointOf(*wpOrigin), PointOf(*wpDest), style.declination};
+        return InverseReport(job, SolveInverse(job), ValidUnitIndex(btSI.Tag()), style);
     }
-    lines.push_back(kReportRule);
-    return lines;
+    const EntryTexts entries{nTrack.Text(), nDistDirect.Text(), btDNM.Caption()};
+    if (dctFMOrigin) {
+        const DirectJob job = DirectJobOfControls();
+        return DirectReport(job, SolveDirect(job), entries, style);
+    }
+    const BetweenJob job = BetweenJobOfControls();
+    return BetweenReport(job, SolveBetween(job), entries, style);
 }
 
 void TfoCalc::btCopyResClick(TControlModel* sender) {
     if (dFAZ.Text().empty()) ChgValues(sender);
     const int tag = sender != nullptr ? sender->Tag() : 0;
-    std::string text;
-    for (const std::string& line : BuildReport(tag)) text += line + "\r\n";
-    desktop_.SetClipboardText(text);
+    desktop_.SetClipboardText(JoinReport(BuildReport(tag), "\r\n"));
 }
 
 // ---- Map links ----

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "calc/Calculation.h"
+#include "calc/Report.h"
 #include "geodesy/uCalcs.h"
+#include "settings/SettingsStore.h"
 #include "window/Controls.h"
 #include "window/DesktopServices.h"
-#include "settings/SettingsStore.h"
 #include "window/VersInfo.h"
 
 namespace zentrovia {
@@ -111,10 +113,14 @@ public:
 
     // ---- Clipboard report and map links ----
     void btCopyResClick(TControlModel* sender);
+    // The report of the results (tag 1) or of the calculated position (tag 0), line by line.
     std::vector<std::string> BuildReport(int tag);
-    // Building blocks of the reports, also for the command line's declination report.
-    void AddDeclinationLines(std::vector<std::string>& lines) const;
-    void AddPositionPair(std::vector<std::string>& lines, const TWPRec& position) const;
+    // The declination choice, the calculated position's job and the report's style as the
+    // controls and the selectors hold them now.
+    DeclinationChoice CurrentDeclination() const;
+    DirectJob DirectJobOfControls() const;
+    BetweenJob BetweenJobOfControls() const;
+    ReportStyle CurrentReportStyle() const;
     void acGMShowOrigExecute(TControlModel* sender);
     std::string MapAddress(int tag) const;
 
@@ -223,9 +229,7 @@ private:
     void BuildCopyAsItems();
     void ConfigureCoordinateEdits();
     void SetTrueBearingState();
-    void ShowVariation(TControlModel& label, TWPRec& position);
-    std::string ComputedVariationText(const TWPRec& position, const TControlModel& label) const;
-    std::string Angle(double x) const;
+    void ShowVariation(TControlModel& label, TWPRec& position, const Outcome<double>& variation);
     void WritePositionEdits(bool origin, const TWPRec& position);
     const TWPRec* CopyAsPosition(int position) const;
     std::string WithLocator(const std::string& longHint) const;

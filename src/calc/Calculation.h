@@ -1,0 +1,112 @@
+// The calculation: a job in, a result out. Every quantity of a result is either a value or a
+// stated failure; a failure never travels as a number (a cleared position, a variation of 0).
+// No program-wide state is read or written here: the declination choice comes with the job.
+//
+// Units: angles in degrees (latitudes north positive, longitudes east positive, azimuths clockwise
+// from true north), distances in metres, altitudes in km.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "magnetic/Declination.h"
+
+namespace zentrovia {
+
+struct GeoPoint {
+    double latDeg = 0;  // -90..90
+    double lonDeg = 0;  // -180..180
+};
+
+// Why a quantity has no value.
+enum class Failure {
+    None,
+    NotRequested,        // no declination model chosen
+    IdenticalPositions,  // the azimuths of a line of length 0
+    NoVariation,         // the model gives no variation for this position and date
+    DirectFailed,        // the direct solution has no answer (an arithmetic fault)
+    InvalidInput,        // a latitude outside -90..90, a value that is not finite
+};
+
+// The message a user reads for a failure ("no variation for this position and date", ...).
+const char* FailureText(Failure failure);
+
+// A value or the reason it has none.
+template <class T>
+struct Outcome {
+    std::optional<T> value;
+    Failure failure = Failure::None;
+
+    static Outcome Of(T v) { return Outcome{std::move(v), Failure::None}; }
+    static Outcome Failed(Failure why) { return Outcome{std::nullopt, why}; }
+    explicit operator bool() const { return value.has_value(); }
+    const T& operator*() const { return *value; }
+    const T* operator->() const { return &*value; }
+};
+
+// A distance entered in a unit (0 NM, 1 km, 2 m, 3 ft, 4 mi; others as NM) in metres.
+double DistanceToM(double value, int unit);
+
+// ---- Inverse: azimuths and distance between two positions ----
+
+struct InverseJob {
+    GeoPoint origin, destination;
+    DeclinationChoice declination;
+};
+
+struct InverseResult {
+    Outcome<double> originVariation, destinationVariation;  // NotRequested without a model
+    // 0..360 as the solution gives them: a due-north azimuth may come out as 360.
+    Outcome<double> fwdAzDeg, backAzDeg;
+    Outcome<double> distM;  // 0 for identical positions
+    // Magnetic bearings: each true azimuth minus the variation at its own starting point.
+    Outcome<double> fwdMagDeg, backMagDeg;
+};
+
+InverseResult SolveInverse(const InverseJob& job);
+
+// ---- Direct: the position reached from the Origin along an azimuth ----
+
+struct DirectJob {
+    GeoPoint origin;
+    double azDeg = 0;         // true, or magnetic when azMagnetic
+    bool azMagnetic = false;  // the azimuth is a magnetic bearing at the Origin
+    double distM = 0;         // negative goes backwards (along azDeg + 180)
+    DeclinationChoice declination;
+};
+
+struct DirectResult {
+    Outcome<double> originVariation;
+    Outcome<double>
+        trueAzDeg;  // the true azimuth of the job, 0..360 (before any turn for a negative distance)
+    Outcome<GeoPoint> position;
+};
+
+DirectResult SolveDirect(const DirectJob& job);
+
+// ---- Between: a point along the geodesic from the Origin towards the Destination ----
+
+enum class BetweenRemark { None, BeforeOrigin, BeyondDestination };
+
+// "Calc PSN is before Origin", "Calc PSN is beyond Destination", or empty.
+const char* BetweenRemarkText(BetweenRemark remark);
+
+struct BetweenJob {
+    GeoPoint origin, destination;
+    double distM = 0;  // from the Origin; negative lies behind it
+};
+
+struct BetweenResult {
+    Outcome<double> fwdAzDeg;  // the line's azimuth at the Origin
+    Outcome<double> lineM;     // the line's length
+    Outcome<GeoPoint> position;
+    BetweenRemark remark = BetweenRemark::None;
+};
+
+BetweenResult SolveBetween(const BetweenJob& job);
+
+// ---- Declination at one position ----
+
+Outcome<double> SolveDeclination(const GeoPoint& position, const DeclinationChoice& choice);
+
+}  // namespace zentrovia

@@ -1,0 +1,181 @@
+// The report renderer.
+#include "calc/Report.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geodesy/NumFormat.h"
+#include "geodesy/uCalcs.h"
+
+namespace zentrovia {
+
+namespace {
+
+const char* const kReportRule = "-----------------------------";
+
+std::string Picture(const char* picture, double value) {
+    return std::isfinite(value) ? FormatFloat(picture, value) : std::string();
+}
+
+std::string AngleText(const Outcome<double>& angle) {
+    return angle ? Picture("000.000", NormAz(*angle, 0)) : std::string();
+}
+
+void AddPositionPair(std::vector<std::string>& lines, const Outcome<GeoPoint>& position,
+                     const ReportStyle& style) {
+    std::string lat, lon;
+    if (position) {
+        TWPRec r;
+        r.SetDeg(position->latDeg, position->lonDeg);
+        lat = r.LatText(style.coordFormat);
+        lon = r.LonText(style.coordFormat);
+    }
+    lines.push_back(FormatText("%-13s%s", {"Latitude:", lat}));
+    lines.push_back(FormatText("%-13s%s", {"Longitude:", lon}));
+}
+
+void AddPositionPair(std::vector<std::string>& lines, const GeoPoint& position, const ReportStyle& style) {
+    AddPositionPair(lines, Outcome<GeoPoint>::Of(position), style);
+}
+
+void AddDeclinationLines(std::vector<std::string>& lines, const ReportStyle& style) {
+    if (!style.dateChosen) return;
+    const DeclinationChoice& d = style.declination;
+    if (d.model != DeclinationModel::None)
+        lines.push_back(FormatText("Declination: %0.1f %s", {d.decYear, DeclinationModelName(d)}));
+    if (d.altKm > 0) lines.push_back(FormatText("Altitude:      %0.3f km MSL", {d.altKm}));
+}
+
+bool MagneticShown(const ReportStyle& style) {
+    return style.dateChosen && style.declination.model != DeclinationModel::None;
+}
+
+std::string VariationLine(const Outcome<double>& variation, int decimals) {
+    return variation ? VariationText(*variation, decimals) : std::string();
+}
+
+}  // namespace
+
+std::string DistanceText(double distM, int unit) {
+    switch (unit) {
+        case 1:
+            return Picture("#,##0.000", MToKm(distM));
+        case 2:
+            return Picture("#,##0.00", distM);
+        case 3:
+            return Picture("#,##0.00", MToFt(distM));
+        case 4:
+            return Picture("#,##0.000", MToMi(distM));
+        default:
+            return Picture("#,##0.000", MToNM(distM));
+    }
+}
+
+std::string EntryText(double value, int decimals) {
+    std::string picture = "0";
+    if (decimals > 0)
+        picture += "." + std::string(static_cast<size_t>(std::min(decimals, kMaxDecimals)), '0');
+    return FormatFloat(picture, value);
+}
+
+std::string VariationText(double variationDeg, int decimals) {
+    TWPRec r;
+    r.SetDeg(0, 0);
+    r.MagVar = variationDeg;
+    return r.MagVarText(decimals);
+}
+
+std::vector<std::string> InverseReport(const InverseJob& job, const InverseResult& result, int unit,
+                                       const ReportStyle& style) {
+    std::vector<std::string> lines;
+    lines.push_back("BEARING AND DISTANCE BETWEEN");
+    AddDeclinationLines(lines, style);
+    lines.push_back("Origin");
+    AddPositionPair(lines, job.origin, style);
+    lines.push_back("Destination");
+    AddPositionPair(lines, job.destination, style);
+    const bool magnetic = MagneticShown(style);
+    if (magnetic) {
+        // Destination first, then Origin; the bearings below take Origin first.
+        lines.push_back("Mag Decl:    " + VariationLine(result.destinationVariation, style.magVarDecimals));
+        lines.push_back("Mag Decl:    " + VariationLine(result.originVariation, style.magVarDecimals));
+    }
+    lines.push_back("Azimuth (GEO)");
+    lines.push_back("Forward:     " + AngleText(result.fwdAzDeg));
+    lines.push_back("Back:        " + AngleText(result.backAzDeg));
+    if (magnetic) {
+        lines.push_back("Bearing (MAG)");
+        lines.push_back("Forward:     " + AngleText(result.fwdMagDeg));
+        lines.push_back("Back:        " + AngleText(result.backMagDeg));
+    }
+    const double distM = result.distM ? *result.distM : NAN;
+    lines.push_back("Distance:    " + DistanceText(distM, unit) + " " + DistanceUnit(unit).label);
+    lines.push_back("Other units");
+    lines.push_back("NM:          " + Picture("#,##0.00000", MToNM(distM)));
+    const char* metricPicture = distM > 100000 ? "#,##0.00" : "#,##0.00000";
+    lines.push_back("Metres:      " + Picture(metricPicture, distM));
+    lines.push_back("ft:          " + Picture(metricPicture, MToFt(distM)));
+    lines.push_back("mi:          " + Picture("#,##0.00000", MToMi(distM)));
+    lines.push_back(kReportRule);
+    return lines;
+}
+
+std::vector<std::string> DirectReport(const DirectJob& job, const DirectResult& result,
+                                      const EntryTexts& entries, const ReportStyle& style) {
+    std::vector<std::string> lines;
+    lines.push_back("DIRECT FROM ORIGIN");
+    if (job.azMagnetic) AddDeclinationLines(lines, style);
+    lines.push_back("Origin");
+    AddPositionPair(lines, job.origin, style);
+    lines.push_back("Parameters");
+    if (!job.azMagnetic) {
+        lines.push_back("Azimuth:     " + entries.azimuth);
+    } else {
+        lines.push_back("Mag bearing: " + entries.azimuth);
+        lines.push_back("Azimuth:     " + AngleText(result.trueAzDeg));
+    }
+    lines.push_back("Distance:    " + entries.distance + " " + entries.unitLabel);
+    lines.push_back("Calculated position");
+    AddPositionPair(lines, result.position, style);
+    lines.push_back(kReportRule);
+    return lines;
+}
+
+std::vector<std::string> BetweenReport(const BetweenJob& job, const BetweenResult& result,
+                                       const EntryTexts& entries, const ReportStyle& style) {
+    std::vector<std::string> lines;
+    lines.push_back("POINT BETWEEN ORIGIN AND DESTINATION");
+    lines.push_back("Origin");
+    AddPositionPair(lines, job.origin, style);
+    lines.push_back("Destination");
+    AddPositionPair(lines, job.destination, style);
+    lines.push_back("Parameters");
+    lines.push_back("Azimuth:     " + entries.azimuth);
+    lines.push_back("Distance:    " + entries.distance + " " + entries.unitLabel);
+    lines.push_back("Calculated position");
+    AddPositionPair(lines, result.position, style);
+    if (result.remark != BetweenRemark::None)
+        lines.push_back(FormatText("- %s", {BetweenRemarkText(result.remark)}));
+    lines.push_back(kReportRule);
+    return lines;
+}
+
+std::vector<std::string> DeclinationReport(const GeoPoint& position, const Outcome<double>& variation,
+                                           const ReportStyle& style) {
+    std::vector<std::string> lines;
+    lines.push_back("DECLINATION");
+    AddDeclinationLines(lines, style);
+    lines.push_back("Position");
+    AddPositionPair(lines, position, style);
+    lines.push_back("Mag Decl:    " + (variation ? VariationText(*variation, style.magVarDecimals) : "???"));
+    lines.push_back(kReportRule);
+    return lines;
+}
+
+std::string JoinReport(const std::vector<std::string>& lines, const char* lineEnd) {
+    std::string text;
+    for (const std::string& line : lines) text.append(line).append(lineEnd);
+    return text;
+}
+
+}  // namespace zentrovia

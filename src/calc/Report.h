@@ -1,0 +1,52 @@
+// The plain-text report of a calculation, line by line: what the window's Copy buttons put on the
+// clipboard (lines ended by CR LF) and what the command line prints (LF). Numbers are written with
+// the process's number separators, as the window shows them; a quantity that failed leaves its
+// text empty, never a number standing in for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/Calculation.h"
+
+namespace zentrovia {
+
+struct ReportStyle {
+    std::uint8_t coordFormat = 0;   // 0 DMS, 1 DM, 2 decimal degrees
+    int magVarDecimals = 1;         // decimals of a variation text
+    bool dateChosen = true;         // a declination date option is set: the declination lines appear
+    DeclinationChoice declination;  // the model, generation, date and altitude the results used
+};
+
+// The direct and between reports repeat the entries as the user sees them.
+struct EntryTexts {
+    std::string azimuth;    // "45.000"
+    std::string distance;   // "10.00000"
+    std::string unitLabel;  // "NM"
+};
+
+// The distance as the result field shows it: "#,##0.000" in NM, km and mi, "#,##0.00" in m and ft.
+// unit: 0 NM, 1 km, 2 m, 3 ft, 4 mi (others as NM). Empty for a value that is not finite.
+std::string DistanceText(double distM, int unit);
+
+// A number as a numeric entry field shows it with `decimals` decimals ("45.000").
+std::string EntryText(double value, int decimals);
+
+// "3.5° W" for a variation in degrees (east positive).
+std::string VariationText(double variationDeg, int decimals);
+
+std::vector<std::string> InverseReport(const InverseJob& job, const InverseResult& result, int unit,
+                                       const ReportStyle& style);
+std::vector<std::string> DirectReport(const DirectJob& job, const DirectResult& result,
+                                      const EntryTexts& entries, const ReportStyle& style);
+std::vector<std::string> BetweenReport(const BetweenJob& job, const BetweenResult& result,
+                                       const EntryTexts& entries, const ReportStyle& style);
+// The declination report of the command line; a variation that failed shows as "???".
+std::vector<std::string> DeclinationReport(const GeoPoint& position, const Outcome<double>& variation,
+                                           const ReportStyle& style);
+
+// The lines joined, each followed by `lineEnd`.
+std::string JoinReport(const std::vector<std::string>& lines, const char* lineEnd);
+
+}  // namespace zentrovia

@@ -1,0 +1,65 @@
+// Declination for an explicit model choice.
+#include "magnetic/Declination.h"
+
+#include <cmath>
+
+#include "geodesy/FpGuard.h"
+#include "geodesy/uCalcs.h"
+#include "magnetic/uIGRF.h"
+#include "magnetic/uWMM.h"
+
+namespace zentrovia {
+
+DeclinationModel DeclinationModelFromCode(std::int32_t code) {
+    return code == 11 ? DeclinationModel::Igrf : code == 12 ? DeclinationModel::Wmm : DeclinationModel::None;
+}
+
+std::int32_t DeclinationModelCode(DeclinationModel model) {
+    return model == DeclinationModel::Igrf ? 11 : model == DeclinationModel::Wmm ? 12 : 10;
+}
+
+bool DeclinationCoversDate(const DeclinationChoice& choice) {
+    const double y = choice.decYear;
+    switch (choice.model) {
+        case DeclinationModel::Igrf:
+            return y >= 2000.0 && y <= IGRF_LastDate(choice.igrfGeneration);
+        case DeclinationModel::Wmm:
+            return y >= 2010.0 && y <= 2030.0;
+        default:
+            return false;
+    }
+}
+
+std::string DeclinationModelName(const DeclinationChoice& choice) {
+    switch (choice.model) {
+        case DeclinationModel::Igrf:
+            return "IGRF-" + std::to_string(choice.igrfGeneration);
+        case DeclinationModel::Wmm:
+            return WMM_ModelName(choice.decYear);
+        default:
+            return std::string();
+    }
+}
+
+std::optional<double> DeclinationAt(const TWPRec& position, const DeclinationChoice& choice) {
+    if (choice.model == DeclinationModel::None) return std::nullopt;
+    if (!position.Valid) return std::nullopt;
+    if (!(choice.decYear > 0)) return std::nullopt;  // also a year that is not a number
+
+    FpGuard guard;
+    double declination = 0;
+    bool ok = false;
+    if (choice.model == DeclinationModel::Igrf) {
+        double X = 0, Y = 0, Z = 0, F = 0;
+        // Both models take the altitude as height above the ellipsoid (no geoid correction).
+        ok = IGRF_SynthesisOf(choice.igrfGeneration, choice.decYear, choice.altKm, 90 - position.LatDeg(),
+                              position.LonDeg(), X, Y, Z, F);
+        if (ok) declination = Rad2Deg(ArcTan2(Y, X));
+    } else {
+        ok = WMM_MagVar(position, declination, choice.decYear, choice.altKm);
+    }
+    if (!ok || guard.Faulted() || !std::isfinite(declination)) return std::nullopt;
+    return declination;
+}
+
+}  // namespace zentrovia

@@ -1,0 +1,211 @@
+// TfoCalc's declination options: the model, the IGRF generation, the date option, and the
+// bearing buttons that switch between true azimuths and magnetic bearings.
+#include "geodesy/NumFormat.h"
+#include "magnetic/uIGRF.h"
+#include "magnetic/uWMM.h"
+#include "window/Tstinv.h"
+#include "window/TstinvTexts.h"
+
+namespace zentrovia {
+
+namespace {
+
+bool HasModel() { return deklModel == 11 || deklModel == 12; }
+
+}  // namespace
+
+void TfoCalc::acNo_DeklExecute(TControlModel* sender) {
+    if (sender == nullptr) return;
+    const int tag = sender->Tag();
+    if (tag != 10 && tag != 11 && tag != 12) return;
+    deklModel = tag;
+    acD0Click(nullptr);
+    ApplyMagVarSettings();
+}
+
+void TfoCalc::acIGRF12Execute(TControlModel* sender) {
+    if (sender == nullptr) return;
+    const int tag = sender->Tag();
+    if (tag < 12 || tag > 14) return;
+    igrfGeneration = static_cast<std::uint8_t>(tag);
+    ApplyMagVarSettings();
+}
+
+void TfoCalc::SetTrueBearingState() {
+    for (TControlModel* b : {&btGEORes, &btGEO}) {
+        b->SetCaption("GEO");
+        b->SetTag(0);
+        b->SetEnabled(false);
+    }
+    lbBrg.SetCaption("Azimuth =");
+    nTrack.SetHint(kTrackTrueHint);
+    dFAZ.SetHint(kAzimuthOrigDest);
+    dBAZ.SetHint(kAzimuthDestOrig);
+    g3.SetColor(kParentColor);
+    gbDirect.SetColor(kParentColor);
+}
+
+void TfoCalc::acD0Click(TControlModel* sender) {
+    if (sender != nullptr) magVarDate = sender->Tag();
+    if (HasModel()) {
+        if (deklModel == 11) {
+            // With IGRF the date never lies after 1 January of the generation's last year L.
+            int lastYear = 0, lastOption = 0;
+            switch (igrfGeneration) {
+                case 12:
+                    lastYear = 2020, lastOption = 3;
+                    break;
+                case 13:
+                    lastYear = 2025, lastOption = 4;
+                    break;
+                case 14:
+                    lastYear = 2030, lastOption = 5;
+                    break;
+                default:
+                    break;
+            }
+            if (lastOption != 0) {
+                const double todayYear = DateToDecimalYear(desktop_.Today());
+                if (magVarDate > lastOption || magVarYear > lastYear ||
+                    ((magVarDate == 1 || magVarDate == 2) && todayYear > lastYear))
+                    magVarDate = lastOption;
+            }
+        }
+        btGEORes.SetEnabled(true);
+        btGEO.SetEnabled(dctFMOrigin);
+    } else {
+        SetTrueBearingState();
+    }
+    ApplyMagVarSettings();
+}
+
+void TfoCalc::ApplyMagVarSettings() {
+    TControlModel* generations[] = {&acIGRF12, &acIGRF13, &acIGRF14};
+    TControlModel* dates[] = {&acD1, &acD2, &acD3, &acD4, &acD5};
+    for (TControlModel* g : generations) {
+        g->SetChecked(false);
+        g->SetEnabled(false);
+    }
+    for (TControlModel* d : dates) d->SetChecked(false);
+    pnModel.SetCaption("");
+    acNo_Dekl.SetChecked(false);
+    acUseIGRF.SetChecked(false);
+    acUseWMM.SetChecked(false);
+
+    switch (deklModel) {
+        case 10:
+            acNo_Dekl.SetChecked(true);
+            break;
+        case 11:
+            acUseIGRF.SetChecked(true);
+            pnModel.SetCaption(FormatText("IGRF-%d", {static_cast<int>(igrfGeneration)}));
+            for (TControlModel* g : generations) {
+                g->SetEnabled(true);
+                g->SetChecked(g->Tag() == igrfGeneration);
+            }
+            break;
+        case 12:
+            acUseWMM.SetChecked(true);
+            pnModel.SetCaption("WMM");
+            break;
+        default:
+            break;
+    }
+
+    pnDate.SetCaption("");
+    if (HasModel()) {
+        for (TControlModel* d : dates) {
+            d->SetEnabled(true);
+            d->SetChecked(d->Tag() == magVarDate);
+        }
+        if (deklModel == 11) {
+            if (igrfGeneration == 12 && magVarYear > 2020) magVarDate = 3;
+            if (igrfGeneration == 13 && magVarYear > 2025) magVarDate = 4;
+            if (igrfGeneration == 14 && magVarYear > 2030) magVarDate = 5;
+        }
+        int day = 0, month = 0, year = 0;
+        switch (magVarDate) {
+            case 1:
+                DecodeDate(desktop_.Today(), year, month, day);
+                magVarYear = DecimalYear(day, month, year);
+                break;
+            case 2:
+                DecodeDate(desktop_.Today(), year, month, day);
+                magVarYear = DecimalYear(1, 1, year);
+                break;
+            case 3:
+                magVarYear = 2020.0;
+                break;
+            case 4:
+                magVarYear = 2025.0;
+                break;
+            case 5:
+                magVarYear = 2030.0;
+                break;
+            case 10:
+                magVarYear = specialDate;
+                break;
+            default:
+                break;
+        }
+        if (magVarYear > 0) pnDate.SetCaption(FormatText("%0.1f", {magVarYear}));
+        if (deklModel == 12) pnModel.SetCaption(WMM_ModelName(magVarYear));
+    } else {
+        for (TControlModel* d : dates) d->SetEnabled(false);
+    }
+    ChgValues(nullptr);
+}
+
+void TfoCalc::tbIGRFPopup(TControlModel* sender) {
+    (void)sender;
+    ApplyMagVarSettings();
+}
+
+void TfoCalc::btGEOResClick(TControlModel* sender) {
+    if (btGEORes.Caption() != "GEO") {
+        btGEORes.SetCaption("GEO");
+        btGEORes.SetTag(0);
+        dFAZ.SetHint(kAzimuthOrigDest);
+        dBAZ.SetHint(kAzimuthDestOrig);
+        g3.SetColor(kParentColor);
+    } else {
+        btGEORes.SetCaption("MAG");
+        btGEORes.SetTag(1);
+        dFAZ.SetHint("Mag bearing from Origin to Destination");
+        dBAZ.SetHint("Mag bearing from Destination to Origin");
+        g3.SetColor(kMagneticGreen);
+    }
+    ChgValues(sender);
+}
+
+void TfoCalc::btGEOClick(TControlModel* sender) {
+    if (FoldName(btGEO.Caption()) == "geo") {
+        btGEO.SetCaption("MAG");
+        btGEO.SetTag(1);
+        nTrack.SetHint("Mag bearing in degrees");
+        lbBrg.SetCaption("Mag brg =");
+        gbDirect.SetColor(kMagneticGreen);
+    } else {
+        btGEO.SetCaption("GEO");
+        btGEO.SetTag(0);
+        nTrack.SetHint(kTrackTrueHint);
+        lbBrg.SetCaption("Azimuth =");
+        gbDirect.SetColor(kParentColor);
+    }
+    ChgValues(sender);  // the number in nTrack is not converted
+}
+
+void TfoCalc::pnHintDblClick(TControlModel* sender) { (void)sender; }
+
+void TfoCalc::cbOnTopClick(TControlModel* sender) {
+    (void)sender;
+    acOnTop.SetChecked(!acOnTop.Checked());
+    desktop_.SetStayOnTop(acOnTop.Checked());
+}
+
+void TfoCalc::acExitExecute(TControlModel* sender) {
+    (void)sender;
+    desktop_.CloseMainWindow();
+}
+
+}  // namespace zentrovia

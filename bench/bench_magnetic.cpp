@@ -90,7 +90,6 @@ namespace {
 
 void BM_IGRF_Synthesis(benchmark::State& state) {
     const auto generation = static_cast<std::uint8_t>(state.range(0));
-    igrfGeneration = generation;
     const double lastYear = generation == 12 ? 2019.99 : generation == 13 ? 2024.99 : 2029.99;
     const auto& pts = Points();
     size_t i = 0;
@@ -98,12 +97,11 @@ void BM_IGRF_Synthesis(benchmark::State& state) {
         const Point& p = pts[i++ & 255];
         double X, Y, Z, F;
         const double year = 2000.0 + std::fmod(p.year - 2000.0, lastYear - 2000.0);
-        const bool ok = IGRF_Synthesis(year, p.altKm, 90 - p.latDeg, p.lonDeg, X, Y, Z, F);
+        const bool ok = IGRF_SynthesisOf(generation, year, p.altKm, 90 - p.latDeg, p.lonDeg, X, Y, Z, F);
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(X);
         benchmark::DoNotOptimize(Y);
     }
-    igrfGeneration = 12;
 }
 
 void BM_Zentrovia_WMM_MagVar(benchmark::State& state) {

@@ -3,6 +3,8 @@
 
 #include <GeographicLib/Geodesic.hpp>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "geodesy/DMSConv.h"
 #include "geodesy/uCalcs.h"
@@ -171,6 +173,49 @@ TEST(Direct, RoundTripsAgainstTheExactGeodesic) {
         EXPECT_NEAR(dest.Lat, lat2, 1e-8) << c.lat << "," << c.lon << " az " << c.az;
         EXPECT_LT(AzDiff(dest.Lon, lon2), 1e-8) << c.lat << "," << c.lon << " az " << c.az;
         EXPECT_LE(std::fabs(dest.Lon), 180.0);
+    }
+}
+
+// Fault guarded: past an angular distance of about 4 rad the iteration bounced by one rounding step
+// of sigma until its pass limit, and the window showed nothing (the command line N 00.00000000).
+TEST(Direct, LongLineThatDidNotSettleGivesThePosition) {
+    TWPRec start, dest;
+    start.SetDeg(52.01452291, 124.59793725);
+    ASSERT_TRUE(start.Direct(dest, 226.861, 36128639.007));
+    EXPECT_TRUE(dest.Valid);
+    // GeodSolve -p 9: 62.594205083 -170.576741293
+    EXPECT_NEAR(dest.LatDeg(), 62.594205083, 1e-9);
+    EXPECT_NEAR(dest.LonDeg(), -170.576741293, 1e-9);
+}
+
+// Every distance the entries accept (up to 999,999,999 NM, many turns round the Earth) gives the
+// position GeographicLib's Direct gives, within 0.2 mm: a fifth of the finest step the window
+// shows (1.1 mm, the eighth decimal of a degree). Vincenty's own drift on long lines reached
+// metres at the entries' upper end.
+TEST(Direct, AnyDistanceAgreesWithTheExactGeodesic) {
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> lat(-89.99999999, 89.99999999), lon(-180, 180), az(0, 360);
+    struct Band {
+        double minM, maxM;
+    };
+    const Band bands[] = {
+        {0, 1000}, {1000, 1e7}, {1e7, 2.5e7}, {2.5e7, 4e7}, {4e7, 1e9}, {1e9, 1e11}, {1e11, 1.852e12},
+    };
+    for (const Band& band : bands) {
+        std::uniform_real_distribution<double> dist(band.minM, band.maxM);
+        for (int i = 0; i < 600; ++i) {
+            const double lat1 = lat(rng), lon1 = lon(rng), azi1 = az(rng), s12 = dist(rng);
+            TWPRec start, dest;
+            start.SetDeg(lat1, lon1);
+            ASSERT_TRUE(start.Direct(dest, azi1, s12)) << lat1 << " " << lon1 << " " << azi1 << " " << s12;
+            ASSERT_TRUE(dest.Valid);
+            ASSERT_LE(std::fabs(dest.Lon), 180.0);
+            double lat2 = 0, lon2 = 0;
+            Reference().Direct(lat1, lon1, azi1, s12, lat2, lon2);
+            double apartM = 0, a1 = 0, a2 = 0;
+            Reference().Inverse(lat2, lon2, dest.LatDeg(), dest.LonDeg(), apartM, a1, a2);
+            EXPECT_LT(apartM, 0.0002) << lat1 << " " << lon1 << " " << azi1 << " " << s12;
+        }
     }
 }
 

@@ -251,6 +251,14 @@ std::string TranslateChars(std::string_view text, std::string_view source, std::
 
 std::string CommaToDot(std::string_view text) { return TranslateChars(text, ",", "."); }
 
+namespace {
+// GeographicLib's exact solutions on the same ellipsoid, made once.
+const GeographicLib::Geodesic& Wgs84Geodesic() {
+    static const GeographicLib::Geodesic geodesic(kWgs84SemiMajorM, kWgs84Flattening);
+    return geodesic;
+}
+}  // namespace
+
 // ---- Inverse solution ----
 //
 // Vincenty (1975) in the National Geodetic Survey's coding (modified Rainsford with Helmert's
@@ -328,9 +336,8 @@ void VincentyInverse(double lat1Rad, double lon1Rad, double lat2Rad, double lon2
     const bool finiteInput =
         std::isfinite(phi1) && std::isfinite(L1) && std::isfinite(phi2) && std::isfinite(L2);
     if ((unsettled || broken) && finiteInput) {
-        static const GeographicLib::Geodesic geodesic(kWgs84SemiMajorM, kWgs84Flattening);
         double s12 = 0, azi1 = 0, azi2 = 0;
-        geodesic.Inverse(Rad2Deg(phi1), Rad2Deg(L1), Rad2Deg(phi2), Rad2Deg(L2), s12, azi1, azi2);
+        Wgs84Geodesic().Inverse(Rad2Deg(phi1), Rad2Deg(L1), Rad2Deg(phi2), Rad2Deg(L2), s12, azi1, azi2);
         fwdAzDeg = NormAz(azi1, 0);
         backAzDeg = NormAz(azi2, 180);
         distM = s12;
@@ -488,7 +495,31 @@ void TWPRec::Inverse(const TWPRec& other, double& fwdAz, double& backAz, double&
     VincentyInverse(LatRad(), LonRad(), other.LatRad(), other.LonRad(), fwdAz, backAz, distM);
 }
 
+namespace {
+
+// The direct solution by GeographicLib's series (to the sixth order in the flattening): right to
+// nanometres at any distance, where Vincenty's drift or do not settle.
+bool ExactDirect(const TWPRec& start, TWPRec& dest, double azDeg, double distM) {
+    const double lat1 = start.LatDeg(), lon1 = start.LonDeg();
+    if (!std::isfinite(lat1) || !std::isfinite(lon1) || !std::isfinite(azDeg) || !std::isfinite(distM) ||
+        std::fabs(lat1) > 90) {
+        dest.Clear();
+        return false;
+    }
+    double lat2 = 0, lon2 = 0;
+    Wgs84Geodesic().Direct(lat1, lon1, azDeg, distM, lat2, lon2);
+    if (!std::isfinite(lat2) || !std::isfinite(lon2)) {
+        dest.Clear();
+        return false;
+    }
+    dest.SetDeg(lat2, lon2);  // GeographicLib gives the longitude within -180..180
+    return true;
+}
+}  // namespace
+
 bool TWPRec::Direct(TWPRec& dest, double azDeg, double distM) const {
+    if (!(std::fabs(distM) <= kVincentyDirectMaxM)) return ExactDirect(*this, dest, azDeg, distM);
+
     const double f = kWgs84Flattening;
     const double a = kWgs84SemiMajorM;
     const double phi1 = LatRad();
@@ -527,10 +558,8 @@ bool TWPRec::Direct(TWPRec& dest, double azDeg, double distM) const {
         ++n;
     } while (std::fabs(sigma - sigmaOld) > kVincentyConvergenceRad && n < kDirectPassLimit);
 
-    if (n == kDirectPassLimit && std::fabs(sigma - sigmaOld) > kVincentyConvergenceRad) {
-        dest.Clear();
-        return false;
-    }
+    if (n == kDirectPassLimit && std::fabs(sigma - sigmaOld) > kVincentyConvergenceRad)
+        return ExactDirect(*this, dest, azDeg, distM);
 
     const double h = cu * cosSigma * cAlpha - su * sinSigma;
     const double phi2 =
@@ -547,9 +576,6 @@ bool TWPRec::Direct(TWPRec& dest, double azDeg, double distM) const {
     dest.SetDeg(Rad2Deg(phi2), Rad2Deg(L2));
     if (dest.Lon > 180) dest.Lon = dest.Lon - 360;
     if (dest.Lon < -180) dest.Lon = dest.Lon + 360;
-    // A distance of many turns (the entry allows 999999999 NM) leaves the longitude far outside
-    // after the one step above; every longitude the program shows lies within -180..180.
-    if (std::fabs(dest.Lon) > 180) dest.Lon = std::remainder(dest.Lon, 360.0);
     return true;
 }
 

@@ -25,6 +25,12 @@ inline constexpr double kWgs84Flattening = 0.003352810664747481;
 inline constexpr double kVincentyConvergenceRad = 5e-16;
 inline constexpr int kInversePassLimit = 40;
 inline constexpr int kDirectPassLimit = 100;
+// The longest line the direct solution leaves to Vincenty's series, in metres: half the
+// circumference of the equator. Their truncation error grows with the distance (about 4.5e-12 of
+// it: under 0.1 mm up to here, 8 m at the 999,999,999 NM the entry accepts), and past an angular
+// distance of about 4 rad the iteration's stop test lies below one rounding step of the angle, so
+// it bounces until its pass limit. Longer lines take GeographicLib's series instead.
+inline constexpr double kVincentyDirectMaxM = 20037508.342789244;
 inline constexpr double kNauticalMileM = 1852.0;
 inline constexpr double kFootM = 0.3048;
 inline constexpr double kStatuteMileM = 1609.344;
@@ -137,6 +143,9 @@ public:
     void Inverse(const TWPRec& other, double& fwdAz, double& backAz, double& distM) const;
     // Position reached along the geodesic from this one; azDeg in degrees, distM 0 or more.
     // False (and dest cleared) when the iteration does not settle or an arithmetic fault occurs.
+    // Vincenty up to kVincentyDirectMaxM; longer lines, and any the iteration cannot settle, are
+    // solved with GeographicLib's Geodesic::Direct (about 15 nm). False, with dest cleared (not
+    // Valid), when no position could be computed.
     bool Direct(TWPRec& dest, double azDeg, double distM) const;
     // Declination at this position for the selected model; MagVar is 0 whenever this is false.
     bool CalcMagVar(double decYear, double altKm);

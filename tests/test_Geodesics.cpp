@@ -131,6 +131,61 @@ TEST(Inverse, AgreesWithTheExactGeodesicOverOrdinaryPairs) {
     }
 }
 
+// Fault guarded: on lines of millimetres Vincenty's azimuth is ill-conditioned and its shown third
+// decimal was wrong (323.988 for the first row, 1 pair in 25 about 1 mm apart). Expected values:
+// GeodSolve -i -E -p 9 on the same decimal degrees; back azimuths are its azi2 + 180.
+TEST(Inverse, ShortLinesMatchTheExactGeodesic) {
+    struct Case {
+        double lat1, lon1, lat2, lon2, fwd, back, dist;
+    };
+    const Case cases[] = {
+        {-43.58810161, -94.5044504, -43.5881016, -94.50445041, 323.987474256, 143.987474263, 0.001373542},
+        {60.33781656, 24.95372994, 60.33781657, 24.95372994, 0.0, 180.0, 0.001114180},
+        {60.33781656, 24.95372994, 60.33781656, 24.95372995, 89.999999996, 270.000000004, 0.000552301},
+        {0.00000001, 179.99999999, -0.00000001, -179.99999999, 134.807554063, 314.807554063, 0.003138071},
+        {89.99999, 10, 89.99999001, 10.00000001, 0.000009990, 180.000010000, 0.001116941},  // at the pole
+        {-12.3456789, 45.6789012, -12.3456788, 45.6789013, 44.513429727, 224.513429706, 0.015513561},
+        {51.477225, -0.001475, 51.477234, -0.00146, 46.144110761, 226.144122496, 1.445220753},
+        {-33.8568, 151.2153, -33.8567, 151.2154, 39.838022116, 219.837966404, 14.445336746},
+        {35, 139, 35.0009, 139, 0.0, 180.0, 99.846524471},
+        {35, 139, 35.008, 139.005, 27.213509023, 207.216377191, 998.007474044},
+    };
+    for (const Case& c : cases) {
+        TWPRec p1, p2;
+        p1.SetDeg(c.lat1, c.lon1);
+        p2.SetDeg(c.lat2, c.lon2);
+        double fwd = -1, back = -1, dist = -1;
+        p1.Inverse(p2, fwd, back, dist);
+        const std::string where = std::to_string(c.lat1) + "," + std::to_string(c.lon1) + " -> " +
+                                  std::to_string(c.lat2) + "," + std::to_string(c.lon2);
+        EXPECT_LT(AzDiff(fwd, c.fwd), 2e-9) << where;
+        EXPECT_LT(AzDiff(back, c.back), 2e-9) << where;
+        EXPECT_NEAR(dist, c.dist, 1e-8) << where;
+    }
+}
+
+// Lines from a millimetre to a few kilometres, where the exact solution hands over to Vincenty's:
+// both azimuths within 1e-9 degree of GeographicLib's, the distance within a micrometre.
+TEST(Inverse, AnyShortLineAgreesWithTheExactGeodesic) {
+    std::mt19937_64 rng(1213);
+    std::uniform_real_distribution<double> lat(-89.9, 89.9), lon(-180, 180), az(0, 360), logLen(-3, 3.5);
+    for (int i = 0; i < 3000; ++i) {
+        const double lat1 = lat(rng), lon1 = lon(rng), azi = az(rng), len = std::pow(10, logLen(rng));
+        double lat2 = 0, lon2 = 0;
+        Reference().Direct(lat1, lon1, azi, len, lat2, lon2);
+        TWPRec p1, p2;
+        p1.SetDeg(lat1, lon1);
+        p2.SetDeg(lat2, lon2);
+        double fwd = 0, back = 0, dist = 0;
+        p1.Inverse(p2, fwd, back, dist);
+        double s12 = 0, azi1 = 0, azi2 = 0;
+        Reference().Inverse(lat1, lon1, lat2, lon2, s12, azi1, azi2);
+        EXPECT_LT(AzDiff(fwd, azi1), 1e-9) << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
+        EXPECT_LT(AzDiff(back, azi2 + 180), 1e-9) << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
+        EXPECT_NEAR(dist, s12, 1e-6) << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
+    }
+}
+
 TEST(Direct, WorkedExamples) {
     struct Case {
         double lat, lon, az, dist, expLat, expLon;

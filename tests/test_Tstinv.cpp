@@ -108,6 +108,27 @@ TEST_F(Recompute, IdenticalPositionsBeepAndKeepTheAzimuths) {
     EXPECT_NE(f.ePXLat.Text(), "");  // the calculated position is still computed
 }
 
+TEST_F(Recompute, MillimetreLineShowsTheExactAzimuths) {
+    // Regression: Vincenty's azimuth on a line of 1.4 mm showed 323.988; the exact geodesic gives
+    // 323.987474 forward and 143.987474 back (GeodSolve -i -E).
+    TfoCalc& f = Start();
+    f.acD.Execute();
+    f.OLatD.UserType("43.58810161");
+    f.OLonD.UserType("94.5044504");
+    f.DLatD.UserType("43.5881016");
+    f.DLonD.UserType("94.50445041");
+    f.btOLat.Click();
+    f.btOLon.Click();
+    f.btDLat.Click();
+    f.btDLon.Click();
+    ASSERT_EQ(f.btOLat.Caption() + f.btOLon.Caption() + f.btDLat.Caption() + f.btDLon.Caption(), "SWSW");
+    EXPECT_EQ(f.dFAZ.Text(), "323.987");
+    EXPECT_EQ(f.dBAZ.Text(), "143.987");
+    f.btSI.Click();
+    f.btSI.Click();  // metres
+    EXPECT_EQ(f.eDIST.Text(), "0.00");
+}
+
 TEST_F(Recompute, HemisphereButtons) {
     TfoCalc& f = Start();
     f.btOLat.Click();

@@ -265,8 +265,22 @@ const GeographicLib::Geodesic& Wgs84Geodesic() {
 // elliptical terms). Every expression keeps the published order of operations: it decides the
 // last bits of the results.
 
-void VincentyInverse(double lat1Rad, double lon1Rad, double lat2Rad, double lon2Rad, double& fwdAzDeg,
-                     double& backAzDeg, double& distM) {
+namespace {
+// GeographicLib's inverse, on degrees as the caller holds them: on a line of millimetres even the
+// nanometre of a round trip through radians would move the azimuth by 1e-5 degree.
+void ExactInverse(double lat1, double lon1, double lat2, double lon2, double& fwdAzDeg, double& backAzDeg,
+                  double& distM) {
+    double s12 = 0, azi1 = 0, azi2 = 0;
+    Wgs84Geodesic().Inverse(lat1, lon1, lat2, lon2, s12, azi1, azi2);
+    fwdAzDeg = NormAz(azi1, 0);
+    backAzDeg = NormAz(azi2, 180);
+    distM = s12;
+}
+
+// Vincenty's passes; false where their results cannot be trusted and the exact geodesic must be
+// solved instead.
+bool VincentyInversePasses(double lat1Rad, double lon1Rad, double lat2Rad, double lon2Rad, double& fwdAzDeg,
+                           double& backAzDeg, double& distM) {
     const double f = kWgs84Flattening;
     const double a = kWgs84SemiMajorM;
     const double phi1 = lat1Rad, L1 = lon1Rad, phi2 = lat2Rad, L2 = lon2Rad;
@@ -275,7 +289,7 @@ void VincentyInverse(double lat1Rad, double lon1Rad, double lat2Rad, double lon2
         fwdAzDeg = 0;
         backAzDeg = 180;
         distM = 0;
-        return;
+        return true;
     }
 
     const double r = 1 - f;
@@ -329,19 +343,24 @@ void VincentyInverse(double lat1Rad, double lon1Rad, double lat2Rad, double lon2
             a * r;
 
     // Nearly antipodal points: the iteration did not settle within its passes (or ran into 0/0),
-    // and its numbers can be tens of kilometres and any angle off. Solve the same geodesic
-    // exactly instead.
+    // and its numbers can be tens of kilometres and any angle off.
     const bool unsettled = std::fabs(lambdaOld - lambda) > kVincentyConvergenceRad;
     const bool broken = !std::isfinite(fwdAzDeg) || !std::isfinite(backAzDeg) || !std::isfinite(distM);
+    // Short lines: the azimuth comes from q = b - s1·c2·cos(lambda), a difference of two nearly
+    // equal numbers of about 1, so its error grows as the line shrinks: 5e-10 degree at 1 km,
+    // 5e-4 degree (the shown third decimal) at 1 mm.
+    const bool shortLine = distM < kVincentyInverseMinM;
     const bool finiteInput =
         std::isfinite(phi1) && std::isfinite(L1) && std::isfinite(phi2) && std::isfinite(L2);
-    if ((unsettled || broken) && finiteInput) {
-        double s12 = 0, azi1 = 0, azi2 = 0;
-        Wgs84Geodesic().Inverse(Rad2Deg(phi1), Rad2Deg(L1), Rad2Deg(phi2), Rad2Deg(L2), s12, azi1, azi2);
-        fwdAzDeg = NormAz(azi1, 0);
-        backAzDeg = NormAz(azi2, 180);
-        distM = s12;
-    }
+    return !((unsettled || broken || shortLine) && finiteInput);
+}
+}  // namespace
+
+void VincentyInverse(double lat1Rad, double lon1Rad, double lat2Rad, double lon2Rad, double& fwdAzDeg,
+                     double& backAzDeg, double& distM) {
+    if (!VincentyInversePasses(lat1Rad, lon1Rad, lat2Rad, lon2Rad, fwdAzDeg, backAzDeg, distM))
+        ExactInverse(Rad2Deg(lat1Rad), Rad2Deg(lon1Rad), Rad2Deg(lat2Rad), Rad2Deg(lon2Rad), fwdAzDeg,
+                     backAzDeg, distM);
 }
 
 // ---- TWPRec ----
@@ -492,7 +511,8 @@ bool TWPRec::SameAs(const TWPRec& other) const {
 }
 
 void TWPRec::Inverse(const TWPRec& other, double& fwdAz, double& backAz, double& distM) const {
-    VincentyInverse(LatRad(), LonRad(), other.LatRad(), other.LonRad(), fwdAz, backAz, distM);
+    if (!VincentyInversePasses(LatRad(), LonRad(), other.LatRad(), other.LonRad(), fwdAz, backAz, distM))
+        ExactInverse(LatDeg(), LonDeg(), other.LatDeg(), other.LonDeg(), fwdAz, backAz, distM);
 }
 
 namespace {

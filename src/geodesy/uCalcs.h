@@ -31,6 +31,10 @@ inline constexpr int kDirectPassLimit = 100;
 // distance of about 4 rad the iteration's stop test lies below one rounding step of the angle, so
 // it bounces until its pass limit. Longer lines take GeographicLib's series instead.
 inline constexpr double kVincentyDirectMaxM = 20037508.342789244;
+// The shortest line the inverse solution leaves to Vincenty, in metres. Its azimuth error grows
+// as the line shrinks (about 5e-7 degree-metres over the length); below 1 km GeographicLib's
+// inverse keeps every azimuth within 1e-9 degree.
+inline constexpr double kVincentyInverseMinM = 1000;
 inline constexpr double kNauticalMileM = 1852.0;
 inline constexpr double kFootM = 0.3048;
 inline constexpr double kStatuteMileM = 1609.344;
@@ -106,7 +110,8 @@ std::string CommaToDot(std::string_view text);
 
 // Vincenty's inverse solution. Latitudes and longitudes in radians; azimuths in degrees 0..360,
 // distance in metres. Where the iteration does not settle within its 40 passes (nearly antipodal
-// points) the exact geodesic is solved instead, so the result is always sound.
+// points), and on lines shorter than kVincentyInverseMinM, the exact geodesic is solved instead, so
+// the result is always sound.
 void VincentyInverse(double lat1Rad, double lon1Rad, double lat2Rad, double lon2Rad, double& fwdAzDeg,
                      double& backAzDeg, double& distM);
 

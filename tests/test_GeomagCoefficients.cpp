@@ -1,13 +1,20 @@
 // The built-in coefficient tables hold the published values as 32-bit floats, in column order.
-#include "magnetic/GeomagCoefficients.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
+#include <type_traits>
+
+#include "magnetic/GeomagCoefficients.h"
 
 namespace zentrovia {
 namespace {
+
+// The sizes the models need, fixed where the tables are declared: an IGRF column holds g and h
+// up to degree and order 13 without h(n,0) (195 values); a WMM table one row per (n, m) up to 12.
+static_assert(kIgrfColumnValues == 195);
+static_assert(std::extent_v<decltype(DGRF2000)> == 195 && std::extent_v<decltype(IGRF14_SV)> == 195);
+static_assert(kWmmTableEntries == 90);
+static_assert(std::extent_v<decltype(WMM_Table2010)> == 90 && std::extent_v<decltype(WMM_Table2025), 1> == 6);
 
 TEST(GeomagCoefficients, IgrfColumnsHoldThePublishedValues) {
     struct Case {
@@ -29,7 +36,6 @@ TEST(GeomagCoefficients, IgrfColumnsHoldThePublishedValues) {
         {"IGRF14_SV", IGRF14_SV, 12.6f, 10.0f, -21.5f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(std::size(c.column), 195u) << c.name;
         EXPECT_EQ(c.column[0], c.g10) << c.name;
         EXPECT_EQ(c.column[1], c.g11) << c.name;
         EXPECT_EQ(c.column[2], c.h11) << c.name;
@@ -57,7 +63,6 @@ TEST(GeomagCoefficients, WmmTablesHoldThePublishedValues) {
         {"WMM2025", WMM_Table2025, -29351.8f, 12.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(std::size(c.table), 90u) << c.name;
         EXPECT_EQ(c.table[0][0], 1.0f) << c.name;
         EXPECT_EQ(c.table[0][1], 0.0f) << c.name;
         EXPECT_EQ(c.table[0][2], c.g10) << c.name;
@@ -66,8 +71,8 @@ TEST(GeomagCoefficients, WmmTablesHoldThePublishedValues) {
         EXPECT_EQ(c.table[89][0], 12.0f) << c.name;
         EXPECT_EQ(c.table[89][1], 12.0f) << c.name;
     }
-    EXPECT_EQ(WMM_Table2025[1][3], 4545.4f);   // h(1,1)
-    EXPECT_EQ(WMM_Table2025[1][5], -21.5f);    // h-dot(1,1)
+    EXPECT_EQ(WMM_Table2025[1][3], 4545.4f);  // h(1,1)
+    EXPECT_EQ(WMM_Table2025[1][5], -21.5f);   // h-dot(1,1)
 }
 
 }  // namespace

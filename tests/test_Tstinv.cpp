@@ -8,38 +8,32 @@
 
 #include "CalcFixture.h"
 #include "geodesy/DMSConv.h"
-#include "magnetic/uWMM.h"
 #include "window/Tstinv.h"
 
 namespace zentrovia {
 namespace {
 
 const double kOrigLat = DMSToDeg(60, 20, 16.1396), kOrigLon = DMSToDeg(24, 57, 13.4278);
-const double kDestLat = DMSToDeg(60, 51, 47.8344), kDestLon = DMSToDeg(25, 7, 37.5467);
+const double kDestLon = DMSToDeg(25, 7, 37.5467);
 
 // ---- Recompute ----
 
 using Recompute = CalcFixture;
 
 TEST_F(Recompute, FirstStartShowsTheDefaultPositionsInEveryUnit) {
+    // GeodSolve -i -E: azimuths 9.138887840 and 9.289929445 (+ 180), 59314.561879 m.
     TfoCalc& f = Start();
-    double azi1 = 0, azi2 = 0, s12 = 0;
-    Reference(kOrigLat, kOrigLon, kDestLat, kDestLon, azi1, azi2, s12);
-    EXPECT_EQ(f.dFAZ.Text(), FormatFloat("000.000", azi1));
-    EXPECT_EQ(f.dBAZ.Text(), FormatFloat("000.000", azi2 + 180));
-    EXPECT_NEAR(f.distM, s12, 0.001);
+    EXPECT_EQ(f.dFAZ.Text(), "009.139");
+    EXPECT_EQ(f.dBAZ.Text(), "189.290");
+    EXPECT_NEAR(f.distM, 59314.561879, 0.001);
 
     struct Unit {
         const char* caption;
-        std::string text;
+        const char* text;
     };
     const Unit units[] = {
-        {"NM", FormatFloat("#,##0.000", s12 / 1852)},
-        {"km", FormatFloat("#,##0.000", s12 / 1000)},
-        {"m", FormatFloat("#,##0.00", s12)},
-        {"ft", FormatFloat("#,##0.00", s12 / 0.3048)},
-        {"mi", FormatFloat("#,##0.000", s12 / 1609.344)},
-        {"NM", FormatFloat("#,##0.000", s12 / 1852)},
+        {"NM", "32.027"},     {"km", "59.315"}, {"m", "59,314.56"},
+        {"ft", "194,601.58"}, {"mi", "36.856"}, {"NM", "32.027"},
     };
     for (size_t i = 0; i < std::size(units); ++i) {
         if (i > 0) f.btSI.Click();
@@ -74,12 +68,10 @@ TEST_F(Recompute, DistanceTextsPerUnit) {
 TEST_F(Recompute, TypingIntoAnEditRecomputes) {
     TfoCalc& f = Start();
     f.OLatS.UserType("20.5");
-    const double lat = DMSToDeg(60, 20, 20.5);
-    double azi1 = 0, azi2 = 0, s12 = 0;
-    Reference(lat, kOrigLon, kDestLat, kDestLon, azi1, azi2, s12);
-    EXPECT_EQ(f.wpOrigin->LatDeg(), lat);
-    EXPECT_EQ(f.dFAZ.Text(), FormatFloat("000.000", azi1));
-    EXPECT_EQ(f.eDIST.Text(), FormatFloat("#,##0.000", s12 / 1852));
+    EXPECT_EQ(f.wpOrigin->LatDeg(), DMSToDeg(60, 20, 20.5));
+    // GeodSolve -i -E: 9.159638522, 59181.326828 m (31.955360 NM).
+    EXPECT_EQ(f.dFAZ.Text(), "009.160");
+    EXPECT_EQ(f.eDIST.Text(), "31.955");
 
     // A typed fraction in a whole-number edit is truncated; an emptied edit reads as 0.
     f.OLatD.UserType("12.7");
@@ -180,31 +172,29 @@ using CalculatedPosition = CalcFixture;
 
 TEST_F(CalculatedPosition, DirectFromOrigin) {
     TfoCalc& f = Start();
+    // Expected positions: GeodSolve -E from the Origin with the azimuth and metres given.
     struct Case {
         double track, dist;
-        double az, distM;  // what the direct solution must be given
+        const char *lat, *lon;
     };
     const Case cases[] = {
-        {90, 5, 90, 5 * 1852.0},
-        {90, -5, 270, 5 * 1852.0},  // behind the Origin
-        {359.999, 100, 359.999, 185200},
+        {90, 5, "N 60:20:15.7592", "E 025:07:17.0100"},
+        {90, -5, "N 60:20:15.7592", "E 024:47:09.8456"},  // behind the Origin: 270 degrees
+        {359.999, 100, "N 61:59:59.3469", "E 024:57:13.2058"},
     };
     for (const Case& c : cases) {
         f.nTrack.SetValue(c.track);
         f.nDistDirect.SetValue(c.dist);
-        TWPRec expected;
-        ASSERT_TRUE(f.wpOrigin->Direct(expected, c.az, c.distM));
-        EXPECT_EQ(f.ePXLat.Text(), expected.LatText(0)) << c.track << " " << c.dist;
-        EXPECT_EQ(f.ePXLon.Text(), expected.LonText(0)) << c.track << " " << c.dist;
-        EXPECT_EQ(f.wpCalc->Lat, expected.Lat);
+        EXPECT_EQ(f.ePXLat.Text(), c.lat) << c.track << " " << c.dist;
+        EXPECT_EQ(f.ePXLon.Text(), c.lon) << c.track << " " << c.dist;
         EXPECT_EQ(f.ePXLat.Hint(), "");  // no remarks in Direct mode
     }
-    // An emptied distance reads as the lower bound and is computed like any negative entry.
+    // An emptied distance reads as the lower bound and is computed like any negative entry:
+    // 999,999,999 NM at 225 degrees, some 46,000 times round the Earth.
     f.nTrack.SetValue(45);
     f.nDistDirect.UserType("");
-    TWPRec far;
-    const bool ok = f.wpOrigin->Direct(far, 225, 999999999 * 1852.0);
-    EXPECT_EQ(f.ePXLat.Text(), ok ? far.LatText(0) : "");
+    EXPECT_EQ(f.ePXLat.Text(), "S 67:50:12.8879");
+    EXPECT_EQ(f.ePXLon.Text(), "E 021:53:55.8731");
 }
 
 TEST_F(CalculatedPosition, ZeroDistanceIsTheOriginWithItsVariation) {
@@ -228,9 +218,7 @@ TEST_F(CalculatedPosition, EntryUnitsCycleWithoutConvertingTheNumber) {
     EXPECT_EQ(f.btDNM.Caption(), "km");
     EXPECT_EQ(f.nDistDirect.Text(), "1.23");
     EXPECT_EQ(f.nDistDirect.Hint(), "Distance (kilometres)");
-    TWPRec expected;
-    ASSERT_TRUE(f.wpOrigin->Direct(expected, 30, 1230));
-    EXPECT_EQ(f.ePXLat.Text(), expected.LatText(0));
+    EXPECT_EQ(f.ePXLat.Text(), "N 60:20:50.5557");  // 1230 m at 30 degrees (GeodSolve -E)
     const char* captions[] = {"m", "ft", "mi", "NM"};
     for (const char* caption : captions) {
         f.btDNM.Click();
@@ -245,28 +233,27 @@ TEST_F(CalculatedPosition, PointBetweenWithItsRemarks) {
     EXPECT_FALSE(f.dctFMOrigin);
     EXPECT_EQ(f.gbDirect.Caption(), "&Point between Origin and Destination");
     EXPECT_FALSE(f.nTrack.Enabled());
-    EXPECT_EQ(f.nTrack.Text(), FormatFloat("0.000", f.fwdAz));
+    EXPECT_EQ(f.nTrack.Text(), "9.139");
 
     f.btDNM.Click();
     f.btDNM.Click();  // metres
+    // The line is 59314.561879 m long; positions from GeodSolve -E along 9.138887840 degrees.
     struct Case {
         double distance;
         const char* remark;
+        const char* lat;
     };
     const Case cases[] = {
-        {1000, ""},
-        {std::floor(f.distM * 1000) / 1000, ""},  // at most the distance: between the ends
-        {std::floor(f.distM) + 1, "Calc PSN is beyond Destination"},
-        {-500, "Calc PSN is before Origin"},
+        {1000, "", "N 60:20:48.0401"},
+        {59314.561, "", "N 60:51:47.8344"},  // at most the distance: between the ends
+        {59315, "Calc PSN is beyond Destination", "N 60:51:47.8484"},
+        {-500, "Calc PSN is before Origin", "N 60:20:00.1893"},
     };
     for (const Case& c : cases) {
         f.nDistDirect.SetValue(c.distance);
         EXPECT_EQ(f.ePXLat.Hint(), c.remark) << c.distance;
         EXPECT_EQ(f.ePXLon.Hint(), c.remark) << c.distance;
-        TWPRec expected;
-        ASSERT_TRUE(f.wpOrigin->Direct(expected, c.distance < 0 ? NormAz(f.fwdAz, 180) : f.fwdAz,
-                                       std::fabs(c.distance)));
-        EXPECT_EQ(f.ePXLat.Text(), expected.LatText(0)) << c.distance;
+        EXPECT_EQ(f.ePXLat.Text(), c.lat) << c.distance;
     }
 
     // At the whole distance the point is the Destination.
@@ -289,14 +276,13 @@ TEST_F(CalculatedPosition, PointBetweenAtDistanceZeroFollowsTheForwardAzimuth) {
     TfoCalc& f = Start();
     f.acNewBetween.Execute();
     ASSERT_EQ(f.nDistDirect.Value(), 0);
-    const std::string before = f.nTrack.Text();
+    ASSERT_EQ(f.nTrack.Text(), "9.139");
     f.DLonD.UserType("40");
-    ASSERT_NE(FormatFloat("0.000", f.fwdAz), before);
-    EXPECT_EQ(f.nTrack.Text(), FormatFloat("0.000", f.fwdAz));
+    EXPECT_EQ(f.nTrack.Text(), "79.376");  // GeodSolve -i -E: 79.375646089
     const auto lines = f.BuildReport(0);
     ASSERT_GT(lines.size(), 8u);
-    EXPECT_EQ(lines[8], "Azimuth:     " + FormatFloat("0.000", f.fwdAz));
-    EXPECT_EQ(f.ePXLat.Text(), f.wpOrigin->LatText(0));  // still the Origin itself
+    EXPECT_EQ(lines[8], "Azimuth:     79.376");
+    EXPECT_EQ(f.ePXLat.Text(), "N 60:20:16.1396");  // still the Origin itself
 }
 
 TEST_F(CalculatedPosition, IdenticalPositionsInBetweenModeGiveNoPosition) {
@@ -468,11 +454,7 @@ TEST_F(Declination, WmmUsesTheYearAndNamesTheModel) {
     f.acD2.Execute();
     EXPECT_EQ(f.pnDate.Caption(), "2027.0");
     EXPECT_EQ(f.pnModel.Caption(), "WMM2025");
-    double expected = 0;
-    ASSERT_TRUE(WMM_MagVar(*f.wpOrigin, expected, 2027.0, 0));
-    TWPRec shown = *f.wpOrigin;
-    shown.MagVar = expected;
-    EXPECT_EQ(f.lbMVOrig.Caption(), shown.MagVarText(1));
+    EXPECT_EQ(f.lbMVOrig.Caption(), "10.6\u00B0 E");
     EXPECT_EQ(f.lbMVOrig.Left(), 190 - f.lbMVOrig.Width());  // right edge kept at 190
     f.acD1.Execute();
     EXPECT_EQ(f.magVarYear, DecimalYear(20, 5, 2027));
@@ -487,9 +469,9 @@ TEST_F(Declination, MagneticBearingsAndBackToTrue) {
     EXPECT_EQ(f.btGEORes.Caption(), "MAG");
     EXPECT_EQ(f.g3.Color(), kMagneticGreen);
     EXPECT_EQ(f.dFAZ.Hint(), "Mag bearing from Origin to Destination");
-    EXPECT_EQ(f.dFAZ.Text(), FormatFloat("000.000", NormAz(-f.wpOrigin->MagVar, f.fwdAz)));
-    EXPECT_EQ(f.dBAZ.Text(), FormatFloat("000.000", NormAz(-f.wpDest->MagVar, f.backAz)));
-    EXPECT_NE(f.dFAZ.Text(), trueForward);
+    // True 009.139 and 189.290 less WMM2025's 10.571 E at the Origin and 10.833 E at the Destination.
+    EXPECT_EQ(f.dFAZ.Text(), "358.568");
+    EXPECT_EQ(f.dBAZ.Text(), "178.457");
 
     f.btGEORes.Click();  // twice: as before
     EXPECT_EQ(f.btGEORes.Caption(), "GEO");
@@ -520,9 +502,9 @@ TEST_F(Declination, MagneticDirectBearingAddsTheOriginVariation) {
     EXPECT_EQ(f.lbBrg.Caption(), "Mag brg =");
     EXPECT_EQ(f.nTrack.Hint(), "Mag bearing in degrees");
     EXPECT_EQ(f.nTrack.Text(), "100.000");  // the number is not converted
-    TWPRec expected;
-    ASSERT_TRUE(f.wpOrigin->Direct(expected, NormAz(100, f.wpOrigin->MagVar), 18520));
-    EXPECT_EQ(f.ePXLat.Text(), expected.LatText(0));
+    // 100 + the Origin's 10.571 E; GeodSolve -E at 110.5709 gives N 60:16:44.5517, E 025:16:01.5995.
+    EXPECT_EQ(f.ePXLat.Text(), "N 60:16:44.5525");
+    EXPECT_EQ(f.ePXLon.Text(), "E 025:16:01.6001");
 
     // Point between forces the true state and disables the button.
     f.acNewBetween.Execute();
@@ -555,42 +537,26 @@ using Report = CalcFixture;
 
 TEST_F(Report, BearingAndDistanceWithoutDeclination) {
     TfoCalc& f = Start();
-    double azi1 = 0, azi2 = 0, s12 = 0;
-    Reference(kOrigLat, kOrigLon, kDestLat, kDestLon, azi1, azi2, s12);
     f.btCopyRes.Click();
-    const std::string expected =
-        "BEARING AND DISTANCE BETWEEN\r\n"
-        "Origin\r\n"
-        "Latitude:    N 60:20:16.1396\r\n"
-        "Longitude:   E 024:57:13.4278\r\n"
-        "Destination\r\n"
-        "Latitude:    N 60:51:47.8344\r\n"
-        "Longitude:   E 025:07:37.5467\r\n"
-        "Azimuth (GEO)\r\n"
-        "Forward:     " +
-        FormatFloat("000.000", azi1) +
-        "\r\n"
-        "Back:        " +
-        FormatFloat("000.000", azi2 + 180) +
-        "\r\n"
-        "Distance:    " +
-        FormatFloat("#,##0.000", s12 / 1852) +
-        " NM\r\n"
-        "Other units\r\n"
-        "NM:          " +
-        FormatFloat("#,##0.00000", s12 / 1852) +
-        "\r\n"
-        "Metres:      " +
-        FormatFloat("#,##0.00000", s12) +
-        "\r\n"
-        "ft:          " +
-        FormatFloat("#,##0.00000", s12 / 0.3048) +
-        "\r\n"
-        "mi:          " +
-        FormatFloat("#,##0.00000", s12 / 1609.344) +
-        "\r\n"
-        "-----------------------------\r\n";
-    EXPECT_EQ(desktop.clipboard, expected);
+    // GeodSolve -i -E: 9.138887840, 9.289929445 (+ 180), 59314.561879 m.
+    EXPECT_EQ(desktop.clipboard,
+              "BEARING AND DISTANCE BETWEEN\r\n"
+              "Origin\r\n"
+              "Latitude:    N 60:20:16.1396\r\n"
+              "Longitude:   E 024:57:13.4278\r\n"
+              "Destination\r\n"
+              "Latitude:    N 60:51:47.8344\r\n"
+              "Longitude:   E 025:07:37.5467\r\n"
+              "Azimuth (GEO)\r\n"
+              "Forward:     009.139\r\n"
+              "Back:        189.290\r\n"
+              "Distance:    32.027 NM\r\n"
+              "Other units\r\n"
+              "NM:          32.02730\r\n"
+              "Metres:      59,314.56188\r\n"
+              "ft:          194,601.58097\r\n"
+              "mi:          36.85636\r\n"
+              "-----------------------------\r\n");
 }
 
 TEST_F(Report, DeclinationAndAltitudeLines) {
@@ -607,10 +573,10 @@ TEST_F(Report, DeclinationAndAltitudeLines) {
     EXPECT_EQ(lines[1], "Declination: 2020.0 IGRF-13");
     EXPECT_EQ(lines[2], "Altitude:      0.500 km MSL");
     // Destination's variation first, then the Origin's; magnetic bearings Origin first.
-    EXPECT_EQ(lines[9], "Mag Decl:    " + f.wpDest->MagVarText(1));
-    EXPECT_EQ(lines[10], "Mag Decl:    " + f.wpOrigin->MagVarText(1));
+    EXPECT_EQ(lines[9], "Mag Decl:    9.7\u00B0 E");
+    EXPECT_EQ(lines[10], "Mag Decl:    9.4\u00B0 E");
     EXPECT_EQ(lines[14], "Bearing (MAG)");
-    EXPECT_EQ(lines[15], "Forward:     " + FormatFloat("000.000", NormAz(f.fwdAz - f.wpOrigin->MagVar, 0)));
+    EXPECT_EQ(lines[15], "Forward:     359.694");
 
     SetNumberSeparators({",", "."});
     desktop.today = EncodeDate(2027, 8, 1);
@@ -636,9 +602,10 @@ TEST_F(Report, UncomputedDeclinationIsNotReportedAsANumber) {
     f.acD4.Execute();
     ASSERT_NE(f.lbMVOrig.Caption(), "???");
     lines = f.BuildReport(1);
-    EXPECT_EQ(lines[8], "Mag Decl:    " + f.lbMVDest.Caption());
-    EXPECT_EQ(lines[9], "Mag Decl:    " + f.lbMVOrig.Caption());
-    EXPECT_NE(f.lbMVOrig.Caption(), "");
+    EXPECT_EQ(lines[8], "Mag Decl:    10.5\u00B0 E");
+    EXPECT_EQ(lines[9], "Mag Decl:    10.3\u00B0 E");
+    EXPECT_EQ(f.lbMVDest.Caption(), "10.5\u00B0 E");
+    EXPECT_EQ(f.lbMVOrig.Caption(), "10.3\u00B0 E");
 }
 
 TEST_F(Report, CalculatedPositionReports) {
@@ -646,21 +613,20 @@ TEST_F(Report, CalculatedPositionReports) {
     f.nTrack.SetValue(5.5);
     f.nDistDirect.SetValue(12);
     f.btCopyPsn.Click();
-    std::string expected =
-        "DIRECT FROM ORIGIN\r\nOrigin\r\nLatitude:    N 60:20:16.1396\r\n"
-        "Longitude:   E 024:57:13.4278\r\nParameters\r\nAzimuth:     5.500\r\n"
-        "Distance:    12.00000 NM\r\nCalculated position\r\n"
-        "Latitude:    " +
-        f.wpCalc->LatText(0) + "\r\nLongitude:   " + f.wpCalc->LonText(0) +
-        "\r\n-----------------------------\r\n";
-    EXPECT_EQ(desktop.clipboard, expected);
+    // GeodSolve -E: 60:20:16.1396N 24:57:13.4278E at 5.5 degrees for 22224 m.
+    EXPECT_EQ(desktop.clipboard,
+              "DIRECT FROM ORIGIN\r\nOrigin\r\nLatitude:    N 60:20:16.1396\r\n"
+              "Longitude:   E 024:57:13.4278\r\nParameters\r\nAzimuth:     5.500\r\n"
+              "Distance:    12.00000 NM\r\nCalculated position\r\n"
+              "Latitude:    N 60:32:10.8769\r\nLongitude:   E 024:59:33.1191\r\n"
+              "-----------------------------\r\n");
 
     f.acUseWMM.Execute();
     f.btGEO.Click();
     auto lines = f.BuildReport(0);
     EXPECT_EQ(lines[1].rfind("Declination: ", 0), 0u);
     EXPECT_EQ(lines[6], "Mag bearing: 5.500");
-    EXPECT_EQ(lines[7], "Azimuth:     " + FormatFloat("000.000", NormAz(5.5 + f.wpOrigin->MagVar, 0)));
+    EXPECT_EQ(lines[7], "Azimuth:     016.071");
 
     f.acNewBetween.Execute();
     f.nDistDirect.SetValue(100);
@@ -670,7 +636,7 @@ TEST_F(Report, CalculatedPositionReports) {
     EXPECT_EQ(lines[8], "Azimuth:     " + f.nTrack.Text());
     f.nDistDirect.SetValue(10);
     lines = f.BuildReport(0);
-    EXPECT_EQ(lines[lines.size() - 2], "Longitude:   " + f.wpCalc->LonText(0));
+    EXPECT_EQ(lines[lines.size() - 2], "Longitude:   E 025:00:26.1280");  // 10 NM along 9.139 (GeodSolve -E)
 }
 
 TEST_F(Report, EmptyAzimuthRecomputesFirst) {

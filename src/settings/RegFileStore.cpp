@@ -1052,16 +1052,15 @@ void RegFileSettingsStore::Read(const std::string& target) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) readError = EINVAL;  // replaced in between
     if (readError == 0 && static_cast<std::uint64_t>(st.st_size) <= kMaxSettingsFileBytes)
         bytes.reserve(static_cast<size_t>(st.st_size));
-    // Read straight into the string, and never more than the limit (the file may grow meanwhile).
+    // Never more than the limit, even when the file grows meanwhile.
+    char buf[65536];
     while (readError == 0 && bytes.size() <= kMaxSettingsFileBytes) {
-        const size_t have = bytes.size();
-        const size_t want = std::min<size_t>(65536, kMaxSettingsFileBytes + 1 - have);
-        bytes.resize(have + want);
-        const ssize_t n = ::read(fd, bytes.data() + have, want);
-        bytes.resize(have + (n > 0 ? static_cast<size_t>(n) : 0));
+        const ssize_t n =
+            ::read(fd, buf, std::min<size_t>(sizeof buf, kMaxSettingsFileBytes + 1 - bytes.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) readError = errno;
         if (n <= 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
     if (readError != 0) return unusable("could not be read (" + Reason(readError) + ")");

@@ -2,6 +2,7 @@
 // aside, UTF-16 files from the Windows registry editor.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -799,20 +800,74 @@ TEST(RegFileSyntax, TextEndsAtItsFirstNul) {
     EXPECT_EQ(ParseRegFile(SerializeRegFile(doc)).Value("K", ""), TRegValue::Text("ab"));
 }
 
-TEST(RegFilePath, FollowsXdgConfigHome) {
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    const std::string keep = saved != nullptr ? saved : "";
-    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
-    setenv("XDG_CONFIG_HOME", "/srv/cfg", 1);
-    EXPECT_EQ(DefaultSettingsPath(), "/srv/cfg/Vandrel/Zentrovia/2.0/settings.reg");
-    setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-    setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(DefaultSettingsPath(), "/home/u/.config/Vandrel/Zentrovia/2.0/settings.reg");
-    setenv("HOME", home.c_str(), 1);
-    if (saved != nullptr) {
-        setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
-    } else {
-        unsetenv("XDG_CONFIG_HOME");
+TEST(RegFilePath, FromTheEnvironmentOrTheAccount) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* account;  // home folder in the password database
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/srv/cfg", "/home/u", "/home/a", "/srv/cfg/Vandrel/Zentrovia/2.0/settings.reg"},
+        {"relative/ignored", "/home/u", "/home/a", "/home/u/.config/Vandrel/Zentrovia/2.0/settings.reg"},
+        // Regression: without HOME the path was /.config/..., in the root folder.
+        {nullptr, nullptr, "/home/a", "/home/a/.config/Vandrel/Zentrovia/2.0/settings.reg"},
+        {nullptr, "", "/home/a", "/home/a/.config/Vandrel/Zentrovia/2.0/settings.reg"},
+        {"/srv/cfg", nullptr, "", "/srv/cfg/Vandrel/Zentrovia/2.0/settings.reg"},
+        {nullptr, nullptr, "", ""},  // nowhere to keep settings
+        {"", "relative", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsPathFrom(c.xdg, c.home, c.account), c.path)
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-") << " " << c.account;
+}
+
+// An unprivileged user started without HOME (nor XDG_CONFIG_HOME) keeps the settings below the
+// home folder the password database gives the account.
+TEST_F(FileSettings, WithoutHomeTheAccountsHomeIsUsed) {
+    const char* savedHome = std::getenv("HOME");
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = savedHome ? savedHome : "", xdg = savedXdg ? savedXdg : "";
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    RunUnprivileged(dir, [] {
+        const passwd* account = ::getpwuid(::getuid());
+        ASSERT_NE(account, nullptr);
+        ASSERT_NE(std::string(account->pw_dir), "");
+        EXPECT_EQ(DefaultSettingsPath(),
+                  std::string(account->pw_dir) + "/.config/Vandrel/Zentrovia/2.0/settings.reg");
+    });
+    if (savedHome) setenv("HOME", home.c_str(), 1);
+    if (savedXdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+}
+
+// With no home at all the window runs on its defaults and says once that nothing will be saved;
+// the command line says only that the defaults are used.
+TEST_F(FileSettings, NoHomeAtAllRunsOnDefaults) {
+    struct Case {
+        RegFileSettingsStore::Access access;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {RegFileSettingsStore::Access::ReadWrite,
+         "No home folder was found for this account, so there is no settings file: Zentrovia runs with its "
+         "default settings and nothing will be saved."},
+        {RegFileSettingsStore::Access::ReadOnly,
+         "No home folder was found for this account, so there is no settings file: the default settings are "
+         "used."},
+    };
+    for (const Case& c : cases) {
+        notices.clear();
+        ResetGlobals();
+        RegFileSettingsStore store("", c.access);
+        store.OnNotice = [this](const std::string& m) { notices.push_back(m); };
+        TfoCalc f(desktop, store, versions);
+        f.Create();
+        EXPECT_EQ(f.foCalc.Left(), 100);
+        f.btOLat.Click();
+        f.Destroy();
+        EXPECT_EQ(notices, std::vector<std::string>{c.notice});
+        EXPECT_TRUE(desktop.messages.empty());  // no failed save at exit
     }
 }
 

@@ -150,25 +150,30 @@ int HexDigit(char c) {
 }
 
 // A quoted text starting at s[i] == '"', with \\ and \" escapes; i ends after the closing quote.
-bool ParseQuoted(std::string_view s, size_t& i, std::string& out) {
-    out.clear();
+// With no `out` the text is only checked.
+template <typename Out>
+bool ParseQuoted(std::string_view s, size_t& i, Out* out) {
+    if (out != nullptr) {
+        out->clear();
+        out->reserve(s.size() - i);
+    }
     ++i;
     while (i < s.size()) {
         const char c = s[i++];
         if (c == '"') return true;
         if (c == '\\' && i < s.size()) {
-            out += s[i++];
-        } else {
-            out += c;
+            if (out != nullptr) out->push_back(static_cast<typename Out::value_type>(s[i]));
+            ++i;
+        } else if (out != nullptr) {
+            out->push_back(static_cast<typename Out::value_type>(c));
         }
     }
     return false;
 }
 
 // Comma-separated hex bytes, blanks allowed around each; a trailing comma or none at all is fine.
-bool ParseHexBytes(std::string_view list, std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    bytes.reserve(list.size() / 3 + 1);
+bool ParseHexBytes(std::string_view list, std::vector<std::uint8_t>* bytes) {
+    if (bytes != nullptr) bytes->reserve(list.size() / 3 + 1);
     size_t pos = 0;
     while (pos <= list.size()) {
         size_t comma = list.find(',', pos);
@@ -187,7 +192,7 @@ bool ParseHexBytes(std::string_view list, std::vector<std::uint8_t>& bytes) {
             if (d < 0) return false;
             v = v * 16 + d;
         }
-        bytes.push_back(static_cast<std::uint8_t>(v));
+        if (bytes != nullptr) bytes->push_back(static_cast<std::uint8_t>(v));
         pos = comma + 1;
     }
     return true;
@@ -195,19 +200,25 @@ bool ParseHexBytes(std::string_view list, std::vector<std::uint8_t>& bytes) {
 
 // The data part of a value line ("..." / dword:... / hex:... / hex(N):... / -).
 // False for a deletion ("-"), which is kept as a plain line; throws for bad syntax.
-bool ParseData(std::string_view d, bool ansi, TRegValue& value) {
+// With no `value` the data is only checked, which costs no memory however long it is.
+bool ParseData(std::string_view d, bool ansi, TRegValue* value) {
     if (d == "-") return false;
     if (!d.empty() && d[0] == '"') {
         size_t i = 0;
-        std::string text;
-        if (!ParseQuoted(d, i, text) || !TrimLeft(d.substr(i)).empty())
+        // Straight into the value: a long text is held once, not once more on its way there.
+        std::vector<std::uint8_t>* out = value != nullptr ? &value->data : nullptr;
+        if (!ParseQuoted(d, i, out) || !TrimLeft(d.substr(i)).empty())
             throw RegFileParseError("unterminated text value");
+        if (value == nullptr) return true;
+        value->type = kRegSz;
         // A text ends at its first NUL, as in the registry and as it is written back; kept whole,
         // a hand-typed NUL made the value change at the next save.
-        text.resize(std::min(text.find('\0'), text.size()));
-        if (ansi) text = Cp1252ToUtf8(text);
-        value.type = kRegSz;
-        value.data.assign(text.begin(), text.end());
+        const auto nul = std::find(out->begin(), out->end(), std::uint8_t{0});
+        out->erase(nul, out->end());
+        if (ansi) {
+            const std::string utf8 = Cp1252ToUtf8(std::string(out->begin(), out->end()));
+            out->assign(utf8.begin(), utf8.end());
+        }
         return true;
     }
     if (StartsWithNoCase(d, "dword:")) {
@@ -219,7 +230,7 @@ bool ParseData(std::string_view d, bool ansi, TRegValue& value) {
             if (h < 0) throw RegFileParseError("bad dword value");
             v = v * 16 + static_cast<std::uint32_t>(h);
         }
-        value = TRegValue::Dword(static_cast<std::int32_t>(v));
+        if (value != nullptr) *value = TRegValue::Dword(static_cast<std::int32_t>(v));
         return true;
     }
     std::uint32_t type = kRegBinary;
@@ -240,7 +251,8 @@ bool ParseData(std::string_view d, bool ansi, TRegValue& value) {
         throw RegFileParseError("unknown value syntax");
     }
     std::vector<std::uint8_t> bytes;
-    if (!ParseHexBytes(list, bytes)) throw RegFileParseError("bad hex bytes");
+    if (!ParseHexBytes(list, value != nullptr ? &bytes : nullptr)) throw RegFileParseError("bad hex bytes");
+    if (value == nullptr) return true;
     if (type == kRegSz || type == kRegExpandSz) {
         // Text kinds in hex form: UTF-16LE (ANSI in REGEDIT4), up to the terminator.
         size_t lone = 0;
@@ -250,9 +262,9 @@ bool ParseData(std::string_view d, bool ansi, TRegValue& value) {
                                false, lone);
         const size_t nul = text.find('\0');
         if (nul != std::string::npos) text.resize(nul);
-        value = TRegValue{type, std::vector<std::uint8_t>(text.begin(), text.end())};
+        *value = TRegValue{type, std::vector<std::uint8_t>(text.begin(), text.end())};
     } else {
-        value = TRegValue{type, bytes};
+        *value = TRegValue{type, std::move(bytes)};
     }
     return true;
 }
@@ -456,7 +468,7 @@ std::string JoinValueLines(std::string_view text) {
 
 // Name and value of a value entry (a line and its continuation lines); throws RegFileParseError
 // (without a line number). A single line is parsed in place, not copied.
-void ParseValueEntry(std::string_view entry, bool ansi, std::string& name, TRegValue& value,
+void ParseValueEntry(std::string_view entry, bool ansi, std::string& name, TRegValue* value,
                      bool& isDeletion) {
     const std::string_view trimmed = TrimView(entry);
     std::string joined;
@@ -607,10 +619,10 @@ RegFileDocument ParseRegFile(std::string bytes) {
             }
         }
         std::string name;
-        TRegValue value;
         bool isDeletion = false;
         try {
-            ParseValueEntry(std::string_view(text.data() + begin, pos - begin), ansi, name, value,
+            // Checked only: the value itself is made when it is asked for.
+            ParseValueEntry(std::string_view(text.data() + begin, pos - begin), ansi, name, nullptr,
                             isDeletion);
         } catch (const RegFileParseError& e) {
             FailAt(firstLine, line, e.what());
@@ -655,7 +667,7 @@ TRegValue RegFileDocument::ValueOf(size_t entry) const {
     std::string name;
     TRegValue value;
     bool isDeletion = false;
-    ParseValueEntry(Raw(entry), encoding == RegFileEncoding::Ansi, name, value, isDeletion);
+    ParseValueEntry(Raw(entry), encoding == RegFileEncoding::Ansi, name, &value, isDeletion);
     return value;
 }
 

@@ -3,7 +3,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#ifndef _WIN32
 #include <pwd.h>
+#endif
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -383,8 +385,9 @@ std::string SettingsPathFrom(const char* xdgConfigHome, const char* home, const 
 std::string DefaultSettingsPath() {
     std::string accountHome;
     const char* home = std::getenv("HOME");
+#ifndef _WIN32
     if (home == nullptr || home[0] != '/') {
-        long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+        const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
         std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
         passwd entry{};
         passwd* found = nullptr;
@@ -393,6 +396,7 @@ std::string DefaultSettingsPath() {
             buf.resize(buf.size() * 2);
         if (found != nullptr && found->pw_dir != nullptr) accountHome = found->pw_dir;
     }
+#endif
     return SettingsPathFrom(std::getenv("XDG_CONFIG_HOME"), home, accountHome);
 }
 

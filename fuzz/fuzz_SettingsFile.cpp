@@ -1,10 +1,9 @@
-// The settings file reader with any bytes: what it reads, written and read again, gives the same
-// keys and values; so does writing every value anew (the form the program writes); and a file
-// once written reads and writes back to the same bytes.
+// The settings file reader with any bytes: what it reads, written back, reads the same; written
+// again it gives the same bytes; and with every value set by the program (as a save does for its
+// own keys: each key and value written once) it still reads the same.
 #include <cstdint>
+#include <cstdio>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "FuzzCheck.h"
 #include "settings/RegFileStore.h"
@@ -13,23 +12,11 @@ using namespace zentrovia;
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, std::vector<std::pair<std::string, TRegValue>>>>;
-
-Values ValuesOf(const RegFileDocument& doc) {
-    Values out;
-    for (const RegFileKey& key : doc.keys) {
-        out.emplace_back(key.path, std::vector<std::pair<std::string, TRegValue>>{});
-        for (const RegFileLine& line : key.lines)
-            if (line.isValue) out.back().second.emplace_back(line.name, line.value);
-    }
-    return out;
-}
-
 RegFileDocument Reparse(const std::string& bytes) {
     try {
         return ParseRegFile(bytes);
     } catch (const RegFileParseError& e) {
-        std::fprintf(stderr, "written file does not read back: %s\n%s\n", e.what(), bytes.c_str());
+        std::fprintf(stderr, "written file does not read back: %s\n", e.what());
         FUZZ_CHECK(false);
     }
     return {};
@@ -44,18 +31,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const RegFileParseError&) {
         return 0;  // refused with a reason: the program sets such a file aside
     }
-    const Values values = ValuesOf(doc);
+    const RegImport imported = doc.Imported();
 
     const std::string written = SerializeRegFile(doc);
     const RegFileDocument again = Reparse(written);
-    FUZZ_CHECK(ValuesOf(again) == values);
+    FUZZ_CHECK(again.Imported() == imported);
     FUZZ_CHECK(SerializeRegFile(again) == written);
 
-    // Every value written anew, as a save does for the values the program sets.
-    for (RegFileKey& key : doc.keys)
-        for (RegFileLine& line : key.lines)
-            if (line.isValue) line.dirty = true;
-    const RegFileDocument rewritten = Reparse(SerializeRegFile(doc));
-    FUZZ_CHECK(ValuesOf(rewritten) == values);
+    // Every key and value set anew by the program. Keys are named by their folded paths here; a
+    // registry import compares them without regard to case, and so does the reader.
+    for (const auto& [path, values] : imported) {
+        doc.CreateKey(path);
+        for (const auto& [name, value] : values) doc.Set(path, name, value);
+    }
+    const std::string rewritten = SerializeRegFile(doc);
+    const RegFileDocument merged = Reparse(rewritten);
+    FUZZ_CHECK(merged.Imported() == imported);
+    FUZZ_CHECK(SerializeRegFile(merged) == rewritten);
     return 0;
 }

@@ -2,6 +2,7 @@
 // aside, UTF-16 files from the Windows registry editor.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "CalcFixture.h"
@@ -267,36 +269,179 @@ TEST_F(FileSettings, WrongKindInTheFileKeepsTheFile) {
     EXPECT_FALSE(fs::exists(path.string() + ".bad-20261213-120000"));
 }
 
-TEST_F(FileSettings, Utf16FileFromTheRegistryEditor) {
-    const std::string text =
-        "Windows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window]\r\n"
-        "\"Left\"=dword:0000012c\r\n\"OnTop\"=\"1\"\r\n\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Bing]\r\n"
-        "\"Link\"=\"https://b.example/K\u00F6ln?<lat>\"\r\n\r\n";
-    std::string utf16 = "\xFF\xFE";
-    std::u32string cps;
-    for (size_t i = 0; i < text.size();) {  // UTF-8 to UTF-16LE, as the registry editor writes it
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        char32_t cp = c;
-        if (c >= 0xC0) {
-            cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
-            i += 2;
-        } else {
-            ++i;
-        }
-        utf16 += static_cast<char>(cp & 0xFF);
-        utf16 += static_cast<char>(cp >> 8);
+// What the program writes into an empty store, with a hand comment and a Bing link it only reads.
+const std::string kFullExport =
+    "Windows Registry Editor Version 5.00\r\n\r\n; from the K\u00F6ln office\r\n\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window]\r\n"
+    "\"Left\"=dword:00000064\r\n\"Top\"=dword:00000064\r\n\"Format\"=dword:00000000\r\n\"OnTop\"="
+    "\"0\"\r\n\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Bing]\r\n"
+    "\"Link\"=\"https://b.example/K\u00F6ln?<lat>\"\r\n\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Result]\r\n"
+    "\"Format\"=dword:00000000\r\n\"MagVarDate\"=dword:00000001\r\n\"DeklModel\"=dword:00000000\r\n"
+    "\"IGRFGeneration\"=dword:0000000c\r\n\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin]\r\n"
+    "\"Latitude\"=hex:49,14,a9,92,3d,2b,4e,40\r\n\"Longitude\"=hex:d3,9a,48,a5,27,f4,38,40\r\n\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Destination]\r\n"
+    "\"Latitude\"=hex:de,db,07,33,80,6e,4e,40\r\n\"Longitude\"=hex:b4,cd,2b,62,89,20,39,40\r\n\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Direct]\r\n"
+    "\"DctFMOrigin\"=\"1\"\r\n\"Dist\"=hex:00,00,00,00,00,00,00,00\r\n\"Format\"=dword:00000000\r\n"
+    "\"Track\"=hex:00,00,00,00,00,00,00,00\r\n\r\n";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// UTF-8 (up to three bytes a character, as the tests use) to UTF-16.
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : (c & 0x0F);
+        for (size_t k = 1; k < len; ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += len;
+        const char hi = static_cast<char>(cp >> 8), lo = static_cast<char>(cp & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
     }
-    WriteFile(path, utf16);
+    return out;
+}
+
+// A file moved from Windows comes back as it went: same encoding, byte-order mark and line ends,
+// nothing changed but the value the user changed (the Origin turned south). A REGEDIT4 file is
+// the exception: its code page cannot hold every value, so it comes back as version 5.00 UTF-8.
+TEST_F(FileSettings, FileComesBackInItsOwnEncoding) {
+    const std::string southText = Replaced(kFullExport, "\"Latitude\"=hex:49,14,a9,92,3d,2b,4e,40",
+                                           "\"Latitude\"=hex:49,14,a9,92,3d,2b,4e,c0");
+    const std::string regedit4 =
+        Replaced(Replaced(kFullExport, "Windows Registry Editor Version 5.00", "REGEDIT4"), "\u00F6", "\xF6");
+    struct Case {
+        const char* what;
+        std::string file, saved;
+    };
+    const Case cases[] = {
+        {"UTF-16LE, BOM, CR LF (registry editor)", "\xFF\xFE" + Utf16(kFullExport, false),
+         "\xFF\xFE" + Utf16(southText, false)},
+        {"UTF-16LE without BOM", Utf16(kFullExport, false), Utf16(southText, false)},
+        {"UTF-16BE with BOM", "\xFE\xFF" + Utf16(kFullExport, true), "\xFE\xFF" + Utf16(southText, true)},
+        {"UTF-16BE without BOM", Utf16(kFullExport, true), Utf16(southText, true)},
+        {"UTF-8 with BOM, LF", "\xEF\xBB\xBF" + Replaced(kFullExport, "\r\n", "\n"),
+         "\xEF\xBB\xBF" + Replaced(southText, "\r\n", "\n")},
+        {"REGEDIT4", regedit4, southText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(path, c.file);
+        ResetGlobals();
+        TfoCalc& f = StartWithFile();
+        EXPECT_EQ(f.bingLink, "https://b.example/K\u00F6ln?<lat>");
+        f.btOLat.Click();
+        StopWindow();
+        EXPECT_EQ(ReadFile(path), c.saved);
+        EXPECT_TRUE(notices.empty());
+        EXPECT_TRUE(desktop.messages.empty());
+    }
+}
+
+// Read as a registry import applies the file: later lines win, "name"=- deletes a value and
+// [-key] a key with all below it.
+TEST(RegFileImport, LaterLinesWin) {
+    struct Case {
+        const char* body;            // after the header line
+        std::optional<TRegValue> v;  // of "v" in [A\K]
+    };
+    const Case cases[] = {
+        {"[A\\K]\r\n\"v\"=dword:1\r\n[B]\r\n[A\\K]\r\n\"v\"=dword:2\r\n", TRegValue::Dword(2)},
+        {"[A\\K]\r\n\"v\"=dword:1\r\n\"V\"=dword:2\r\n", TRegValue::Dword(2)},
+        {"[A\\K]\r\n\"v\"=dword:1\r\n\"v\"=-\r\n", std::nullopt},
+        {"[A\\K]\r\n\"v\"=-\r\n\"v\"=dword:3\r\n", TRegValue::Dword(3)},
+        {"[A\\K]\r\n\"v\"=dword:1\r\n[-A\\K]\r\n", std::nullopt},
+        {"[A\\K]\r\n\"v\"=dword:1\r\n[-a]\r\n", std::nullopt},
+        {"[A\\K]\r\n\"v\"=dword:1\r\n[-A\\K2]\r\n[-A\\]\r\n", TRegValue::Dword(1)},  // not above it
+        {"[-A]\r\n\"v\"=dword:5\r\n[A\\K]\r\n\"v\"=dword:4\r\n", TRegValue::Dword(4)},
+        // Blanks around '=' before a value that goes on over continuation lines.
+        {"[A\\K]\r\n\"v\" = hex:01,\\\r\n  02\r\n", TRegValue::Binary({1, 2})},
+        {"[A\\K]\r\n\"v\"\t=\tHEX(4):03,00,\\\r\n  00,00\r\n", TRegValue::Dword(3)},
+    };
+    for (const Case& c : cases) {
+        const RegFileDocument doc =
+            ParseRegFile(std::string("Windows Registry Editor Version 5.00\r\n") + c.body);
+        EXPECT_EQ(doc.Value("a\\k", "v"), c.v) << c.body;
+    }
+}
+
+// A key the program writes is written once and each of its values once, so that importing the
+// file means what the program read and set; keys it does not write stay as they were.
+TEST(RegFileImport, KeysAndValuesTheProgramWritesComeOutOnce) {
+    struct Case {
+        const char* body;
+        std::vector<std::pair<const char*, TRegValue>> set;  // into [K]
+        const char* written;
+    };
+    const Case cases[] = {
+        {"[K]\r\n\"a\"=dword:00000001\r\n; first\r\n\"v\"=dword:00000001\r\n\r\n"
+         "[L]\r\n\"x\"=\"y\"\r\n\"x\"=\"z\"\r\n\r\n[K]\r\n\"v\"=-\r\n; second\r\n\"b\"=dword:00000002\r\n",
+         {{"v", TRegValue::Dword(5)}, {"a", TRegValue::Dword(1)}, {"c", TRegValue::Text("new")}},
+         "[K]\r\n\"a\"=dword:00000001\r\n; first\r\n\r\n\"v\"=dword:00000005\r\n; second\r\n"
+         "\"b\"=dword:00000002\r\n\"c\"=\"new\"\r\n[L]\r\n\"x\"=\"y\"\r\n\"x\"=\"z\"\r\n\r\n"},
+        // The program's value goes where the deletion line was, not before it.
+        {"[K]\r\n\"v\"=dword:00000001\r\n\"v\"=-\r\n",
+         {{"v", TRegValue::Dword(7)}},
+         "[K]\r\n\"v\"=dword:00000007\r\n"},
+        // Its key is deleted further down: it is written again after the deletion.
+        {"[K]\r\n\"v\"=dword:00000001\r\n[-K]\r\n",
+         {{"v", TRegValue::Dword(2)}},
+         "[K]\r\n\"v\"=dword:00000001\r\n[-K]\r\n\r\n[K]\r\n\"v\"=dword:00000002\r\n\r\n"},
+    };
+    const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n";
+    for (const Case& c : cases) {
+        RegFileDocument doc = ParseRegFile(header + c.body);
+        for (const auto& [name, value] : c.set) doc.Set("K", name, value);
+        const std::string written = SerializeRegFile(doc);
+        EXPECT_EQ(written, header + c.written) << c.body;
+        const RegFileDocument again = ParseRegFile(written);
+        for (const auto& [name, value] : c.set) EXPECT_EQ(again.Value("K", name), value) << c.body << name;
+        EXPECT_EQ(again.Imported(), doc.Imported()) << c.body;
+    }
+}
+
+// A file larger than any settings file is refused by its size before it is read, by the window
+// and the command line alike; it is left as it is and not written at exit. 16 MiB is still read.
+TEST_F(FileSettings, FileLargerThan16MiBIsRefusedBySize) {
+    const std::string values = HandEdited();
+    const std::string comment = "; " + std::string(16 * 1024 * 1024 - values.size() - 4, 'x') + "\r\n";
+    WriteFile(path, values + comment);  // exactly 16 MiB
     TfoCalc& f = StartWithFile();
-    EXPECT_EQ(f.foCalc.Left(), 300);
-    EXPECT_TRUE(f.acOnTop.Checked());
-    EXPECT_EQ(f.bingLink, "https://b.example/K\u00F6ln?<lat>");
+    EXPECT_EQ(f.btOLat.Caption(), "S");  // -33.5 from the file
+    EXPECT_TRUE(notices.empty());
     StopWindow();
-    const std::string saved = ReadFile(path);
-    EXPECT_EQ(saved.rfind("Windows Registry Editor Version 5.00", 0), 0u);  // written back as UTF-8
-    EXPECT_NE(saved.find("\"Link\"=\"https://b.example/K\u00F6ln?<lat>\""), std::string::npos);
+
+    const std::string big = values + comment + "\n";
+    WriteFile(path, big);
+    for (const auto access :
+         {RegFileSettingsStore::Access::ReadWrite, RegFileSettingsStore::Access::ReadOnly}) {
+        notices.clear();
+        ResetGlobals();
+        RegFileSettingsStore store(path.string(), access);
+        store.OnNotice = [this](const std::string& m) { notices.push_back(m); };
+        TfoCalc g(desktop, store, versions);
+        g.Create();
+        EXPECT_EQ(g.btOLat.Caption(), "N");  // the defaults
+        g.btOLat.Click();
+        g.Destroy();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0],
+                  "The settings file " + path.string() +
+                      " is 16777217 bytes, larger than a settings file can be (16 MiB). Zentrovia "
+                      "starts with its default settings and will not change the file.");
+    }
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(fs::file_size(path), 16777217u);
+    EXPECT_TRUE(ReadFile(path) == big);
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(FileSettings, FolderThatCannotBeCreated) {
@@ -330,6 +475,11 @@ TEST_F(FileSettings, ParseErrorNamesTheLineAndQuotesIt) {
         {head + "\"Name\"=\"a\x01\xff\"\r\n", "line 4: not UTF-8 text: \"\"Name\"=\"a??\"\""},
         {"REGEDIT5\r\n", "line 1: not a registry file: \"REGEDIT5\""},
         {"\r\n\r\n", "the file is empty"},
+        {"\xFF\xFE" + Utf16(head, false) + Utf16("\"N\"=\"a", false) + std::string("\x00\xD8", 2) +
+             Utf16("\"\r\n", false),
+         "line 4: not UTF-16 text (a lone surrogate): \"\"N\"=\"a\uFFFD\"\""},
+        {"\xFF\xFE" + Utf16("Windows Registry Editor Version 5.00\r\n", false) + "x",
+         "UTF-16 text with an odd number of bytes (79)"},
     };
     for (const Case& c : cases) {
         notices.clear();
@@ -601,27 +751,18 @@ TEST(RegFileSyntax, ValuesRoundTrip) {
         EXPECT_EQ(FormatRegValue(c.value), c.text);
         const RegFileDocument doc = ParseRegFile(
             std::string("Windows Registry Editor Version 5.00\r\n\r\n[K]\r\n\"v\"=") + c.text + "\r\n");
-        ASSERT_EQ(doc.keys.size(), 1u);
-        ASSERT_EQ(doc.keys[0].lines.size(), 1u);
-        EXPECT_EQ(doc.keys[0].lines[0].value, c.value) << c.text;
+        EXPECT_EQ(doc.Value("K", "v"), c.value) << c.text;
     }
     // Long binary data wraps over continuation lines and reads back whole.
-    RegFileDocument doc;
-    doc.preamble = {"Windows Registry Editor Version 5.00", ""};
-    RegFileKey key;
-    key.path = "K";
-    RegFileLine line;
-    line.isValue = true;
-    line.name = "Blob";
-    for (int i = 0; i < 60; ++i) line.value.data.push_back(static_cast<std::uint8_t>(i * 7));
-    line.value.type = kRegBinary;
-    key.lines.push_back(line);
-    doc.keys.push_back(key);
+    RegFileDocument doc = ParseRegFile("Windows Registry Editor Version 5.00\r\n\r\n");
+    TRegValue blob{kRegBinary, {}};
+    for (int i = 0; i < 60; ++i) blob.data.push_back(static_cast<std::uint8_t>(i * 7));
+    doc.Set("K", "Blob", blob);
     const std::string text = SerializeRegFile(doc);
     EXPECT_NE(text.find(",\\\r\n  "), std::string::npos);
     std::istringstream lines(text);
     for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 81u) << l;
-    EXPECT_EQ(ParseRegFile(text).keys[0].lines[0].value, line.value);
+    EXPECT_EQ(ParseRegFile(text).Value("K", "Blob"), blob);
     EXPECT_THROW(ParseRegFile("REGEDIT5\r\n"), RegFileParseError);
     EXPECT_THROW(ParseRegFile("Windows Registry Editor Version 5.00\r\n\"v\"=\"outside\"\r\n"),
                  RegFileParseError);
@@ -634,20 +775,18 @@ TEST(RegFileSyntax, Regedit4FileIsWrittenInOneEncoding) {
         "REGEDIT4\r\n\r\n; \xE9t\xE9\r\n[K\xE4]\r\n\"M\xE1g\"=dword:0000000a\r\n\"Kept\"=\"\x80 5\"\r\n"
         "\"Path\"=hex(2):25,41,25,00\r\n";
     RegFileDocument doc = ParseRegFile(file);
-    ASSERT_EQ(doc.keys.size(), 1u);
-    EXPECT_EQ(doc.keys[0].path, "K\u00E4");
-    doc.keys[0].lines[0].dirty = true;  // set by the program
+    EXPECT_TRUE(doc.KeyExists("K\u00E4"));
+    doc.Set("K\u00E4", "M\u00E1g", TRegValue::Dword(10));  // set by the program
     const std::string written = SerializeRegFile(doc);
     EXPECT_EQ(written,
               "Windows Registry Editor Version 5.00\r\n\r\n; \u00E9t\u00E9\r\n[K\u00E4]\r\n"
               "\"M\u00E1g\"=dword:0000000a\r\n\"Kept\"=\"\u20AC 5\"\r\n"
-              "\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n\r\n");
+              "\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n");
     const RegFileDocument again = ParseRegFile(written);
-    EXPECT_EQ(again.keys[0].path, "K\u00E4");
-    EXPECT_EQ(again.keys[0].lines[0].name, "M\u00E1g");
-    EXPECT_EQ(again.keys[0].lines[1].value, TRegValue::Text("\u20AC 5"));
+    EXPECT_EQ(again.Value("K\u00E4", "M\u00E1g"), TRegValue::Dword(10));
+    EXPECT_EQ(again.Value("K\u00E4", "Kept"), TRegValue::Text("\u20AC 5"));
     // A text in hex form is ANSI in REGEDIT4 and UTF-16 in version 5: kept as it was, it changed.
-    EXPECT_EQ(again.keys[0].lines[2].value, (TRegValue{kRegExpandSz, {'%', 'A', '%'}}));
+    EXPECT_EQ(again.Value("K\u00E4", "Path"), (TRegValue{kRegExpandSz, {'%', 'A', '%'}}));
 }
 
 // Found by fuzzing: a NUL typed into a text value was kept in the value read but ended the text
@@ -656,26 +795,79 @@ TEST(RegFileSyntax, TextEndsAtItsFirstNul) {
     const std::string file =
         std::string("Windows Registry Editor Version 5.00\r\n\r\n[K]\r\n@=\"ab\0cd\"\r\n", 56);
     RegFileDocument doc = ParseRegFile(file);
-    ASSERT_EQ(doc.keys[0].lines.size(), 1u);
-    EXPECT_EQ(doc.keys[0].lines[0].value, TRegValue::Text("ab"));
-    doc.keys[0].lines[0].dirty = true;
-    EXPECT_EQ(ParseRegFile(SerializeRegFile(doc)).keys[0].lines[0].value, TRegValue::Text("ab"));
+    EXPECT_EQ(doc.Value("K", ""), TRegValue::Text("ab"));
+    doc.Set("K", "", TRegValue::Text("ab"));
+    EXPECT_EQ(ParseRegFile(SerializeRegFile(doc)).Value("K", ""), TRegValue::Text("ab"));
 }
 
-TEST(RegFilePath, FollowsXdgConfigHome) {
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    const std::string keep = saved != nullptr ? saved : "";
-    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
-    setenv("XDG_CONFIG_HOME", "/srv/cfg", 1);
-    EXPECT_EQ(DefaultSettingsPath(), "/srv/cfg/Vandrel/Zentrovia/2.0/settings.reg");
-    setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-    setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(DefaultSettingsPath(), "/home/u/.config/Vandrel/Zentrovia/2.0/settings.reg");
-    setenv("HOME", home.c_str(), 1);
-    if (saved != nullptr) {
-        setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
-    } else {
-        unsetenv("XDG_CONFIG_HOME");
+TEST(RegFilePath, FromTheEnvironmentOrTheAccount) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* account;  // home folder in the password database
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/srv/cfg", "/home/u", "/home/a", "/srv/cfg/Vandrel/Zentrovia/2.0/settings.reg"},
+        {"relative/ignored", "/home/u", "/home/a", "/home/u/.config/Vandrel/Zentrovia/2.0/settings.reg"},
+        // Regression: without HOME the path was /.config/..., in the root folder.
+        {nullptr, nullptr, "/home/a", "/home/a/.config/Vandrel/Zentrovia/2.0/settings.reg"},
+        {nullptr, "", "/home/a", "/home/a/.config/Vandrel/Zentrovia/2.0/settings.reg"},
+        {"/srv/cfg", nullptr, "", "/srv/cfg/Vandrel/Zentrovia/2.0/settings.reg"},
+        {nullptr, nullptr, "", ""},  // nowhere to keep settings
+        {"", "relative", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsPathFrom(c.xdg, c.home, c.account), c.path)
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-") << " " << c.account;
+}
+
+// An unprivileged user started without HOME (nor XDG_CONFIG_HOME) keeps the settings below the
+// home folder the password database gives the account.
+TEST_F(FileSettings, WithoutHomeTheAccountsHomeIsUsed) {
+    const char* savedHome = std::getenv("HOME");
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = savedHome ? savedHome : "", xdg = savedXdg ? savedXdg : "";
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    RunUnprivileged(dir, [] {
+        const passwd* account = ::getpwuid(::getuid());
+        ASSERT_NE(account, nullptr);
+        ASSERT_NE(std::string(account->pw_dir), "");
+        EXPECT_EQ(DefaultSettingsPath(),
+                  std::string(account->pw_dir) + "/.config/Vandrel/Zentrovia/2.0/settings.reg");
+    });
+    if (savedHome) setenv("HOME", home.c_str(), 1);
+    if (savedXdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+}
+
+// With no home at all the window runs on its defaults and says once that nothing will be saved;
+// the command line says only that the defaults are used.
+TEST_F(FileSettings, NoHomeAtAllRunsOnDefaults) {
+    struct Case {
+        RegFileSettingsStore::Access access;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {RegFileSettingsStore::Access::ReadWrite,
+         "No home folder was found for this account, so there is no settings file: Zentrovia runs with its "
+         "default settings and nothing will be saved."},
+        {RegFileSettingsStore::Access::ReadOnly,
+         "No home folder was found for this account, so there is no settings file: the default settings are "
+         "used."},
+    };
+    for (const Case& c : cases) {
+        notices.clear();
+        ResetGlobals();
+        RegFileSettingsStore store("", c.access);
+        store.OnNotice = [this](const std::string& m) { notices.push_back(m); };
+        TfoCalc f(desktop, store, versions);
+        f.Create();
+        EXPECT_EQ(f.foCalc.Left(), 100);
+        f.btOLat.Click();
+        f.Destroy();
+        EXPECT_EQ(notices, std::vector<std::string>{c.notice});
+        EXPECT_TRUE(desktop.messages.empty());  // no failed save at exit
     }
 }
 

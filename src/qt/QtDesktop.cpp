@@ -10,7 +10,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
+#include <stdexcept>
+#include <string>
 
 #include "geodesy/NumFormat.h"
 
@@ -37,17 +40,28 @@ void QtDesktop::OpenUrl(const std::string& address) {
 #ifdef _WIN32
     // The shell's "open" verb, shown normally, owned by the window.
     const HWND owner = window_.isNull() ? nullptr : reinterpret_cast<HWND>(window_->winId());
-    ShellExecuteW(owner, L"open", reinterpret_cast<const wchar_t*>(text.utf16()), nullptr, nullptr,
-                  SW_SHOWNORMAL);
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
+        owner, L"open", reinterpret_cast<const wchar_t*>(text.utf16()), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result <= 32)
+        throw std::runtime_error("the system could not open it (error " + std::to_string(result) + ")");
 #else
-    // The desktop's opener, with the address as one argument (no shell in between). Without one,
-    // Qt's own search for a browser, which hands over an encoded address.
+    // The desktop's opener, with the address as one argument (no shell in between).
 #ifdef Q_OS_MACOS
     const QString opener = QStringLiteral("open");
 #else
     const QString opener = QStringLiteral("xdg-open");
 #endif
-    if (!QProcess::startDetached(opener, {text})) QDesktopServices::openUrl(QUrl(text, QUrl::TolerantMode));
+    QProcess process;
+    process.setProgram(opener);
+    process.setArguments({text});
+    if (process.startDetached()) return;
+    // Without an opener, Qt's own search for a browser (which hands over an encoded address); an
+    // opener that is there but cannot be started (an address too long for the system) says why.
+    if (QStandardPaths::findExecutable(opener).isEmpty()) {
+        if (QDesktopServices::openUrl(QUrl(text, QUrl::TolerantMode))) return;
+        throw std::runtime_error("no program to open web addresses was found (" + opener.toStdString() + ")");
+    }
+    throw std::runtime_error(process.errorString().toStdString());
 #endif
 }
 

@@ -10,8 +10,12 @@
 // path that is not a regular file, is left alone for the whole run.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/SettingsStore.h"
@@ -19,28 +23,86 @@
 namespace zentrovia {
 
 // $XDG_CONFIG_HOME/Vandrel/Zentrovia/2.0/settings.reg, with ~/.config when XDG_CONFIG_HOME is unset
-// (or not an absolute path, as the XDG rules say).
+// (or not an absolute path, as the XDG rules say). Without HOME the account's home folder from the
+// password database stands for it; "" when there is neither (nothing can be saved).
 std::string DefaultSettingsPath();
+// The same rule over given parts: the environment's XDG_CONFIG_HOME and HOME (null when unset) and
+// the account's home from the password database (empty when it has none).
+std::string SettingsPathFrom(const char* xdgConfigHome, const char* home, const std::string& accountHome);
 
-// The parsed file: what it said, line by line, so that it can be written back unchanged around
-// the values the program sets.
-struct RegFileLine {
-    std::string raw;       // the line(s) as read, continuation lines included; empty when generated
-    bool isValue = false;  // a "Name"=... line (not a comment, blank line or deletion)
-    std::string name;      // value name ("" for the key's default value, written @)
-    TRegValue value;
-    bool dirty = false;  // set by the program: written anew
+// A file larger than this is no settings file this program wrote or a user edited by hand: it is
+// refused by its size before it is read.
+inline constexpr std::uint64_t kMaxSettingsFileBytes = 16u * 1024 * 1024;
+
+// How a file was stored, so that it is written back the same way.
+enum class RegFileEncoding {
+    Utf8,  // also a new file
+    Utf8Bom,
+    Utf16LeBom,  // what the Windows registry editor exports
+    Utf16Le,
+    Utf16BeBom,
+    Utf16Be,
+    Ansi,  // REGEDIT4: Windows-1252, written back as version 5.00 UTF-8
 };
 
-struct RegFileKey {
-    std::string path;  // as written between the brackets, e.g. HKEY_CURRENT_USER\Software\Vandrel\...
-    std::string raw;   // the key line as read; empty when generated
-    std::vector<RegFileLine> lines;
-};
+// What a registry import of a file leaves: keys by lower-case path, each with its values by
+// lower-case name (a later line wins, deletion lines and deleted keys removed).
+using RegImport = std::map<std::string, std::map<std::string, TRegValue>>;
 
-struct RegFileDocument {
-    std::vector<std::string> preamble;  // the header and anything before the first key
-    std::vector<RegFileKey> keys;
+// A settings file as read, with the values the program set since. The text is kept whole and
+// indexed by one small entry per line (per run of comment and blank lines, per value with its
+// continuation lines), so reading costs time and memory in proportion to the file, and everything
+// the program does not change is written back byte for byte.
+//
+// Keys are full paths as written between the brackets (HKEY_CURRENT_USER\Software\...). Reading
+// follows a registry import: a key or value given twice counts as given last, "name"=- deletes a
+// value and [-path] a key with everything below it.
+class RegFileDocument {
+public:
+    RegFileEncoding encoding = RegFileEncoding::Utf8;
+    std::string lineEnd = "\r\n";  // of the file as read (new lines use it); CR LF for a new file
+
+    bool KeyExists(const std::string& path) const;
+    std::optional<TRegValue> Value(const std::string& path, const std::string& name) const;
+    // The program's changes: kept apart from the text and merged in when the file is written.
+    void CreateKey(const std::string& path);
+    void Set(const std::string& path, const std::string& name, const TRegValue& value);
+
+    RegImport Imported() const;
+
+private:
+    friend RegFileDocument ParseRegFile(std::string bytes);
+    friend std::string SerializeRegFile(const RegFileDocument& doc);
+
+    enum Kind : std::uint32_t { Other, Header, Key, KeyDeletion, ValueLine, ValueDeletion };
+    static constexpr unsigned kKindBits = 3;
+    void Add(size_t begin, Kind kind);
+    Kind KindOf(size_t entry) const { return static_cast<Kind>(entries_[entry] & ((1u << kKindBits) - 1)); }
+    size_t Begin(size_t entry) const { return entries_[entry] >> kKindBits; }
+    size_t End(size_t entry) const { return entry + 1 < entries_.size() ? Begin(entry + 1) : text_.size(); }
+    std::string_view Raw(size_t entry) const {
+        return std::string_view(text_).substr(Begin(entry), End(entry) - Begin(entry));
+    }
+    size_t SectionEnd(size_t keyEntry) const;
+    std::string KeyPath(size_t entry) const;  // folded; of a key or key deletion line
+    std::string NameOf(size_t entry) const;   // of a value or deletion line, as written
+    TRegValue ValueOf(size_t entry) const;
+    // The key lines of the sections of `path` that an import keeps (after its last deletion).
+    const std::vector<std::uint32_t>& LiveSections(const std::string& foldedPath) const;
+
+    struct Written {
+        std::string path;
+        std::vector<std::pair<std::string, TRegValue>> values;
+    };
+    Written* FindWritten(const std::string& foldedPath);
+    const Written* FindWritten(const std::string& foldedPath) const;
+
+    std::string text_;  // the file as UTF-8 (Windows-1252 for REGEDIT4), without byte-order mark
+    // One per entry: where it begins in text_ (high bits) and its Kind (low bits); it ends where
+    // the next one begins.
+    std::vector<std::uint32_t> entries_;
+    std::vector<Written> written_;
+    mutable std::map<std::string, std::vector<std::uint32_t>> sections_;  // LiveSections, by folded path
 };
 
 // What is wrong and where: "line 7: unexpected line: \"Lfet\"=dword:1".
@@ -49,11 +111,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a registry export (UTF-8 with or without a byte-order mark, UTF-16LE with one, or the
-// older REGEDIT4 in Windows-1252). Throws RegFileParseError for anything that is not that syntax,
-// naming the line (counted from 1) and quoting it, shortened.
-RegFileDocument ParseRegFile(const std::string& bytes);
-// Writes UTF-8 with CR LF line ends; unchanged lines come out exactly as they were read.
+// Reads a registry export: UTF-8 with or without a byte-order mark, UTF-16 (little- or big-endian,
+// with or without one), or the older REGEDIT4 in Windows-1252. Throws RegFileParseError for
+// anything that is not that syntax, naming the line (counted from 1) and quoting it, shortened.
+RegFileDocument ParseRegFile(std::string bytes);
+// The file with the program's changes, in the encoding and line ends it was read in. Lines the
+// program does not change come out exactly as they were read. A key the program writes is written
+// once, in the place of its first section that an import keeps, with the lines of its later sections;
+// each of its values once, in the place of its last mention (a deletion line included).
 std::string SerializeRegFile(const RegFileDocument& doc);
 // The text form of one value, as the registry editor exports it (without the name).
 std::string FormatRegValue(const TRegValue& value);
@@ -91,7 +156,6 @@ public:
     std::function<std::string()> Now;
 
 private:
-    RegFileKey* FindKey(const std::string& key);
     void Read(const std::string& target);
     void LeaveAlone(const std::string& what);
     void SetAside(const std::string& target, const std::string& reason);

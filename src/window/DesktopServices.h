@@ -20,7 +20,9 @@ public:
     virtual void Beep() = 0;                                     // the system's default alert sound
     virtual void SetClipboardText(const std::string& text) = 0;  // plain text, replaces the clipboard
     virtual std::string ClipboardText() = 0;                     // plain text; empty when it holds none
-    virtual void OpenUrl(const std::string& address) = 0;        // in the default web browser
+    // In the default web browser, without waiting for it. Throws std::runtime_error with the
+    // reason, in words for the user, when the desktop cannot be asked to open it.
+    virtual void OpenUrl(const std::string& address) = 0;
     virtual void ProcessMessages() = 0;                          // let pending repaints happen
     virtual TDateValue Today() = 0;                              // local calendar date
     virtual TScreenSize PrimaryScreenSize() = 0;

@@ -41,15 +41,6 @@ std::uint8_t FormatCode(std::int32_t coordFormat) { return static_cast<std::uint
 
 GeoPoint PointOf(const TWPRec& r) { return {r.LatDeg(), r.LonDeg()}; }
 
-// Only web addresses are handed to the desktop: a template edited by hand must not be able to open
-// a local file or start another program through a different scheme.
-bool IsWebAddress(const std::string& address) {
-    const size_t colon = address.find(':');
-    if (colon == std::string::npos) return false;
-    const std::string scheme = FoldName(address.substr(0, colon));
-    return scheme == "http" || scheme == "https";
-}
-
 }  // namespace
 
 std::string GetLongHint(const std::string& hint) {
@@ -375,74 +366,6 @@ void TfoCalc::btCopyResClick(TControlModel* sender) {
     if (dFAZ.Text().empty()) ChgValues(sender);
     const int tag = sender != nullptr ? sender->Tag() : 0;
     desktop_.SetClipboardText(JoinReport(BuildReport(tag), "\r\n"));
-}
-
-// ---- Map links ----
-
-std::string TfoCalc::MapAddress(int tag) const {
-    const TWPRec* position = nullptr;
-    const TWPRec* other = nullptr;  // fills the second route entry of a Bing template
-    const char* name = nullptr;
-    const char* otherName = nullptr;
-    std::string address;
-    switch (tag) {
-        case 0:
-            address = googleLink, position = wpOrigin.get();
-            break;
-        case 1:
-            address = googleLink, position = wpDest.get();
-            break;
-        case 2:
-            address = googleLink, position = wpCalc.get();
-            break;
-        case 10:
-            address = bingLink, position = wpOrigin.get(), name = "Orig", other = wpDest.get(),
-            otherName = "Dest";
-            break;
-        case 11:
-            address = bingLink, position = wpDest.get(), name = "Dest", other = wpOrigin.get(),
-            otherName = "Orig";
-            break;
-        case 12:
-            address = bingLink, position = wpCalc.get(), name = "Calc", other = wpDest.get(),
-            otherName = "Dest";
-            break;
-        case 20:
-            address = osmLink, position = wpOrigin.get();
-            break;
-        case 21:
-            address = osmLink, position = wpDest.get();
-            break;
-        case 22:
-            address = osmLink, position = wpCalc.get();
-            break;
-        default:
-            return std::string();
-    }
-    if (position == nullptr) return std::string();
-    address = ReplaceAllNoCase(address, "<lat>", position->LatText(3));
-    address = ReplaceAllNoCase(address, "<long>", position->LonText(3));
-    if (name != nullptr) {
-        address = ReplaceAllNoCase(address, "<name>", name);
-        // The default template routes between two real positions.
-        if (other != nullptr) {
-            address = ReplaceAllNoCase(address, "<lat2>", other->LatText(3));
-            address = ReplaceAllNoCase(address, "<long2>", other->LonText(3));
-            address = ReplaceAllNoCase(address, "<name2>", otherName);
-        }
-    }
-    return address;
-}
-
-void TfoCalc::acGMShowOrigExecute(TControlModel* sender) {
-    if (sender == nullptr) return;
-    const std::string address = MapAddress(sender->Tag());
-    if (address.empty() || !IsWebAddress(address)) return;
-    try {
-        desktop_.OpenUrl(address);
-    } catch (...) {
-        // The desktop's answer is not examined and its errors are not reported.
-    }
 }
 
 }  // namespace zentrovia

@@ -20,10 +20,10 @@
 #include "geodesy/DMSConv.h"
 #include "geodesy/NumFormat.h"
 #include "magnetic/uIGRF.h"
-#include "settings/RegFileStore.h"
 #include "qt/CalcWindow.h"
 #include "qt/NumericSpinEdit.h"
 #include "qt/WindowLook.h"
+#include "settings/RegFileStore.h"
 
 namespace zentrovia {
 namespace {
@@ -562,6 +562,30 @@ TEST_F(WindowTest, MapLinkReachesTheDesktopAsBuilt) {
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(opened.readAll().toStdString(),
               "https://maps.example/?q=60.33781656,24.95372994&n=<name> x|y\"z&env=%PATH%&pct=%41");
+}
+
+// Regression: a link too long for the system to start the opener with only went to standard
+// error (Qt's fallback), and the click did nothing the user could see.
+TEST_F(WindowTest, MapLinkTheDesktopCannotOpenSaysWhy) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString record = bin.filePath(QStringLiteral("opened.txt"));
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(record).toLocal8Bit());
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+
+    // One argument of 200 KB: more than the system passes to a program (128 KiB).
+    form->googleLink = "https://maps.example/?q=<lat>,<long>&pad=" + std::string(200 * 1024, 'x');
+    window->Action(QStringLiteral("acGMShowOrig"))->trigger();
+    qputenv("PATH", path);
+    const QString shown = W<QLabel>("pnHint")->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral(" Map link not opened: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Argument list too long"))) << shown.toStdString();
+    EXPECT_FALSE(QFile::exists(record));
 }
 
 }  // namespace

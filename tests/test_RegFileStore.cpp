@@ -385,7 +385,7 @@ TEST(RegFileImport, KeysAndValuesTheProgramWritesComeOutOnce) {
         {"[K]\r\n\"a\"=dword:00000001\r\n; first\r\n\"v\"=dword:00000001\r\n\r\n"
          "[L]\r\n\"x\"=\"y\"\r\n\"x\"=\"z\"\r\n\r\n[K]\r\n\"v\"=-\r\n; second\r\n\"b\"=dword:00000002\r\n",
          {{"v", TRegValue::Dword(5)}, {"a", TRegValue::Dword(1)}, {"c", TRegValue::Text("new")}},
-         "[K]\r\n\"a\"=dword:00000001\r\n; first\r\n\r\n\"v\"=dword:00000005\r\n; second\r\n"
+         "[K]\r\n\"a\"=dword:00000001\r\n; first\r\n\"v\"=dword:00000005\r\n; second\r\n"
          "\"b\"=dword:00000002\r\n\"c\"=\"new\"\r\n[L]\r\n\"x\"=\"y\"\r\n\"x\"=\"z\"\r\n\r\n"},
         // The program's value goes where the deletion line was, not before it.
         {"[K]\r\n\"v\"=dword:00000001\r\n\"v\"=-\r\n",
@@ -406,6 +406,31 @@ TEST(RegFileImport, KeysAndValuesTheProgramWritesComeOutOnce) {
         for (const auto& [name, value] : c.set) EXPECT_EQ(again.Value("K", name), value) << c.body << name;
         EXPECT_EQ(again.Imported(), doc.Imported()) << c.body;
     }
+}
+
+// Regression: with a key given twice the window read the first copy and saved into it, so the
+// stale later copy won at the next registry import; after two saves the key held two values.
+TEST_F(FileSettings, KeyGivenTwiceReadsAndSavesAsAnImport) {
+    const std::string origin = "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin]\r\n";
+    WriteFile(path, "Windows Registry Editor Version 5.00\r\n\r\n" + origin +
+                        "\"Latitude\"=hex:00,00,00,00,00,00,24,40\r\n\r\n" + origin +
+                        "\"Latitude\"=hex:00,00,00,00,00,c0,40,c0\r\n\"Latitude\"=-\r\n"
+                        "\"Latitude\"=hex:00,00,00,00,00,c0,40,c0\r\n\r\n");
+    for (int run = 0; run < 2; ++run) {
+        ResetGlobals();
+        TfoCalc& f = StartWithFile();
+        EXPECT_EQ(f.btOLat.Caption(), "S");  // -33.5, the later copy
+        EXPECT_EQ(f.OLatD.Value(), 33);
+        StopWindow();
+    }
+    const std::string saved = ReadFile(path);
+    EXPECT_EQ(saved.find(origin), saved.rfind(origin)) << saved;
+    const size_t start = saved.find(origin) + origin.size();
+    const std::string section = saved.substr(start, saved.find('[', start) - start);
+    EXPECT_EQ(
+        section,
+        "\"Latitude\"=hex:00,00,00,00,00,c0,40,c0\r\n\"Longitude\"=hex:d3,9a,48,a5,27,f4,38,40\r\n\r\n");
+    EXPECT_TRUE(notices.empty());
 }
 
 // A file larger than any settings file is refused by its size before it is read, by the window

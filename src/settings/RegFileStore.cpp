@@ -842,6 +842,12 @@ std::string SerializeRegFile(const RegFileDocument& doc) {
                     if (FoldName(wn) == name) replaced[e] = &wv;
             }
             if (k > 0) dropped[live[k]] = true;
+            // The blank lines that ended a section taken together with a later one would now
+            // stand in the middle of the key.
+            const size_t last = doc.SectionEnd(live[k]) - 1;
+            if (k + 1 < live.size() && last > live[k] && doc.KindOf(last) == Doc::Other &&
+                TrimView(doc.Raw(last)).empty())
+                dropped[last] = true;
         }
         for (const auto& item : w.values)
             if (seen.count(FoldName(item.first)) == 0) plan.added.push_back(&item);

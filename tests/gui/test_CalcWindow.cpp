@@ -580,8 +580,18 @@ TEST_F(WindowTest, MapLinkTheDesktopCannotOpenSaysWhy) {
 
     // One argument of 200 KB: more than the system passes to a program (128 KiB).
     form->googleLink = "https://maps.example/?q=<lat>,<long>&pad=" + std::string(200 * 1024, 'x');
-    window->Action(QStringLiteral("acGMShowOrig"))->trigger();
+    // Chosen from the Origin's pop-up menu as a user does: the menu closing after the command
+    // must not wipe the message from the status bar.
+    QMenu* popup = window->Menu(QStringLiteral("puOrigin"));
+    QAction* google = window->Action(QStringLiteral("acGMShowOrig"));
+    ASSERT_TRUE(popup->actions().contains(google));
+    popup->popup(window->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    popup->setActiveAction(google);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCoreApplication::processEvents();
     qputenv("PATH", path);
+    EXPECT_FALSE(popup->isVisible());
     const QString shown = W<QLabel>("pnHint")->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral(" Map link not opened: "))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Argument list too long"))) << shown.toStdString();

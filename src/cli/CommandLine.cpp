@@ -64,7 +64,7 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
     s.unit = o.unit.value_or(command == Command::Inverse ? stored.resultUnit : stored.directUnit);
     s.magnetic = o.magnetic;
 
-    DeclinationModel model = o.model.value_or(DeclinationModelFromCode(stored.deklModel));
+    DeclinationModel model = o.model.value_or(DeclinationModelFromCode(stored.modelCode));
     const std::uint8_t generation = o.generation.value_or(stored.generation);
     DeclinationChoice d;
     d.model = model;
@@ -354,10 +354,10 @@ StoredOptions ReadStoredOptions(ISettingsStore& store,
     s.coordFormat = reg.ReadInteger(kSectionWindow, "Format", 0);
     if (s.coordFormat < 0 || s.coordFormat > 2) s.coordFormat = 0;
     s.resultUnit = ValidUnitIndex(reg.ReadInteger(kSectionResult, "Format", 0));
-    s.deklModel = reg.ReadInteger(kSectionResult, "DeklModel", 0);
+    s.modelCode = reg.ReadInteger(kSectionResult, "DeklModel", 0);
     s.dateOption = reg.ReadInteger(kSectionResult, "MagVarDate", 0);
     if (s.dateOption == 0) {  // never stored: no model chosen yet
-        s.deklModel = 0;
+        s.modelCode = 0;
         s.dateOption = 1;
     }
     const int generation = reg.ReadInteger(kSectionResult, "IGRFGeneration", 12);

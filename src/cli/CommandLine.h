@@ -73,7 +73,7 @@ struct StoredOptions {
     int coordFormat = 0;         // 0 DMS, 1 DM, 2 D
     int resultUnit = 0;          // the unit of the inverse distance
     int directUnit = 0;          // the unit of the direct and between distance
-    std::int32_t deklModel = 0;  // 10 none, 11 IGRF, 12 WMM (others: none)
+    std::int32_t modelCode = 0;  // 10 none, 11 IGRF, 12 WMM (others: none)
     std::int32_t dateOption = 1;
     std::uint8_t generation = 12;
     double specialDate = 2020.0;

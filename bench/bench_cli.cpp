@@ -139,7 +139,6 @@ void BM_GeodSolve_Direct200k(benchmark::State& state) {
 
 }  // namespace
 
-// Each pair alternates so that a change in the machine's load touches both alike.
 #define ZENTROVIA_CLI_BENCHMARK(name) \
     BENCHMARK(name)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)
 ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Inverse1M);

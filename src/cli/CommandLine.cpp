@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -117,11 +118,23 @@ void Note(Answer& a, const char* what, const Outcome<double>& v) {
         a.failures.push_back(std::string(what) + FailureText(v.failure));
 }
 
-Answer Solve(const Setup& s, const Job& job) {
+// A number as an entry field of the window takes it: rounded to the field's decimals, so that the
+// report's parameters are the numbers the solution used.
+double AsEntered(double value, int decimals) {
+    const std::string digits = RoundedMagnitude(value, decimals);
+    double magnitude = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    return value < 0 ? -magnitude : magnitude;
+}
+
+Answer Solve(const Setup& s, const Job& entered) {
     Answer a;
+    Job job = entered;
+    const TDistanceUnit& unit = DistanceUnit(s.unit);
+    job.azimuth = std::min(AsEntered(job.azimuth, 3), 359.999);  // the azimuth field's limit
+    job.distance = AsEntered(job.distance, unit.entryDecimals);
     const DeclinationChoice& decl = s.style.declination;
     const bool model = decl.model != DeclinationModel::None;
-    const TDistanceUnit& unit = DistanceUnit(s.unit);
     switch (s.command) {
         case Command::Inverse: {
             const InverseJob j{job.first, job.second, decl};

@@ -559,7 +559,7 @@ Longitude:
          {"--defaults", "inverse", "bad", "0 0"},
          2,
          "",
-         "zentrovia: ORIGIN \"bad\": no position found in the text\n"},
+         "zentrovia: ORIGIN \"...\": the text is too long to be a position\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -703,7 +703,7 @@ TEST_F(CommandLine, CsvInputs) {
         std::string input;
         std::string rows;  // after the header
         int status;
-        const char* err;
+        std::string err;
     } cases[] = {
         {"GeodSolve's form, blanks and commas", "60 24 59 24\n60, 24, 59, 24\n60\t24 ,59 24\n",
          std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRow6024, 0, ""},
@@ -741,6 +741,12 @@ TEST_F(CommandLine, CsvInputs) {
          std::string("1,") + kRow6024 +
              "2,,,,,,,,,,the line is longer than 65536 bytes; it was not read\r\n" + "3," + kRow6024,
          1, "zentrovia: line 2: the line is longer than 65536 bytes; it was not read\n"},
+        {"a long bad field is quoted to 60 characters", std::string(5000, 'x') + ";0 0\n",
+         "1,,,,,,,,,,\"ORIGIN \"\"" + std::string(60, 'x') +
+             "...\"\": the text is too long to be a position\"\r\n",
+         1,
+         "zentrovia: line 1: ORIGIN \"" + std::string(60, 'x') +
+             "...\": the text is too long to be a position\n"},
         {"a latitude beyond the pole in GeodSolve's form", "91 24 59 24\n",
          "1,,,,,,,,,,a latitude outside -90..90 or a longitude outside -540..540\r\n", 1,
          "zentrovia: line 1: a latitude outside -90..90 or a longitude outside -540..540\n"},

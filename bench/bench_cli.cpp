@@ -1,7 +1,9 @@
-// Command-line throughput: 100,000 inverse lines through `zentrovia --csv inverse`, beside the same
-// positions through GeographicLib's GeodSolve -i, each as a whole process reading a file. The time
-// is the child's CPU time (user + system), start-up included, so other load on the machine does
-// not count; the lines are made once from a fixed seed.
+// Command-line throughput: inverse and direct lines in GeodSolve's own input form through
+// `zentrovia --defaults --csv`, beside the same lines through GeographicLib's GeodSolve, each as a
+// whole process reading a file. The time is the child's CPU time (user + system), start-up
+// included, so other load on the machine does not count; the peak memory is the child's maximum
+// resident set, which must not grow with the number of lines. The lines are made once from a
+// fixed seed: 1,000,000 of each kind, and the first 200,000 of them as a smaller batch.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,9 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,30 +22,39 @@ extern char** environ;
 
 namespace {
 
-constexpr int kLines = 100000;
+constexpr int kLines = 1000000;
+constexpr int kSmallBatch = 200000;
 
+// GeodSolve's forms: inverse "lat1 lon1 lat2 lon2", direct "lat1 lon1 azi1 s12" (metres).
 struct Inputs {
-    std::string csv;        // "lat lon;lat lon", the command line's job lines
-    std::string geodSolve;  // "lat1 lon1 lat2 lon2", GeodSolve's
+    std::string inverse, direct, inverseSmall, directSmall;
     Inputs() {
         const auto dir = std::filesystem::temp_directory_path();
-        csv = (dir / ("zentrovia-bench-" + std::to_string(::getpid()) + ".csv")).string();
-        geodSolve = (dir / ("zentrovia-bench-" + std::to_string(::getpid()) + ".geod")).string();
+        const std::string stem = (dir / ("zentrovia-bench-" + std::to_string(::getpid()))).string();
+        inverse = stem + ".inverse";
+        direct = stem + ".direct";
+        inverseSmall = stem + ".inverse-small";
+        directSmall = stem + ".direct-small";
         std::mt19937_64 rng(42);
-        std::uniform_real_distribution<double> lat(-89, 89), lon(-180, 180);
-        std::FILE* a = std::fopen(csv.c_str(), "w");
-        std::FILE* b = std::fopen(geodSolve.c_str(), "w");
+        std::uniform_real_distribution<double> lat(-89, 89), lon(-180, 180), az(0, 360), s12(0, 20000000);
+        std::FILE* files[4] = {std::fopen(inverse.c_str(), "w"), std::fopen(direct.c_str(), "w"),
+                               std::fopen(inverseSmall.c_str(), "w"), std::fopen(directSmall.c_str(), "w")};
         for (int i = 0; i < kLines; ++i) {
+            char a[128], b[128];
             const double lat1 = lat(rng), lon1 = lon(rng), lat2 = lat(rng), lon2 = lon(rng);
-            std::fprintf(a, "%.6f %.6f;%.6f %.6f\n", lat1, lon1, lat2, lon2);
-            std::fprintf(b, "%.6f %.6f %.6f %.6f\n", lat1, lon1, lat2, lon2);
+            std::snprintf(a, sizeof a, "%.6f %.6f %.6f %.6f\n", lat1, lon1, lat2, lon2);
+            std::snprintf(b, sizeof b, "%.6f %.6f %.3f %.1f\n", lat1, lon1, az(rng), s12(rng));
+            std::fputs(a, files[0]);
+            std::fputs(b, files[1]);
+            if (i < kSmallBatch) {
+                std::fputs(a, files[2]);
+                std::fputs(b, files[3]);
+            }
         }
-        std::fclose(a);
-        std::fclose(b);
+        for (std::FILE* f : files) std::fclose(f);
     }
     ~Inputs() {
-        std::filesystem::remove(csv);
-        std::filesystem::remove(geodSolve);
+        for (const std::string& f : {inverse, direct, inverseSmall, directSmall}) std::filesystem::remove(f);
     }
 };
 
@@ -52,9 +63,13 @@ const Inputs& Files() {
     return inputs;
 }
 
-// Runs a program with its standard input from a file and its output discarded; the child's CPU
-// seconds, or a negative number when it could not run or failed.
-double ChildCpuSeconds(const std::vector<std::string>& args, const std::string& input) {
+struct ChildUsage {
+    double cpuSeconds = -1;  // negative when the program could not run or failed
+    double peakKiB = 0;
+};
+
+// Runs a program with its standard input from a file and its output discarded.
+ChildUsage RunChild(const std::vector<std::string>& args, const std::string& input) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
@@ -65,47 +80,72 @@ double ChildCpuSeconds(const std::vector<std::string>& args, const std::string& 
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    if (rc != 0) return {};
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss)};
 }
 
-void RunLines(benchmark::State& state, const std::vector<std::string>& args, const std::string& input) {
+void RunLines(benchmark::State& state, const std::vector<std::string>& args, const std::string& input,
+              int lines) {
     if (args[0].empty() || !std::filesystem::exists(args[0])) {
         state.SkipWithError("program not found");
         return;
     }
+    double peak = 0;
     for (auto _ : state) {
-        const double seconds = ChildCpuSeconds(args, input);
-        if (seconds < 0) {
+        const ChildUsage usage = RunChild(args, input);
+        if (usage.cpuSeconds < 0) {
             state.SkipWithError("the program failed");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(usage.cpuSeconds);
+        peak = std::max(peak, usage.peakKiB);
     }
-    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetItemsProcessed(state.iterations() * lines);
+    state.counters["peak_KiB"] = peak;
 }
 
-void BM_Zentrovia_CsvInverse100k(benchmark::State& state) {
-    RunLines(state, {ZENTROVIA_PROGRAM, "--defaults", "--csv", "inverse"}, Files().csv);
+std::vector<std::string> Zentrovia(const char* command) {
+    return {ZENTROVIA_PROGRAM, "--defaults", "--csv", command};
 }
 
-void BM_GeodSolve_Inverse100k(benchmark::State& state) {
-    RunLines(state, {GEODSOLVE_PROGRAM, "-i"}, Files().geodSolve);
+void BM_Zentrovia_Inverse1M(benchmark::State& state) {
+    RunLines(state, Zentrovia("inverse"), Files().inverse, kLines);
+}
+void BM_GeodSolve_Inverse1M(benchmark::State& state) {
+    RunLines(state, {GEODSOLVE_PROGRAM, "-i"}, Files().inverse, kLines);
+}
+void BM_Zentrovia_Direct1M(benchmark::State& state) {
+    RunLines(state, Zentrovia("direct"), Files().direct, kLines);
+}
+void BM_GeodSolve_Direct1M(benchmark::State& state) {
+    RunLines(state, {GEODSOLVE_PROGRAM}, Files().direct, kLines);
+}
+void BM_Zentrovia_Inverse200k(benchmark::State& state) {
+    RunLines(state, Zentrovia("inverse"), Files().inverseSmall, kSmallBatch);
+}
+void BM_GeodSolve_Inverse200k(benchmark::State& state) {
+    RunLines(state, {GEODSOLVE_PROGRAM, "-i"}, Files().inverseSmall, kSmallBatch);
+}
+void BM_Zentrovia_Direct200k(benchmark::State& state) {
+    RunLines(state, Zentrovia("direct"), Files().directSmall, kSmallBatch);
+}
+void BM_GeodSolve_Direct200k(benchmark::State& state) {
+    RunLines(state, {GEODSOLVE_PROGRAM}, Files().directSmall, kSmallBatch);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Zentrovia_CsvInverse100k)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GeodSolve_Inverse100k)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond);
+#define ZENTROVIA_CLI_BENCHMARK(name) \
+    BENCHMARK(name)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)
+ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Inverse1M);
+ZENTROVIA_CLI_BENCHMARK(BM_GeodSolve_Inverse1M);
+ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Direct1M);
+ZENTROVIA_CLI_BENCHMARK(BM_GeodSolve_Direct1M);
+ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Inverse200k);
+ZENTROVIA_CLI_BENCHMARK(BM_GeodSolve_Inverse200k);
+ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Direct200k);
+ZENTROVIA_CLI_BENCHMARK(BM_GeodSolve_Direct200k);

@@ -1,13 +1,16 @@
-// Command-line arguments and CSV jobs of any bytes: the program answers with a report, or with
-// one line on standard error and status 2, never both, and its CSV stays well formed.
+// Command-line arguments and batch jobs of any bytes: the program answers with a report, or with
+// one line on standard error and status 2, never both; a batch gives one record per job line and
+// every message stays one line without control characters.
 //
 // Input: arguments separated by NUL bytes; after a byte 0x01, the standard input for --csv.
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "cli/Batch.h"
 #include "cli/CommandLine.h"
 
 using namespace zentrovia;
@@ -51,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(parsed.ok == parsed.error.empty());
     if (parsed.ok && !parsed.invocation.options.help && !parsed.invocation.options.version) {
         FUZZ_CHECK(parsed.invocation.command != cli::Command::None);
-        const size_t wanted =
-            parsed.invocation.options.csv ? 0 : cli::OperandNames(parsed.invocation.command).size();
+        const bool batch = parsed.invocation.options.output != cli::Output::Report;
+        const size_t wanted = batch ? 0 : cli::OperandNames(parsed.invocation.command).size();
         FUZZ_CHECK(parsed.invocation.operands.size() == wanted);
     }
 
@@ -68,15 +71,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(Count(err.str(), '\n') == 1 && err.str().back() == '\n');
     }
     if (!parsed.ok) FUZZ_CHECK(status == 2);
-    if (status == 0 && parsed.ok && !parsed.invocation.options.csv && !parsed.invocation.options.help &&
+    // Messages: one line each, no byte a terminal acts on.
+    for (const char c : err.str()) {
+        const auto u = static_cast<unsigned char>(c);
+        FUZZ_CHECK(c == '\n' || (u >= 0x20 && u != 0x7f));
+    }
+    const bool batch = parsed.ok && parsed.invocation.options.output != cli::Output::Report;
+    if (status == 0 && parsed.ok && !batch && !parsed.invocation.options.help &&
         !parsed.invocation.options.version) {
         const std::string report = out.str();
         FUZZ_CHECK(report.size() >= 30 &&
                    report.compare(report.size() - 30, 30, "-----------------------------\n") == 0);
     }
 
-    // Any text survives CSV quoting; a job line splits into at least one field.
+    // A CSV batch: the header, then records whose first field is a line number that grows.
+    if (batch && parsed.invocation.options.output == cli::Output::Csv && !out.str().empty()) {
+        const std::string text = out.str();
+        FUZZ_CHECK(text.rfind("line,", 0) == 0);
+        long previous = 0;
+        for (size_t at = text.find("\r\n"); at + 2 < text.size(); at = text.find("\r\n", at + 2)) {
+            const long number = std::strtol(text.c_str() + at + 2, nullptr, 10);
+            FUZZ_CHECK(number > previous);
+            previous = number;
+            if (text.find("\r\n", at + 2) == std::string::npos) break;
+        }
+    }
+
+    // Any text survives CSV quoting; a job line splits into at least one field or is refused.
     FUZZ_CHECK(Unquote(cli::CsvField(input)) == input);
-    FUZZ_CHECK(!cli::SplitJobLine(input).empty());
+    std::vector<std::string> fields;
+    std::string error;
+    FUZZ_CHECK(cli::SplitJobLine(input, fields, error) ? !fields.empty() : !error.empty());
     return 0;
 }

@@ -1,20 +1,20 @@
-// The command line: each invocation's standard output, standard error and exit status; its
-// reports against the window's Copy reports for the same positions and options, driven through the
-// window's controls as a user drives them; CSV mode against the window line by line; and the
-// stored settings, which apply but are never written.
+// The command line: each invocation's standard output, standard error and exit status against
+// literal expected texts. The expected numbers were checked against GeographicLib's GeodSolve
+// (positions, azimuths, distances); variations are those of the field models, which their own
+// tests check against the official test values.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <sstream>
+#include <streambuf>
 
 #include "CalcFixture.h"
+#include "cli/Batch.h"
+#include "cli/CliText.h"
 #include "cli/CommandLine.h"
-#include "geodesy/PositionReader.h"
 #include "window/BuildVersion.h"
 
 namespace zentrovia {
@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct Result {
     int status = -1;
     std::string out, err;
 };
@@ -36,338 +36,577 @@ public:
         fs::remove_all(dir);
         fs::create_directories(dir);
         env.settingsPath = (dir / "settings.reg").string();
-        env.today = [] { return EncodeDate(2026, 12, 13); };  // the recording desktop's today
+        env.today = [] { return EncodeDate(2026, 12, 13); };
     }
     void TearDown() override {
         fs::remove_all(dir);
         CalcFixture::TearDown();
     }
 
-    Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
+    Result Run(const std::vector<std::string>& args, const std::string& input = "") {
         std::istringstream in(input);
         std::ostringstream out, err;
-        Outcome o;
-        o.status = cli::Run(args, in, out, err, env);
-        o.out = out.str();
-        o.err = err.str();
-        return o;
-    }
-
-    // A fresh window from the (empty) in-memory store, as at a first start.
-    TfoCalc& Window() {
-        ResetGlobals();
-        return Start();
-    }
-
-    // Types a position into the Origin or Destination edits in decimal degrees (every digit of the
-    // number, as it is read while being typed), with the hemisphere buttons, then shows it in
-    // `format` as the format menu does.
-    static void TypePosition(TfoCalc& f, bool origin, double lat, double lon, TControlModel& format) {
-        f.acD.Execute();
-        TControlModel& latButton = origin ? f.btOLat : f.btDLat;
-        TControlModel& lonButton = origin ? f.btOLon : f.btDLon;
-        if ((lat < 0) != (latButton.Caption() == "S")) latButton.Click();
-        if ((lon < 0) != (lonButton.Caption() == "W")) lonButton.Click();
-        (origin ? f.OLatD : f.DLatD).UserType(Digits(std::fabs(lat)));
-        (origin ? f.OLonD : f.DLonD).UserType(Digits(std::fabs(lon)));
-        format.Execute();
-    }
-    static std::string Digits(double v) {
-        char buffer[64];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
-        return std::string(buffer, r.ptr);
-    }
-
-    // What the window's Copy button gives, with LF line ends as on a terminal.
-    std::string Copied(TControlModel& button) {
-        button.Click();
-        std::string text;
-        for (char c : desktop.clipboard)
-            if (c != '\r') text += c;
-        return text;
+        Result r;
+        r.status = cli::Run(args, in, out, err, env);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
     }
 
     fs::path dir;
     cli::Environment env;
 };
 
-struct Case {
-    const char* what;
+struct Golden {
     std::vector<std::string> args;
-    // The window driven to the same positions and options; returns its report (empty for a failure).
-    std::function<std::string(CommandLine&, TfoCalc&)> window;
-    int status;
-    std::string err;
+    const char* report;
 };
 
-// Helpers for the table: positions as the reader reads them.
-PositionReading Read(const char* text) { return ReadPosition(text); }
+const char* const kHelsinki = "60.3378 24.9537";
+const char* const kSydney = "-33.8568 151.2153";
+const char* const kTallinn = "59.4133 24.8328";
 
-TEST_F(CommandLine, InvocationsAgainstTheWindow) {
-    auto inverse = [](const char* a, const char* b, std::function<void(TfoCalc&)> options = {}) {
-        return [=](CommandLine& t, TfoCalc& f) {
-            if (options) options(f);
-            const PositionReading o = Read(a), d = Read(b);
-            TControlModel& format = f.coordFormat == 0 ? f.acDMS : f.coordFormat == 1 ? f.acDM : f.acD;
-            t.TypePosition(f, true, o.latDeg, o.lonDeg, format);
-            t.TypePosition(f, false, d.latDeg, d.lonDeg, format);
-            return t.Copied(f.btCopyRes);
-        };
-    };
-    auto calculated = [](bool direct, const char* a, const char* b, const char* track, const char* dist,
-                         std::function<void(TfoCalc&)> options = {}) {
-        return [=](CommandLine& t, TfoCalc& f) {
-            (direct ? f.acNewDirect : f.acNewBetween).Execute();
-            if (options) options(f);
-            const PositionReading o = Read(a);
-            TControlModel& format = f.coordFormat == 0 ? f.acDMS : f.coordFormat == 1 ? f.acDM : f.acD;
-            t.TypePosition(f, true, o.latDeg, o.lonDeg, format);
-            if (b != nullptr) {
-                const PositionReading d = Read(b);
-                t.TypePosition(f, false, d.latDeg, d.lonDeg, format);
-            }
-            // Typed, then left for the Copy button, which re-shows them with their decimals.
-            if (direct) {
-                f.nTrack.UserType(track);
-                f.nTrack.LoseFocus();
-            }
-            f.nDistDirect.UserType(dist);
-            f.nDistDirect.LoseFocus();
-            return t.Copied(f.btCopyPsn);
-        };
-    };
-    auto wmm2025 = [](TfoCalc& f) {
-        f.acUseWMM.Execute();
-        f.acD4.Execute();
-    };
-    const auto none = std::function<std::string(CommandLine&, TfoCalc&)>();
+// GeodSolve -i: 60.3378 24.9537 -> -33.8568 151.2153: azi1 77.0754714, azi2 144.4292655 (back
+// 324.429), s12 15183409.927 m.
+const char* const kInverseDms = R"(BEARING AND DISTANCE BETWEEN
+Origin
+Latitude:    N 60:20:16.0800
+Longitude:   E 024:57:13.3200
+Destination
+Latitude:    S 33:51:24.4800
+Longitude:   E 151:12:55.0800
+Azimuth (GEO)
+Forward:     077.075
+Back:        324.429
+Distance:    8,198.385 NM
+Other units
+NM:          8,198.38549
+Metres:      15,183,409.93
+ft:          49,814,337.03
+mi:          9,434.53353
+-----------------------------
+)";
 
-    const Case cases[] = {
-        {"inverse, first-start defaults",
-         {"--defaults", "inverse", "60.3378 24.9537", "60.8633 25.1271"},
-         inverse("60.3378 24.9537", "60.8633 25.1271"),
-         0,
-         ""},
-        {"inverse across the equator and the date line, km, decimal minutes",
-         {"inverse", "--unit", "km", "--format=dm", "S 33 55.5 W 179 59.9", "N 21 18 E 179 0.5"},
-         inverse("S 33 55.5 W 179 59.9", "N 21 18 E 179 0.5",
-                 [](TfoCalc& f) {
-                     f.acDM.Execute();
-                     f.btSI.Click();
-                 }),
-         0,
-         ""},
-        {"inverse with WMM: declinations and magnetic bearings",
-         {"--model", "wmm", "--date", "2025", "inverse", "-33.9249,18.4241", "51.4778 -0.0014"},
-         inverse("-33.9249,18.4241", "51.4778 -0.0014", wmm2025),
-         0,
-         ""},
-        {"inverse of one position twice: no distance, as the window's report",
-         {"inverse", "60 25", "N 60 E 25"},
-         inverse("60 25", "N 60 E 25"),
-         0,
-         ""},
-        {"direct, decimal degrees, metres, backwards",
-         {"direct", "--format", "d", "--unit", "m", "10 20", "90", "-1500.5"},
-         calculated(true, "10 20", nullptr, "90", "-1500.5",
-                    [](TfoCalc& f) {
-                        f.acD.Execute();
-                        f.btDNM.Click();
-                        f.btDNM.Click();
-                    }),
-         0,
-         ""},
-        {"direct with a magnetic bearing (IGRF-14, 2030)",
-         {"direct", "--model", "igrf14", "--date", "2030", "--magnetic", "45 -120", "350", "12.5"},
-         calculated(true, "45 -120", nullptr, "350", "12.5",
-                    [](TfoCalc& f) {
-                        f.acUseIGRF.Execute();
-                        f.acIGRF14.Execute();
-                        f.acD5.Execute();
-                        f.btGEO.Click();
-                    }),
-         0,
-         ""},
-        {"between, beyond the destination",
-         {"between", "60.3378 24.9537", "60.8633 25.1271", "40"},
-         calculated(false, "60.3378 24.9537", "60.8633 25.1271", nullptr, "40"),
-         0,
-         ""},
-        {"between, before the origin",
-         {"between", "60 24", "61 25", "--", "-5"},
-         calculated(false, "60 24", "61 25", nullptr, "-5"),
-         0,
-         ""},
-
-        {"unknown option",
-         {"--colour", "inverse", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: unknown option \"--colour\" (zentrovia --help lists them)\n"},
-        // Found by the fuzzer: a line break inside an argument broke the one-line message.
-        {"an option with a line break",
-         {"--csv", "--unit65 24;6\n\t\x01", "inverse"},
-         none,
-         2,
-         "zentrovia: unknown option \"--unit65 24;6\\n\\t\\x01\" (zentrovia --help lists them)\n"},
-        {"unknown command",
-         {"forward", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: unknown command \"forward\": inverse, direct, between or declination\n"},
-        {"no command",
-         {"--defaults"},
-         none,
-         2,
-         "zentrovia: no command: inverse, direct, between or declination (zentrovia --help)\n"},
-        {"too few arguments",
-         {"inverse", "1 2"},
-         none,
-         2,
-         "zentrovia: inverse takes 2 arguments (ORIGIN DESTINATION), not 1\n"},
-        {"bad format",
-         {"--format", "dd", "inverse", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: --format \"dd\": not one of dms, dm, d\n"},
-        {"bad unit",
-         {"--unit=yd", "inverse", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: --unit \"yd\": not one of nm, km, m, ft, mi\n"},
-        {"bad model",
-         {"--model", "igrf11", "inverse", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: --model \"igrf11\": not one of none, igrf12, igrf13, igrf14, wmm\n"},
-        {"option without its value",
-         {"inverse", "1 2", "3 4", "--unit"},
-         none,
-         2,
-         "zentrovia: --unit needs a value\n"},
-        {"date out of the models' span",
-         {"--model", "wmm", "--date", "1999", "inverse", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: --date \"1999\": not today or a year from 2000 to 2030\n"},
-        {"date after the IGRF generation",
-         {"--model", "igrf12", "--date", "2021", "inverse", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: --date 2021.0: IGRF-12 covers dates up to 2020.0 (--model igrf14 goes to 2030.0)\n"},
-        {"date without a model",
-         {"--defaults", "--date", "today", "inverse", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: --date needs a declination model (--model igrf12|igrf13|igrf14|wmm)\n"},
-        {"magnetic without a model",
-         {"--defaults", "--magnetic", "direct", "1 2", "3", "4"},
-         none,
-         2,
-         "zentrovia: --magnetic needs a declination model (--model igrf12|igrf13|igrf14|wmm)\n"},
-        {"magnetic for inverse",
-         {"--model", "wmm", "--magnetic", "inverse", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: --magnetic applies to the azimuth of direct (inverse lists magnetic bearings whenever a "
-         "model is in use)\n"},
-        {"declination without a model",
-         {"--defaults", "declination", "1 2"},
-         none,
-         2,
-         "zentrovia: declination needs a declination model (--model igrf12|igrf13|igrf14|wmm)\n"},
-        {"azimuth out of range",
-         {"direct", "1 2", "360", "4"},
-         none,
-         2,
-         "zentrovia: AZIMUTH \"360\": must be from 0 to below 360 degrees\n"},
-        {"distance not a number",
-         {"between", "1 2", "3 4", "ten"},
-         none,
-         2,
-         "zentrovia: DISTANCE \"ten\": not a number\n"},
-        {"distance beyond the entry's bounds",
-         {"direct", "1 2", "3", "1000000000"},
-         none,
-         2,
-         "zentrovia: DISTANCE \"1000000000\": must be from -999999999 to 999999999\n"},
-        {"flag with a value",
-         {"--defaults=yes", "inverse", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: --defaults takes no value\n"},
-        {"csv with arguments",
-         {"--csv", "inverse", "1 2", "3 4"},
-         none,
-         2,
-         "zentrovia: inverse with --csv reads its arguments from standard input, one job per line\n"},
+TEST_F(CommandLine, GoldenReportsInEachFormatAndUnit) {
+    const Golden cases[] = {
+        {{"--defaults", "inverse", kHelsinki, kSydney}, kInverseDms},
+        {{"--defaults", "--format", "dm", "--unit", "km", "inverse", kHelsinki, kSydney},
+         R"(BEARING AND DISTANCE BETWEEN
+Origin
+Latitude:    N 60:20.268000
+Longitude:   E 024:57.222000
+Destination
+Latitude:    S 33:51.408000
+Longitude:   E 151:12.918000
+Azimuth (GEO)
+Forward:     077.075
+Back:        324.429
+Distance:    15,183.410 km
+Other units
+NM:          8,198.38549
+Metres:      15,183,409.93
+ft:          49,814,337.03
+mi:          9,434.53353
+-----------------------------
+)"},
+        {{"--defaults", "--format", "d", "--unit", "m", "inverse", kHelsinki, kSydney},
+         R"(BEARING AND DISTANCE BETWEEN
+Origin
+Latitude:    N 60.33780000
+Longitude:   E 024.95370000
+Destination
+Latitude:    S 33.85680000
+Longitude:   E 151.21530000
+Azimuth (GEO)
+Forward:     077.075
+Back:        324.429
+Distance:    15,183,409.93 m
+Other units
+NM:          8,198.38549
+Metres:      15,183,409.93
+ft:          49,814,337.03
+mi:          9,434.53353
+-----------------------------
+)"},
+        {{"--defaults", "--unit", "ft", "inverse", kHelsinki, kSydney},
+         R"(BEARING AND DISTANCE BETWEEN
+Origin
+Latitude:    N 60:20:16.0800
+Longitude:   E 024:57:13.3200
+Destination
+Latitude:    S 33:51:24.4800
+Longitude:   E 151:12:55.0800
+Azimuth (GEO)
+Forward:     077.075
+Back:        324.429
+Distance:    49,814,337.03 ft
+Other units
+NM:          8,198.38549
+Metres:      15,183,409.93
+ft:          49,814,337.03
+mi:          9,434.53353
+-----------------------------
+)"},
+        {{"--defaults", "--format", "d", "--unit", "mi", "inverse", kHelsinki, kSydney},
+         R"(BEARING AND DISTANCE BETWEEN
+Origin
+Latitude:    N 60.33780000
+Longitude:   E 024.95370000
+Destination
+Latitude:    S 33.85680000
+Longitude:   E 151.21530000
+Azimuth (GEO)
+Forward:     077.075
+Back:        324.429
+Distance:    9,434.534 mi
+Other units
+NM:          8,198.38549
+Metres:      15,183,409.93
+ft:          49,814,337.03
+mi:          9,434.53353
+-----------------------------
+)"},
+        // GeodSolve -i: azi1 -176.1862345 (183.814), azi2 -176.2908088 (back 3.709), 103220.997 m;
+        // the bearings are the azimuths less WMM2025's variation at each starting point.
+        {{"--defaults", "--format", "dm", "--unit", "km", "--model", "wmm", "--date", "2025.5", "inverse",
+          kHelsinki, kTallinn},
+         R"(BEARING AND DISTANCE BETWEEN
+Declination: 2025.5 WMM2025
+Origin
+Latitude:    N 60:20.268000
+Longitude:   E 024:57.222000
+Destination
+Latitude:    N 59:24.798000
+Longitude:   E 024:49.968000
+Mag Decl:    10.0° E
+Mag Decl:    10.3° E
+Azimuth (GEO)
+Forward:     183.814
+Back:        003.709
+Bearing (MAG)
+Forward:     173.474
+Back:        353.742
+Distance:    103.221 km
+Other units
+NM:          55.73488
+Metres:      103,221.00
+ft:          338,651.56
+mi:          64.13855
+-----------------------------
+)"},
+        // GeodSolve from 60.3378 24.9537 along 123.456: 18520 m to 60:14:45.12870N 025:13:57.64931E.
+        {{"--defaults", "direct", kHelsinki, "123.456", "10"},
+         R"(DIRECT FROM ORIGIN
+Origin
+Latitude:    N 60:20:16.0800
+Longitude:   E 024:57:13.3200
+Parameters
+Azimuth:     123.456
+Distance:    10.00000 NM
+Calculated position
+Latitude:    N 60:14:45.1287
+Longitude:   E 025:13:57.6493
+-----------------------------
+)"},
+        // 250500 m to 59:02:47.71856N 028:35:47.00657E.
+        {{"--defaults", "--format", "dm", "--unit", "km", "direct", kHelsinki, "123.456", "250.5"},
+         R"(DIRECT FROM ORIGIN
+Origin
+Latitude:    N 60:20.268000
+Longitude:   E 024:57.222000
+Parameters
+Azimuth:     123.456
+Distance:    250.50 km
+Calculated position
+Latitude:    N 59:02.795309
+Longitude:   E 028:35.783443
+-----------------------------
+)"},
+        // Backwards: 1500 m along 303.456 to 60.345220067 24.931035786.
+        {{"--defaults", "--format", "d", "--unit", "m", "direct", kHelsinki, "123.456", "-1500"},
+         R"(DIRECT FROM ORIGIN
+Origin
+Latitude:    N 60.33780000
+Longitude:   E 024.95370000
+Parameters
+Azimuth:     123.456
+Distance:    -1500.000 m
+Calculated position
+Latitude:    N 60.34522007
+Longitude:   E 024.93103579
+-----------------------------
+)"},
+        // 9144 m to 60:17:32.94136N 025:05:29.89883E.
+        {{"--defaults", "--unit", "ft", "direct", kHelsinki, "123.456", "30000"},
+         R"(DIRECT FROM ORIGIN
+Origin
+Latitude:    N 60:20:16.0800
+Longitude:   E 024:57:13.3200
+Parameters
+Azimuth:     123.456
+Distance:    30000.00 ft
+Calculated position
+Latitude:    N 60:17:32.9414
+Longitude:   E 025:05:29.8988
+-----------------------------
+)"},
+        // 8046720 m to 0.058691684 77.553397319.
+        {{"--defaults", "--format", "d", "--unit", "mi", "direct", kHelsinki, "123.456", "5000"},
+         R"(DIRECT FROM ORIGIN
+Origin
+Latitude:    N 60.33780000
+Longitude:   E 024.95370000
+Parameters
+Azimuth:     123.456
+Distance:    5000.00000 mi
+Calculated position
+Latitude:    N 00.05869168
+Longitude:   E 077.55339732
+-----------------------------
+)"},
+        {{"--defaults", "--format", "dm", "--unit", "km", "--model", "igrf14", "--date", "2025", "--magnetic",
+          "direct", kHelsinki, "200", "100"},
+         R"(DIRECT FROM ORIGIN
+Declination: 2025.0 IGRF-14
+Origin
+Latitude:    N 60:20.268000
+Longitude:   E 024:57.222000
+Parameters
+Mag bearing: 200.000
+Azimuth:     210.257
+Distance:    100.00 km
+Calculated position
+Latitude:    N 59:33.566851
+Longitude:   E 024:03.751314
+-----------------------------
+)"},
+        // Along -176.1862345 from Helsinki: 18520 m to 60:10:18.99575N 024:55:53.43215E.
+        {{"--defaults", "between", kHelsinki, kTallinn, "10"},
+         R"(POINT BETWEEN ORIGIN AND DESTINATION
+Origin
+Latitude:    N 60:20:16.0800
+Longitude:   E 024:57:13.3200
+Destination
+Latitude:    N 59:24:47.8800
+Longitude:   E 024:49:58.0800
+Parameters
+Azimuth:     183.814
+Distance:    10.00000 NM
+Calculated position
+Latitude:    N 60:10:18.9957
+Longitude:   E 024:55:53.4321
+-----------------------------
+)"},
+        // 50000 m to 59:53:24.01665N 024:53:39.47157E.
+        {{"--defaults", "--format", "dm", "--unit", "km", "between", kHelsinki, kTallinn, "50"},
+         R"(POINT BETWEEN ORIGIN AND DESTINATION
+Origin
+Latitude:    N 60:20.268000
+Longitude:   E 024:57.222000
+Destination
+Latitude:    N 59:24.798000
+Longitude:   E 024:49.968000
+Parameters
+Azimuth:     183.814
+Distance:    50.00 km
+Calculated position
+Latitude:    N 59:53.400277
+Longitude:   E 024:53.657859
+-----------------------------
+)"},
+        // 1500 m along 3.8137655 to 60:21:04.43871N 024:57:19.82589E.
+        {{"--defaults", "--format", "d", "--unit", "m", "between", kHelsinki, kTallinn, "-1500"},
+         R"(POINT BETWEEN ORIGIN AND DESTINATION
+Origin
+Latitude:    N 60.33780000
+Longitude:   E 024.95370000
+Destination
+Latitude:    N 59.41330000
+Longitude:   E 024.83280000
+Parameters
+Azimuth:     183.814
+Distance:    -1500.000 m
+Calculated position
+Latitude:    N 60.35123298
+Longitude:   E 024.95550719
+- Calc PSN is before Origin
+-----------------------------
+)"},
+        // 121920 m to 59:14:44.86743N 024:48:41.76628E.
+        {{"--defaults", "--unit", "ft", "between", kHelsinki, kTallinn, "400000"},
+         R"(POINT BETWEEN ORIGIN AND DESTINATION
+Origin
+Latitude:    N 60:20:16.0800
+Longitude:   E 024:57:13.3200
+Destination
+Latitude:    N 59:24:47.8800
+Longitude:   E 024:49:58.0800
+Parameters
+Azimuth:     183.814
+Distance:    400000.00 ft
+Calculated position
+Latitude:    N 59:14:44.8674
+Longitude:   E 024:48:41.7663
+- Calc PSN is beyond Destination
+-----------------------------
+)"},
+        // 128747.52 m to 59.184634443 24.803913427.
+        {{"--defaults", "--format", "d", "--unit", "mi", "between", kHelsinki, kTallinn, "80"},
+         R"(POINT BETWEEN ORIGIN AND DESTINATION
+Origin
+Latitude:    N 60.33780000
+Longitude:   E 024.95370000
+Destination
+Latitude:    N 59.41330000
+Longitude:   E 024.83280000
+Parameters
+Azimuth:     183.814
+Distance:    80.00000 mi
+Calculated position
+Latitude:    N 59.18463444
+Longitude:   E 024.80391343
+- Calc PSN is beyond Destination
+-----------------------------
+)"},
+        {{"--defaults", "--model", "wmm", "--date", "2025", "declination", "51.4778 -0.0014"},
+         R"(DECLINATION
+Declination: 2025.0 WMM2025
+Position
+Latitude:    N 51:28:40.0800
+Longitude:   W 000:00:05.0400
+Mag Decl:    0.9° E
+-----------------------------
+)"},
+        {{"--defaults", "--format", "dm", "--model", "wmm", "--date", "2025", "declination",
+          "51.4778 -0.0014"},
+         R"(DECLINATION
+Declination: 2025.0 WMM2025
+Position
+Latitude:    N 51:28.668000
+Longitude:   W 000:00.084000
+Mag Decl:    0.9° E
+-----------------------------
+)"},
+        {{"--defaults", "--format", "d", "--model", "igrf13", "--date", "2010.5", "declination", kSydney},
+         R"(DECLINATION
+Declination: 2010.5 IGRF-13
+Position
+Latitude:    S 33.85680000
+Longitude:   E 151.21530000
+Mag Decl:    12.5° E
+-----------------------------
+)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Outcome o = Run(c.args);
-        EXPECT_EQ(o.status, c.status);
-        EXPECT_EQ(o.err, c.err);
-        if (c.window) {
-            const std::string expected = c.window(*this, Window());
-            ASSERT_FALSE(expected.empty());
-            EXPECT_EQ(o.out, expected);
-        } else {
-            EXPECT_EQ(o.out, "");  // nothing but the one line on standard error
-        }
+    for (const Golden& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.report);
     }
 }
 
-TEST_F(CommandLine, BadPositionsNameTheArgumentAndTheReadersMessage) {
+// At a first start the window's Copy buttons and the command line give the same bytes (LF for
+// CR LF): the same positions, options and renderer, reached through two front ends.
+TEST_F(CommandLine, FirstStartReportsAreTheWindowsCopy) {
+    TfoCalc& f = Start();
+    f.btCopyRes.Click();
+    std::string inverse = desktop.clipboard;
+    f.btCopyPsn.Click();
+    std::string direct = desktop.clipboard;
+    for (std::string* text : {&inverse, &direct}) {
+        ASSERT_NE(text->find("\r\n"), std::string::npos);
+        text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
+    }
+    const char* origin = "N 60 20 16.1396 E 024 57 13.4278";
+    const char* destination = "N 60 51 47.8344 E 025 07 37.5467";
+    EXPECT_EQ(Run({"--defaults", "inverse", origin, destination}).out, inverse);
+    EXPECT_EQ(Run({"--defaults", "direct", origin, "0", "0"}).out, direct);
+}
+
+TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
     const struct {
         std::vector<std::string> args;
-        const char* name;
-        const char* text;
+        const char* err;
     } cases[] = {
-        {{"inverse", "60 N 25 E", "nowhere"}, "DESTINATION", "nowhere"},
-        {{"inverse", "95 10", "0 0"}, "ORIGIN", "95 10"},
-        {{"direct", "60:61 25", "10", "1"}, "ORIGIN", "60:61 25"},
-        {{"--model", "wmm", "declination", "N 10 N 20"}, "POSITION", "N 10 N 20"},
+        {{"--colour", "inverse", "1 2", "3 4"},
+         "zentrovia: unknown option \"--colour\" (zentrovia --help lists them)\n"},
+        // A line break inside an argument stays an escape in the one-line message.
+        {{"--csv", "--unit65 24;6\n\t\x01", "inverse"},
+         "zentrovia: unknown option \"--unit65 24;6\\n\\t\\x01\" (zentrovia --help lists them)\n"},
+        {{"forward", "1 2", "3 4"},
+         "zentrovia: unknown command \"forward\": inverse, direct, between or declination\n"},
+        {{"--defaults"},
+         "zentrovia: no command: inverse, direct, between or declination (zentrovia --help)\n"},
+        {{"inverse", "1 2"}, "zentrovia: inverse takes 2 arguments (ORIGIN DESTINATION), not 1\n"},
+        {{"--format", "dd", "inverse", "1 2", "3 4"}, "zentrovia: --format \"dd\": not one of dms, dm, d\n"},
+        {{"--unit=yd", "inverse", "1 2", "3 4"}, "zentrovia: --unit \"yd\": not one of nm, km, m, ft, mi\n"},
+        {{"--model", "igrf11", "inverse", "1 2", "3 4"},
+         "zentrovia: --model \"igrf11\": not one of none, igrf12, igrf13, igrf14, wmm\n"},
+        {{"inverse", "1 2", "3 4", "--unit"}, "zentrovia: --unit needs a value\n"},
+        {{"--model", "wmm", "--date", "1999", "inverse", "1 2", "3 4"},
+         "zentrovia: --date \"1999\": not today or a year from 2000 to 2030\n"},
+        {{"--model", "igrf12", "--date", "2021", "inverse", "1 2", "3 4"},
+         "zentrovia: --date 2021.0: IGRF-12 covers 2000.0 to 2020.0 (--model igrf14 goes to 2030.0)\n"},
+        {{"--model", "igrf12", "--date", "today", "inverse", "1 2", "3 4"},
+         "zentrovia: --date today (2026.9): IGRF-12 covers 2000.0 to 2020.0 (--model igrf14 goes to "
+         "2030.0)\n"},
+        {{"--defaults", "--date", "today", "inverse", "1 2", "3 4"},
+         "zentrovia: --date needs a declination model (--model igrf12|igrf13|igrf14|wmm)\n"},
+        {{"--defaults", "--magnetic", "direct", "1 2", "3", "4"},
+         "zentrovia: --magnetic needs a declination model (--model igrf12|igrf13|igrf14|wmm)\n"},
+        {{"--model", "wmm", "--magnetic", "inverse", "1 2", "3 4"},
+         "zentrovia: --magnetic applies to the azimuth of direct (inverse lists magnetic bearings whenever a "
+         "model is in use)\n"},
+        {{"--defaults", "declination", "1 2"},
+         "zentrovia: declination needs a declination model (--model igrf12|igrf13|igrf14|wmm)\n"},
+        {{"direct", "1 2", "360", "4"}, "zentrovia: AZIMUTH \"360\": must be from 0 to below 360 degrees\n"},
+        {{"between", "1 2", "3 4", "ten"}, "zentrovia: DISTANCE \"ten\": not a number\n"},
+        {{"direct", "1 2", "3", "1e9"},
+         "zentrovia: DISTANCE \"1e9\": must be from -999999999 to 999999999\n"},
+        {{"--defaults=yes", "inverse", "1 2", "3 4"}, "zentrovia: --defaults takes no value\n"},
+        {{"--csv", "inverse", "1 2", "3 4"},
+         "zentrovia: inverse with --csv reads its jobs from standard input, one per line\n"},
+        {{"--csv", "--json", "inverse"}, "zentrovia: --csv and --json: choose one\n"},
+        {{"inverse", "60 N 25 E", "nowhere"},
+         "zentrovia: DESTINATION \"nowhere\": no position found in the text\n"},
+        {{"inverse", "95 10", "0 0"}, "zentrovia: ORIGIN \"95 10\": latitude beyond 90°\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const PositionReading r = ReadPosition(c.text);
-        ASSERT_FALSE(r.ok);
-        const Outcome o = Run(c.args);
-        EXPECT_EQ(o.status, 2);
-        EXPECT_EQ(o.out, "");
-        EXPECT_EQ(o.err, std::string("zentrovia: ") + c.name + " \"" + c.text + "\": " + r.error + "\n");
+        SCOPED_TRACE(c.err);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
     }
 }
 
-TEST_F(CommandLine, DeclinationReportAndItsFailure) {
-    const Outcome o = Run({"--model", "wmm", "--date", "2025.5", "declination", "60.3378 24.9537"});
-    EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.err, "");
-    // The window at the same place and date shows the same variation in its label.
-    TfoCalc& f = Window();
-    f.specialDate = 2025.5;
-    f.acUseWMM.Execute();
-    magVarDate = 10;
-    f.ApplyMagVarSettings();
-    TypePosition(f, true, 60.3378, 24.9537, f.acDMS);
-    EXPECT_EQ(o.out, "DECLINATION\nDeclination: 2025.5 WMM2025\nPosition\nLatitude:    " +
-                         f.wpOrigin->LatText(0) + "\nLongitude:   " + f.wpOrigin->LonText(0) +
-                         "\nMag Decl:    " + f.lbMVOrig.Caption() + "\n-----------------------------\n");
+// The users' reports of what went wrong, one row each; every row failed before the calculation API.
+TEST_F(CommandLine, ReportedFaultsStayFixed) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // nullptr: not compared
+        const char* err;
+    } cases[] = {
+        {"a variation that cannot be computed is said and never taken as 0 (WMM refuses the pole)",
+         {"--defaults", "--model", "wmm", "--date", "2025", "inverse", "90 0", "1 1"},
+         1,
+         R"(BEARING AND DISTANCE BETWEEN
+Declination: 2025.0 WMM2025
+Origin
+Latitude:    N 90:00:00.0000
+Longitude:   E 000:00:00.0000
+Destination
+Latitude:    N 01:00:00.0000
+Longitude:   E 001:00:00.0000
+Mag Decl:    3.4° W
+Mag Decl:    
+Azimuth (GEO)
+Forward:     179.000
+Back:        360.000
+Bearing (MAG)
+Forward:     
+Back:        003.391
+Distance:    5,340.924 NM
+Other units
+NM:          5,340.92405
+Metres:      9,891,391.34
+ft:          32,452,071.33
+mi:          6,146.22563
+-----------------------------
+)",
+         "zentrovia: ORIGIN: no variation for this position and date\n"},
+        {"a magnetic bearing without a variation gives no position",
+         {"--defaults", "--model", "wmm", "--date", "2025", "--magnetic", "--format", "d", "direct", "90 0",
+          "45", "10"},
+         1,
+         R"(DIRECT FROM ORIGIN
+Declination: 2025.0 WMM2025
+Origin
+Latitude:    N 90.00000000
+Longitude:   E 000.00000000
+Parameters
+Mag bearing: 45.000
+Azimuth:     
+Distance:    10.00000 NM
+Calculated position
+Latitude:    
+Longitude:   
+-----------------------------
+)",
+         "zentrovia: ORIGIN: no variation for this position and date\n"},
+        {"a date no WMM covers is refused before anything is computed",
+         {"--defaults", "--model", "wmm", "--date", "2005", "inverse", "60 24", "59 24"},
+         2,
+         "",
+         "zentrovia: --date 2005.0: WMM covers 2010.0 to 2030.0\n"},
+        {"a declination that fails says so",
+         {"--defaults", "--model", "wmm", "--date", "2025", "declination", "90 0"},
+         1,
+         nullptr,
+         "zentrovia: no variation for this position and date\n"},
+        {"a comma is no decimal mark in the C locale",
+         {"--defaults", "--unit", "m", "direct", "60 24", "45", "1,000"},
+         2,
+         "",
+         "zentrovia: DISTANCE \"1,000\": a comma is no decimal mark here; write the number with a full stop "
+         "and no thousands separator (1000, 1.5)\n"},
+        {"a word is no MGRS square",
+         {"--defaults", "inverse", "bad", "0 0"},
+         2,
+         "",
+         "zentrovia: ORIGIN \"...\": the text is too long to be a position\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        if (c.out != nullptr) {
+            EXPECT_EQ(r.out, c.out);
+        }
+        EXPECT_EQ(r.err, c.err);
+    }
+    // An exponent is a number as awk writes it: 1e3 m is 1000 m.
+    EXPECT_EQ(Run({"--defaults", "--unit", "m", "direct", "60 24", "45", "1e3"}).out,
+              Run({"--defaults", "--unit", "m", "direct", "60 24", "45", "1000"}).out);
+    EXPECT_NE(Run({"--defaults", "--unit", "m", "direct", "60 24", "45", "1e3"})
+                  .out.find("Distance:    1000.000 m\n"),
+              std::string::npos);
+}
 
-    // WMM refuses the poles: "???" as in the window's label, and exit status 1.
-    const Outcome pole = Run({"--model", "wmm", "declination", "90 0"});
-    EXPECT_EQ(pole.status, 1);
-    EXPECT_NE(pole.out.find("Mag Decl:    ???\n"), std::string::npos) << pole.out;
+// Solutions the geodesy must give to the shown decimals: a direct line of 36,128 km (GeodSolve:
+// 62.594205, -170.576741) and a line 1.4 mm long (GeodSolve azi1 -36.0125257, shown 323.987).
+TEST_F(CommandLine, HardGeodesicsGiveGeodSolvesAnswer) {
+    const Result far = Run({"--defaults", "--format", "d", "--unit", "m", "direct",
+                            "52.01452291 124.59793725", "226.861", "36128639.007"});
+    EXPECT_EQ(far.status, 0) << far.err;
+    EXPECT_NE(far.out.find("Calculated position\nLatitude:    N 62.59420"), std::string::npos) << far.out;
+    EXPECT_NE(far.out.find("Longitude:   W 170.57674"), std::string::npos) << far.out;
+    const Result shortLine =
+        Run({"--defaults", "inverse", "-43.58810161 -94.5044504", "-43.5881016 -94.50445041"});
+    EXPECT_NE(shortLine.out.find("Forward:     323.987\n"), std::string::npos) << shortLine.out;
+}
+
+// In a locale whose numbers take a decimal comma, "1,5" is one and a half.
+TEST_F(CommandLine, DecimalCommaWhereTheLocaleWritesOne) {
+    SetNumberSeparators({",", "."});
+    const Result r = Run({"--defaults", "--unit", "km", "direct", "60 24", "45", "1,5"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Distance:    1,50 km\n"), std::string::npos) << r.out;
 }
 
 TEST_F(CommandLine, HelpAndVersion) {
-    const Outcome version = Run({"--version"});
+    const Result version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "Zentrovia " + std::string(ZENTROVIA_FILE_VERSION) + "\n");
-    const Outcome help = Run({"inverse", "--help"});  // help wins over a half-typed command
+    const Result help = Run({"inverse", "--help"});  // help wins over a half-typed command
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, cli::UsageText());
-    for (const char* word : {"inverse", "direct", "between", "declination", "--csv", "--defaults"})
+    EXPECT_EQ(help.out.rfind("Usage: zentrovia ", 0), 0u);
+    for (const char* word : {"inverse", "direct", "between", "declination", "--csv", "--json", "--defaults"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
@@ -378,16 +617,40 @@ TEST_F(CommandLine, StoredSettingsApplyAndAreNeverWritten) {
         "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window]\r\n\"Format\"=dword:00000002\r\n\r\n"
         "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Result]\r\n\"Format\"=dword:00000001\r\n"
         "\"DeklModel\"=dword:0000000b\r\n\"MagVarDate\"=dword:00000004\r\n\"IGRFGeneration\"=dword:"
-        "0000000d\r\n";
+        "0000000d\r\n\"MagVarDes\"=dword:00000002\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Direct]\r\n\"Format\"=dword:00000002\r\n";
     { std::ofstream(env.settingsPath, std::ios::binary) << stored; }
     const auto before = fs::last_write_time(env.settingsPath);
-    const Outcome o = Run({"inverse", "10 20", "11 21"});
-    EXPECT_EQ(o.status, 0);
-    EXPECT_NE(o.out.find("Declination: 2025.0 IGRF-13\n"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("Latitude:    N 10.00000000\n"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find(" km\n"), std::string::npos) << o.out;
+    const Result r = Run({"inverse", kHelsinki, kTallinn});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, R"(BEARING AND DISTANCE BETWEEN
+Declination: 2025.0 IGRF-13
+Origin
+Latitude:    N 60.33780000
+Longitude:   E 024.95370000
+Destination
+Latitude:    N 59.41330000
+Longitude:   E 024.83280000
+Mag Decl:    10.05° E
+Mag Decl:    10.41° E
+Azimuth (GEO)
+Forward:     183.814
+Back:        003.709
+Bearing (MAG)
+Forward:     173.402
+Back:        353.661
+Distance:    103.221 km
+Other units
+NM:          55.73488
+Metres:      103,221.00
+ft:          338,651.56
+mi:          64.13855
+-----------------------------
+)");
+    // direct and between take the unit of their own group (metres here).
+    EXPECT_NE(Run({"direct", kHelsinki, "10", "5"}).out.find("Distance:    5.000 m\n"), std::string::npos);
 
-    const Outcome defaults = Run({"--defaults", "inverse", "10 20", "11 21"});
+    const Result defaults = Run({"--defaults", "inverse", "10 20", "11 21"});
     EXPECT_EQ(defaults.out.find("Declination"), std::string::npos) << defaults.out;
     EXPECT_NE(defaults.out.find("Latitude:    N 10:00:00.0000\n"), std::string::npos) << defaults.out;
 
@@ -400,18 +663,17 @@ TEST_F(CommandLine, StoredSettingsApplyAndAreNeverWritten) {
     // A file that is not settings at all is left alone, said once on standard error, and the
     // defaults apply; a missing file is simply a first start.
     std::ofstream(env.settingsPath, std::ios::binary | std::ios::trunc) << "not a registry export\n";
-    const Outcome broken = Run({"inverse", "10 20", "11 21"});
+    const Result broken = Run({"inverse", "10 20", "11 21"});
     EXPECT_EQ(broken.status, 0);
     EXPECT_EQ(broken.err.rfind("zentrovia: stored settings not used: ", 0), 0u) << broken.err;
     EXPECT_EQ(broken.out, defaults.out);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    // One value of the wrong kind costs that value only, as in the window: it is named on standard
-    // error and the other stored settings still apply.
+    // One value of the wrong kind costs that value only, as in the window.
     std::ofstream(env.settingsPath, std::ios::binary | std::ios::trunc)
         << "Windows Registry Editor Version 5.00\r\n\r\n"
            "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window]\r\n\"Format\"=hex:02\r\n\r\n"
            "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Result]\r\n\"Format\"=dword:00000001\r\n";
-    const Outcome mistyped = Run({"inverse", "10 20", "11 21"});
+    const Result mistyped = Run({"inverse", "10 20", "11 21"});
     EXPECT_EQ(mistyped.status, 0);
     EXPECT_NE(mistyped.err.find("Format"), std::string::npos) << mistyped.err;
     EXPECT_NE(mistyped.out.find("Latitude:    N 10:00:00.0000\n"), std::string::npos) << mistyped.out;
@@ -421,232 +683,372 @@ TEST_F(CommandLine, StoredSettingsApplyAndAreNeverWritten) {
     EXPECT_FALSE(fs::exists(env.settingsPath));
 }
 
-// RFC 4180 reading, for checking what the program writes: quoted fields, doubled quotes, CR LF.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
-    std::vector<std::vector<std::string>> rows(1);
-    std::string field;
-    bool quoted = false, inQuotes = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inQuotes) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                inQuotes = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"' && field.empty() && !quoted) {
-            inQuotes = quoted = true;
-        } else if (c == ',') {
-            rows.back().push_back(field);
-            field.clear();
-            quoted = false;
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            rows.back().push_back(field);
-            field.clear();
-            quoted = false;
-            rows.emplace_back();
-            ++i;
-        } else {
-            EXPECT_NE(c, '\n') << "a bare LF ends no record";
-            EXPECT_NE(c, '"') << "a quote in an unquoted field";
-            field += c;
-        }
-    }
-    EXPECT_TRUE(rows.back().empty() && field.empty()) << "the last record ends with CR LF";
-    rows.pop_back();
-    return rows;
-}
+// ---- Batches ----
 
-TEST_F(CommandLine, CsvRoundAgainstTheWindow) {
-    // Fixed-seed positions in several notations; line 7 is unreadable, line 20 has a field too
-    // many, line 30 is empty; a tab-separated line stands among the semicolon ones.
-    std::mt19937_64 rng(20261213);
-    std::uniform_real_distribution<double> lat(-80, 80), lon(-180, 180);
-    std::vector<std::pair<std::string, std::string>> jobs;
-    std::string input;
-    const int kLines = 300;
-    for (int n = 1; n <= kLines; ++n) {
-        if (n == 7) {
-            input += "60 25;somewhere\n";
-            continue;
-        }
-        if (n == 20) {
-            input += "60 25;61 26;62 27\n";
-            continue;
-        }
-        if (n == 30) {
-            input += "\r\n";
-            continue;
-        }
-        TWPRec a, b;
-        a.SetDeg(lat(rng), lon(rng));
-        b.SetDeg(lat(rng), lon(rng));
-        const std::string o = n % 3 == 0   ? a.LatText(0) + " " + a.LonText(0)
-                              : n % 3 == 1 ? FormatText("%0.6f %0.6f", {a.LatDeg(), a.LonDeg()})
-                                           : a.LatText(1) + ", " + a.LonText(1);
-        const std::string d = FormatText("%0.5f,%0.5f", {b.LatDeg(), b.LonDeg()});
-        input += o + (n == 11 ? "\t" : " ; ") + d + (n % 2 ? "\r\n" : "\n");
-        jobs.emplace_back(o, d);
-    }
-    const Outcome o = Run({"--csv", "--model", "wmm", "--date", "2025", "--unit", "m", "inverse"}, input);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "zentrovia: line 7: DESTINATION \"somewhere\": " + ReadPosition("somewhere").error +
-                         "\nzentrovia: line 20: inverse takes 2 arguments (ORIGIN DESTINATION), not 3\n");
+const char* const kInverseHeader =
+    "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
+    "back_azimuth,distance,unit,distance_m,error\r\n";
+// GeodSolve -i: 60 24 -> 59 24: 180, 180, 111403.734322 m; 60.1 24.2 -> 59.1 24.3: 177.054956763,
+// azi2 177.141211424, 111548.452457 m; 60.3378 24.9537 -> 59.4133 24.8328 as above.
+const char* const kRow6024 =
+    "60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,"
+    "111.404,km,111403.734,\r\n";
+const char* const kRowQuoted =
+    "60.100000000,24.200000000,59.100000000,24.300000000,177.054956763,357.141211424,"
+    "111.548,km,111548.452,\r\n";
 
-    const auto rows = ParseCsv(o.out);
-    ASSERT_EQ(rows.size(), jobs.size() + 1);
-    const std::vector<std::string> header = {"declination_date",
-                                             "declination_model",
-                                             "origin_latitude",
-                                             "origin_longitude",
-                                             "destination_latitude",
-                                             "destination_longitude",
-                                             "origin_declination",
-                                             "destination_declination",
-                                             "forward_azimuth",
-                                             "back_azimuth",
-                                             "forward_bearing_mag",
-                                             "back_bearing_mag",
-                                             "distance",
-                                             "unit",
-                                             "distance_nm",
-                                             "distance_m",
-                                             "distance_ft",
-                                             "distance_mi"};
-    EXPECT_EQ(rows[0], header);
-
-    // Each row holds the values of the window's report for its line, by the report's line numbers.
-    for (size_t j = 0; j < jobs.size(); ++j) {
-        SCOPED_TRACE(jobs[j].first + " ; " + jobs[j].second);
-        TfoCalc& f = Window();
-        f.acUseWMM.Execute();
-        f.acD4.Execute();
-        f.btSI.Click();
-        f.btSI.Click();
-        const PositionReading a = ReadPosition(jobs[j].first), b = ReadPosition(jobs[j].second);
-        TypePosition(f, true, a.latDeg, a.lonDeg, f.acDMS);
-        TypePosition(f, false, b.latDeg, b.lonDeg, f.acDMS);
-        std::vector<std::string> lines;
-        std::istringstream report(Copied(f.btCopyRes));
-        for (std::string line; std::getline(report, line);) lines.push_back(line);
-        ASSERT_EQ(lines.size(), 23u);
-        auto value = [&](size_t i) { return lines[i].substr(13); };
-        const std::string declination = value(1), distance = value(16);
-        const std::vector<std::string> expected = {declination.substr(0, declination.find(' ')),
-                                                   declination.substr(declination.find(' ') + 1),
-                                                   value(3),
-                                                   value(4),
-                                                   value(6),
-                                                   value(7),
-                                                   value(9),
-                                                   value(8),
-                                                   value(11),
-                                                   value(12),
-                                                   value(14),
-                                                   value(15),
-                                                   distance.substr(0, distance.rfind(' ')),
-                                                   distance.substr(distance.rfind(' ') + 1),
-                                                   value(18),
-                                                   value(19),
-                                                   value(20),
-                                                   value(21)};
-        EXPECT_EQ(rows[j + 1], expected);
-    }
-}
-
-TEST_F(CommandLine, CsvColumnsOfTheOtherReports) {
+TEST_F(CommandLine, CsvInputs) {
     const struct {
-        std::vector<std::string> args;
+        const char* what;
         std::string input;
-        std::string expected;
+        std::string rows;  // after the header
+        int status;
+        std::string err;
     } cases[] = {
-        {{"--defaults", "--csv", "between"},
-         "60 24;61 25;-5\n60 24;61 25;10\n",
-         "origin_latitude,origin_longitude,destination_latitude,destination_longitude,azimuth,distance,unit,"
-         "latitude,longitude,remark\r\n"},
-        {{"--defaults", "--csv", "--format", "d", "direct"},
-         "0 0\t90\t60\n",
-         "origin_latitude,origin_longitude,azimuth,distance,unit,latitude,longitude\r\n"},
-        {{"--model", "igrf13", "--date", "2024", "--csv", "declination"},
-         "60 25\n",
-         "declination_date,declination_model,latitude,longitude,declination\r\n"},
+        {"GeodSolve's form, blanks and commas", "60 24 59 24\n60, 24, 59, 24\n60\t24 ,59 24\n",
+         std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRow6024, 0, ""},
+        {"positions as fields: semicolon, tab, quoted with commas",
+         "60 24;59 24\n60 24\t59 24\n\"60.1, 24.2\";\"59.1, 24.3\"\n\"60.1, 24.2\",\"59.1, 24.3\"\n",
+         std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRowQuoted + "4," + kRowQuoted, 0, ""},
+        {"a doubled quote and a seconds mark", "N 60 0 0\" E 24;\"59 0 0\"\" N 24 0 0 E\"\n",
+         std::string("1,") + kRow6024, 0, ""},
+        {"a header, comments and blank lines give no record; numbers count physical lines",
+         "origin;destination\n# Helsinki\n\n   \n60 24;59 24\n", std::string("5,") + kRow6024, 0, ""},
+        {"a header only where it is the first line", "60 24 59 24\norigin;destination\n",
+         std::string("1,") + kRow6024 +
+             "2,,,,,,,,,,\"ORIGIN \"\"origin\"\": no position found in the text\"\r\n",
+         1, "zentrovia: line 2: ORIGIN \"origin\": no position found in the text\n"},
+        {"CR LF, CR and LF line ends, no end at the last line",
+         "60 24 59 24\r\n60 24 59 24\r60 24 59 24\n60 24 59 24",
+         std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRow6024 + "4," + kRow6024, 0, ""},
+        {"a UTF-8 byte-order mark",
+         "\xEF\xBB\xBF"
+         "60 24 59 24\n",
+         std::string("1,") + kRow6024, 0, ""},
+        {"a bad line in the middle keeps its row",
+         "60 24 59 24\nsomewhere;0 0\n60 24;59 24;1\n\"60 24;59 24\n60 24 59 24\n",
+         std::string("1,") + kRow6024 +
+             "2,,,,,,,,,,\"ORIGIN \"\"somewhere\"\": no position found in the text\"\r\n"
+             "3,,,,,,,,,,\"inverse takes 2 fields (ORIGIN DESTINATION), not 3\"\r\n"
+             "4,,,,,,,,,,\"a quoted field is not closed: \"\"60 24;59 24\"\"\"\r\n" +
+             "5," + kRow6024,
+         1,
+         "zentrovia: line 2: ORIGIN \"somewhere\": no position found in the text\n"
+         "zentrovia: line 3: inverse takes 2 fields (ORIGIN DESTINATION), not 3\n"
+         "zentrovia: line 4: a quoted field is not closed: \"60 24;59 24\"\n"},
+        {"a line over 64 KiB is refused without echoing it",
+         "60 24 59 24\n" + std::string(70000, ';') + "\n60 24 59 24\n",
+         std::string("1,") + kRow6024 +
+             "2,,,,,,,,,,the line is longer than 65536 bytes; it was not read\r\n" + "3," + kRow6024,
+         1, "zentrovia: line 2: the line is longer than 65536 bytes; it was not read\n"},
+        {"a long bad field is quoted to 60 characters", std::string(5000, 'x') + ";0 0\n",
+         "1,,,,,,,,,,\"ORIGIN \"\"" + std::string(60, 'x') +
+             "...\"\": the text is too long to be a position\"\r\n",
+         1,
+         "zentrovia: line 1: ORIGIN \"" + std::string(60, 'x') +
+             "...\": the text is too long to be a position\n"},
+        {"a latitude beyond the pole in GeodSolve's form", "91 24 59 24\n",
+         "1,,,,,,,,,,a latitude outside -90..90 or a longitude outside -540..540\r\n", 1,
+         "zentrovia: line 1: a latitude outside -90..90 or a longitude outside -540..540\n"},
+        {"identical positions: no azimuths, a distance of 0", "60 24 60 24\n",
+         "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000,km,0.000,\r\n", 0, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.back());
-        const Outcome o = Run(c.args, c.input);
-        EXPECT_EQ(o.status, 0) << o.err;
-        ASSERT_EQ(o.out.rfind(c.expected, 0), 0u) << o.out;
-        const auto rows = ParseCsv(o.out);
-        for (const auto& row : rows) EXPECT_EQ(row.size(), rows[0].size());
+        SCOPED_TRACE(c.what);
+        const Result r = Run({"--defaults", "--csv", "--unit", "km", "inverse"}, c.input);
+        EXPECT_EQ(r.out, kInverseHeader + c.rows);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
     }
-    // Between: the remark of each line, empty within the segment.
-    const auto rows =
-        ParseCsv(Run({"--defaults", "--csv", "between"}, "60 24;61 25;-5\n60 24;61 25;10\n").out);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1].back(), "Calc PSN is before Origin");
-    EXPECT_EQ(rows[2].back(), "");
-    // Direct: along the equator the geodesic is the equator itself, a circle of radius a.
-    const auto direct =
-        ParseCsv(Run({"--defaults", "--csv", "--format", "d", "direct"}, "0 0\t90\t5400\n").out);
-    ASSERT_EQ(direct.size(), 2u);
-    EXPECT_EQ(direct[1][5], "N 00.00000000");
-    ASSERT_EQ(direct[1][6].rfind("E ", 0), 0u);
-    EXPECT_NEAR(std::stod(direct[1][6].substr(2)), 5400 * 1852.0 / kWgs84SemiMajorM * 180 / M_PI, 1e-8);
 }
 
-TEST(CommandLineParts, CsvQuotingAndJobSplitting) {
+TEST_F(CommandLine, CsvColumnsOfEachCommand) {
     const struct {
-        const char* field;
-        const char* quoted;
-    } fields[] = {
-        {"plain", "plain"},         {"", ""},
-        {"1,234.5", "\"1,234.5\""}, {"60\u00B020'16\"N", "\"60\u00B020'16\"\"N\""},
-        {"a\nb", "\"a\nb\""},       {"cr\r", "\"cr\r\""},
+        std::vector<std::string> args;
+        const char* input;
+        const char* out;
+    } cases[] = {
+        // GeodSolve: 60 24 45 10000 reaches 60.063406357 24.126964726.
+        {{"--csv", "direct"},
+         "60 24 45 10000\n60 24;45;10\n",
+         "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,error\r\n"
+         "1,60.000000000,24.000000000,45.000000000,5.400,NM,10000.000,60.063406357,24.126964726,\r\n"
+         "2,60.000000000,24.000000000,45.000000000,10.000,NM,18520.000,60.117331598,24.235523293,\r\n"},
+        {{"--csv", "--format", "dm", "--unit", "km", "between"},
+         "60 24 59 24 10000\n",
+         "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,distance,unit,"
+         "distance_m,azimuth,line_distance_m,latitude,longitude,remark,origin_latitude_text,origin_longitude_"
+         "text,"
+         "destination_latitude_text,destination_longitude_text,latitude_text,longitude_text,error\r\n"
+         "1,60.000000000,24.000000000,59.000000000,24.000000000,10.000,km,10000.000,180.000000000,111403.734,"
+         "59.910242679,24.000000000,,N 60:00.000000,E 024:00.000000,N 59:00.000000,E 024:00.000000,"
+         "N 59:54.614561,E 024:00.000000,\r\n"},
+        {{"--csv", "--model", "wmm", "--date", "2025", "declination"},
+         "51.4778 -0.0014\n90 0\n",
+         "line,latitude,longitude,declination_model,declination_date,declination,error\r\n"
+         "1,51.477800000,-0.001400000,WMM2025,2025.000,0.949941436,\r\n"
+         "2,90.000000000,0.000000000,WMM2025,2025.000,,no variation for this position and date\r\n"},
+        {{"--json", "--model", "wmm", "--date", "2025", "--magnetic", "direct"},
+         "60 24 45 10000\n90 0;45;1\n",
+         "{\"line\":1,\"origin_latitude\":60.000000000,\"origin_longitude\":24.000000000,\"magnetic_"
+         "bearing\":"
+         "45.000000000,\"azimuth\":54.798384673,\"distance\":5.400,\"unit\":\"NM\",\"distance_m\":10000.000,"
+         "\"latitude\":60.051659220,\"longitude\":24.146667641,\"declination_model\":\"WMM2025\","
+         "\"declination_date\":2025.000,\"origin_declination\":9.798384673,\"error\":null}\n"
+         "{\"line\":2,\"origin_latitude\":90.000000000,\"origin_longitude\":0.000000000,\"magnetic_bearing\":"
+         "45.000000000,\"azimuth\":null,\"distance\":1.000,\"unit\":\"NM\",\"distance_m\":1852.000,"
+         "\"latitude\":null,"
+         "\"longitude\":null,\"declination_model\":\"WMM2025\",\"declination_date\":2025.000,"
+         "\"origin_declination\":null,\"error\":\"ORIGIN: no variation for this position and date\"}\n"},
     };
-    for (const auto& f : fields) EXPECT_EQ(cli::CsvField(f.field), f.quoted) << f.field;
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--defaults"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(Run(args, c.input).out, c.out);
+    }
+}
 
+// CSV is data: the same bytes whatever the locale's separators.
+TEST_F(CommandLine, CsvIsTheSameInEveryLocale) {
+    const std::string c = Run({"--defaults", "--csv", "inverse"}, "60.3378 24.9537 59.4133 24.8328\n").out;
+    SetNumberSeparators({",", "."});
+    EXPECT_EQ(Run({"--defaults", "--csv", "inverse"}, "60.3378 24.9537 59.4133 24.8328\n").out, c);
+    EXPECT_NE(c.find(",183.813765496,3.709191156,55.735,NM,103220.997,"), std::string::npos) << c;
+}
+
+// A stream buffer that takes `room` bytes, then fails every write.
+class FullBuffer : public std::streambuf {
+public:
+    explicit FullBuffer(size_t room) : room_(room) {}
+    size_t taken = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        if (taken + static_cast<size_t>(n) > room_) return 0;
+        taken += static_cast<size_t>(n);
+        return n;
+    }
+    int overflow(int c) override { return xsputn(nullptr, 1) == 1 ? c : traits_type::eof(); }
+
+private:
+    size_t room_;
+};
+
+// Lines without end that count how many were read, then fail to read (or end) after `lines`.
+class Lines : public std::streambuf {
+public:
+    Lines(size_t lines, bool fail) : left_(lines), fail_(fail) {}
+    size_t served = 0;
+
+protected:
+    int underflow() override {
+        if (left_ == 0) {
+            if (fail_) throw std::ios_base::failure("read error");
+            return traits_type::eof();
+        }
+        --left_;
+        ++served;
+        setg(line_, line_, line_ + sizeof line_ - 1);
+        return traits_type::to_int_type(line_[0]);
+    }
+
+private:
+    char line_[13] = "60 24 59 24\n";
+    size_t left_;
+    bool fail_;
+};
+
+TEST_F(CommandLine, StreamsThatFailStopTheRun) {
+    // Standard output full after the header and a few records: one message, status 1, and the
+    // rest of the input is not read.
+    Lines many(1000000, false);
+    std::istream in(&many);
+    FullBuffer full(200000);
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(cli::Run({"--defaults", "--csv", "inverse"}, in, out, err, env), 1);
+    EXPECT_EQ(err.str(), "zentrovia: cannot write standard output\n");
+    EXPECT_LT(many.served, 100000u);
+
+    // Standard input that fails after some blocks: the jobs of the blocks read are written, then one
+    // message and status 1.
+    Lines failing(70000, true);
+    std::istream in2(&failing);
+    std::ostringstream out2, err2;
+    EXPECT_EQ(cli::Run({"--defaults", "--csv", "--unit", "km", "inverse"}, in2, out2, err2, env), 1);
+    EXPECT_EQ(err2.str(), "zentrovia: cannot read standard input\n");
+    const std::string rows = out2.str();
+    ASSERT_EQ(rows.rfind(kInverseHeader, 0), 0u);
+    EXPECT_NE(rows.find(std::string("\n5000,") + kRow6024), std::string::npos);
+    EXPECT_EQ(rows.find("\n70000,"), std::string::npos);
+    EXPECT_EQ(rows.substr(rows.size() - std::string(kRow6024).size()), kRow6024);  // whole records only
+
+    // UTF-16 is named and refused once.
+    const Result wide = Run({"--defaults", "--csv", "inverse"}, std::string("\xFF\xFE"
+                                                                            "6\0"
+                                                                            "0\0",
+                                                                            6));
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_EQ(wide.out, "");
+    EXPECT_EQ(
+        wide.err,
+        "zentrovia: standard input is UTF-16 little-endian text; save it as UTF-8 (or plain text) and run "
+        "again\n");
+}
+
+// ---- The window and the command line on the same jobs ----
+
+// Fixed-seed random jobs through the window's controls (positions pasted, numbers typed, units and
+// models chosen from the menus) and through the command line: the same report, to the byte.
+TEST_F(CommandLine, WindowAndCommandLineAgreeOnRandomJobs) {
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> lat(-85, 85), lon(-180, 180), az(0, 359.999), dist(-20000, 20000);
+    std::uniform_int_distribution<int> pick(0, 99);
+    const char* const units[] = {"nm", "km", "m", "ft", "mi"};
+    auto text = [](double v, int decimals) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+        return std::string(buffer);
+    };
+    int compared = 0;
+    for (int round = 0; round < 40; ++round) {
+        ResetGlobals();
+        form.reset();
+        store = MemorySettingsStore();
+        TfoCalc& f = Start();
+        f.acD.Execute();
+        const int unit = pick(rng) % 5;
+        const int kind = pick(rng) % 3;  // inverse, direct, between
+        const int model = pick(rng) % 3;
+        std::vector<std::string> options = {"--defaults", "--format", "d", "--unit", units[unit]};
+        if (model == 1) {
+            f.acUseWMM.Execute();
+            f.acD4.Execute();
+            options.insert(options.end(), {"--model", "wmm", "--date", "2025"});
+        } else if (model == 2) {
+            f.acUseIGRF.Execute();
+            f.acIGRF14.Execute();
+            f.acD5.Execute();
+            options.insert(options.end(), {"--model", "igrf14", "--date", "2030"});
+        }
+        if (kind == 1) f.acNewDirect.Execute();
+        if (kind == 2) f.acNewBetween.Execute();
+        for (int k = 0; k < unit; ++k) {
+            f.btSI.Click();
+            f.btDNM.Click();
+        }
+        for (int job = 0; job < 60; ++job) {
+            const std::string origin = text(lat(rng), 6) + " " + text(lon(rng), 6);
+            const std::string destination = text(lat(rng), 6) + " " + text(lon(rng), 6);
+            const int decimals = kDistanceUnits[static_cast<size_t>(unit)].entryDecimals;
+            // More decimals than the fields show: both round them as the fields do.
+            const std::string azimuth = text(az(rng), 5), distance = text(dist(rng), decimals + 3);
+            ASSERT_TRUE(f.PastePosition(true, origin));
+            ASSERT_TRUE(f.PastePosition(false, destination));
+            std::vector<std::string> args = options;
+            if (kind == 0) {
+                args.insert(args.end(), {"inverse", origin, destination});
+                f.btCopyRes.Click();
+            } else {
+                if (kind == 1) {
+                    f.nTrack.UserType(azimuth);
+                    f.nTrack.LoseFocus();
+                    args.insert(args.end(), {"direct", origin, azimuth, distance});
+                } else {
+                    args.insert(args.end(), {"between", origin, destination, distance});
+                }
+                f.nDistDirect.UserType(distance);
+                f.nDistDirect.LoseFocus();
+                f.btCopyPsn.Click();
+            }
+            std::string copied = desktop.clipboard;
+            copied.erase(std::remove(copied.begin(), copied.end(), '\r'), copied.end());
+            const Result r = Run(args);
+            ASSERT_EQ(r.out, copied) << "round " << round << " job " << job;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 2400);
+}
+
+// ---- Parts ----
+
+TEST(CommandLineParts, NumbersAndMessages) {
+    SetNumberSeparators({".", ","});
+    const struct {
+        const char* text;
+        cli::NumberProblem problem;
+        double value;
+    } numbers[] = {
+        {"12.5", cli::NumberProblem::None, 12.5},
+        {" -3 ", cli::NumberProblem::None, -3},
+        {"+4", cli::NumberProblem::None, 4},
+        {"1e3", cli::NumberProblem::None, 1000},
+        {"2.5E-2", cli::NumberProblem::None, 0.025},
+        {"-.5", cli::NumberProblem::None, -0.5},
+        {"1,000", cli::NumberProblem::CommaDecimal, 0},
+        {"1,000.5", cli::NumberProblem::NotANumber, 0},
+        {"+-5", cli::NumberProblem::NotANumber, 0},
+        {"1e", cli::NumberProblem::NotANumber, 0},
+        {"inf", cli::NumberProblem::NotANumber, 0},
+        {"nan", cli::NumberProblem::NotANumber, 0},
+        {"1e999", cli::NumberProblem::NotANumber, 0},
+        {"0x10", cli::NumberProblem::NotANumber, 0},
+        {"", cli::NumberProblem::NotANumber, 0},
+    };
+    for (const auto& n : numbers) {
+        double v = 0;
+        EXPECT_EQ(cli::ReadNumber(n.text, v), n.problem) << n.text;
+        if (n.problem == cli::NumberProblem::None) {
+            EXPECT_EQ(v, n.value) << n.text;
+        }
+    }
+
+    // Quoting: 60 characters at most; controls, C1 (CSI U+009B), bidirectional overrides and bytes
+    // that are not UTF-8 as escapes.
+    EXPECT_EQ(cli::Quoted("a\x1b[31mb"), "\"a\\x1b[31mb\"");
+    EXPECT_EQ(cli::Quoted("x\xC2\x9B"
+                          "2Jy"),
+              "\"x\\u009b2Jy\"");
+    EXPECT_EQ(cli::Quoted("abc\xE2\x80\xAE"
+                          "fed"),
+              "\"abc\\u202efed\"");
+    EXPECT_EQ(cli::Quoted("\xFF\xC3"), "\"\\xff\\xc3\"");
+    EXPECT_EQ(cli::Quoted("60°N"), "\"60°N\"");
+    EXPECT_EQ(cli::Quoted(std::string(100, 'x')), "\"" + std::string(60, 'x') + "...\"");
+}
+
+TEST(CommandLineParts, CsvQuotingAndFields) {
+    EXPECT_EQ(cli::CsvField("plain"), "plain");
+    EXPECT_EQ(cli::CsvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(cli::CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(cli::CsvField("two\r\nlines"), "\"two\r\nlines\"");
     const struct {
         const char* line;
         std::vector<std::string> fields;
     } lines[] = {
-        {"a;b;c", {"a", "b", "c"}},
-        {" 60 25 ; 61 26 ", {"60 25", "61 26"}},
-        {"60,5 25,5\t61 26", {"60,5 25,5", "61 26"}},  // a tab wins: semicolons and commas stay
-        {"a;;b", {"a", "", "b"}},
-        {"60\u00B020'16\"N 25E;x", {"60\u00B020'16\"N 25E", "x"}},  // quotes are seconds marks
+        {"a;b", {"a", "b"}},
+        {" a ; b ", {"a", "b"}},
+        {"a\tb;c", {"a", "b", "c"}},
+        {"a,b", {"a", "b"}},
+        {"\"a,b\",c", {"a,b", "c"}},
+        {"\"a;b\";c", {"a;b", "c"}},
+        {"\"a,b\";c,d", {"a,b", "c,d"}},
+        {"a;", {"a", ""}},
+        {"N 60 1 2.5\" E 24;x", {"N 60 1 2.5\" E 24", "x"}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
     };
-    for (const auto& l : lines) EXPECT_EQ(cli::SplitJobLine(l.line), l.fields) << l.line;
-}
-
-TEST(CommandLineParts, NumbersAndOperandsBeginningWithAMinus) {
-    const struct {
-        const char* text;
-        bool ok;
-        double value;
-    } numbers[] = {
-        {"12", true, 12},    {"-1500.5", true, -1500.5}, {"+3", true, 3},   {"0,25", true, 0.25},
-        {".5", true, 0.5},   {"-.5", true, -0.5},        {"1e3", false, 0}, {"", false, 0},
-        {"1.2.3", false, 0}, {"nan", false, 0},          {"inf", false, 0}, {"1,234.5", false, 0},
-        {"+-5", false, 0},   {"-+5", false, 0},          {"+", false, 0},
-    };
-    for (const auto& n : numbers) {
-        double v = 0;
-        EXPECT_EQ(cli::ReadNumber(n.text, v), n.ok) << n.text;
-        if (n.ok) {
-            EXPECT_EQ(v, n.value) << n.text;
-        }
+    for (const auto& l : lines) {
+        std::vector<std::string> fields;
+        std::string error;
+        EXPECT_TRUE(cli::SplitJobLine(l.line, fields, error)) << l.line << ": " << error;
+        EXPECT_EQ(fields, l.fields) << l.line;
     }
-    // "-33.9 18.4" and "-5" are operands; "--" ends the options, so "--unit" after it is one too.
-    const cli::ParseResult r = cli::ParseArguments({"between", "-33.9 18.4", "--unit", "km", "-1 2", "-5"});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.invocation.operands, (std::vector<std::string>{"-33.9 18.4", "-1 2", "-5"}));
-    EXPECT_EQ(r.invocation.options.unit, 1);
-    const cli::ParseResult ended = cli::ParseArguments({"declination", "--", "--unit"});
-    ASSERT_TRUE(ended.ok) << ended.error;
-    EXPECT_EQ(ended.invocation.operands, std::vector<std::string>{"--unit"});
+    std::vector<std::string> fields;
+    std::string error;
+    EXPECT_FALSE(cli::SplitJobLine("\"open;b", fields, error));
+    EXPECT_FALSE(cli::SplitJobLine("\"a\"b;c", fields, error));
 }
 
 }  // namespace

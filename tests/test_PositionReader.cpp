@@ -168,6 +168,13 @@ TEST(PositionReader, RefusesWithAMessageSayingWhy) {
         {"35V 385207 3690435", "the northing lies outside latitude band V"},
         {"35Z 385207 6690435", "a UTM zone takes a hemisphere (N or S) or a latitude band (C to X)"},
         {"35VLG85290", "not a valid MGRS reference: Not an even number of digits in 85290"},
+        // words of three letters that begin with a polar band letter are no MGRS squares
+        {"bad", "no position found in the text"},
+        {"bat", "no position found in the text"},
+        {"zap", "no position found in the text"},
+        {"axe", "no position found in the text"},
+        {"bay", "no position found in the text"},
+        {"ban", "no position found in the text"},
         {"KZ20", "locator fields run from A to R"},
         {"KP20ly", "locator subsquares run from a to x"},
         {"KP20l", "a locator has 4, 6, 8 or 10 characters"},

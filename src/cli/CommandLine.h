@@ -1,7 +1,7 @@
-// The command line: `zentrovia inverse|direct|between|declination ...` writes the window's reports
-// to standard output without opening a window. It drives the same calculator logic (TfoCalc) as
-// the window, over a desktop without a screen, so every line is the line the window's Copy button
-// gives for the same positions and options. The user's stored settings are read, never written.
+// The command line: `zentrovia inverse|direct|between|declination ...` computes without a window.
+// One job from the arguments is written as the window's report; with --csv or --json, one job per
+// line of standard input is written as one record of data. The calculation is the core's; the
+// user's stored settings are read through the settings store, never written.
 #pragma once
 
 #include <cstdint>
@@ -13,28 +13,35 @@
 #include <vector>
 
 #include "geodesy/uCalcs.h"
+#include "magnetic/Declination.h"
+
+namespace zentrovia {
+class ISettingsStore;
+}
 
 namespace zentrovia::cli {
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // a variation not computable; in CSV mode, a line that failed
-inline constexpr int kExitUsage = 2;   // an argument or option that cannot be read
+// A variation that could not be computed, a solution that failed, a batch line that failed, or
+// standard output or input that failed.
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;  // an argument or option that cannot be read or used
 
 enum class Command { None, Inverse, Direct, Between, Declination };
-
+enum class Output { Report, Csv, Json };
 enum class DateChoice { Stored, Today, Year };
 
 struct Options {
-    std::optional<int> format;      // coordinate format 0 DMS, 1 DM, 2 D
-    std::optional<int> unit;        // unit index 0 NM, 1 km, 2 m, 3 ft, 4 mi
-    std::optional<int> model;       // 10 none, 11 IGRF, 12 WMM
-    std::optional<int> generation;  // IGRF generation 12, 13, 14
+    std::optional<int> format;  // coordinate format 0 DMS, 1 DM, 2 D
+    std::optional<int> unit;    // unit index 0 NM, 1 km, 2 m, 3 ft, 4 mi
+    std::optional<DeclinationModel> model;
+    std::optional<std::uint8_t> generation;  // IGRF generation 12, 13, 14
     DateChoice date = DateChoice::Stored;
     double year = 0;  // decimal year of DateChoice::Year
     bool magnetic = false;
     bool defaults = false;
-    bool csv = false;
+    Output output = Output::Report;
     bool help = false;
     bool version = false;
 };
@@ -42,7 +49,7 @@ struct Options {
 struct Invocation {
     Options options;
     Command command = Command::None;
-    std::vector<std::string> operands;  // the command's arguments (none in CSV mode)
+    std::vector<std::string> operands;  // the command's arguments (none in a batch)
 };
 
 struct ParseResult {
@@ -58,21 +65,29 @@ ParseResult ParseArguments(const std::vector<std::string>& args);
 
 // The names of a command's operands, in order ("ORIGIN", "DESTINATION", ...).
 std::vector<std::string> OperandNames(Command command);
+const char* CommandName(Command command);
 
-// A number as a user writes it: optional sign, digits with a full stop or a decimal comma.
-bool ReadNumber(std::string_view text, double& value);
+// The options the window stores that also shape the command line's answers, read as the window
+// reads them at its start (a value outside its range falls back as it does there).
+struct StoredOptions {
+    int coordFormat = 0;         // 0 DMS, 1 DM, 2 D
+    int resultUnit = 0;          // the unit of the inverse distance
+    int directUnit = 0;          // the unit of the direct and between distance
+    std::int32_t modelCode = 0;  // 10 none, 11 IGRF, 12 WMM (others: none)
+    std::int32_t dateOption = 1;
+    std::uint8_t generation = 12;
+    double specialDate = 2020.0;
+    int magVarDecimals = 1;
+    double altKm = 0;
+};
 
-// One field of a CSV row, quoted as RFC 4180 requires (a field holding a comma, a double quote,
-// CR or LF is enclosed in double quotes, and its double quotes are doubled).
-std::string CsvField(std::string_view field);
-
-// The fields of one input line of CSV mode: separated by tabs when the line holds a tab, else by
-// semicolons; blanks around each field are dropped, quotes are taken literally (a seconds mark).
-std::vector<std::string> SplitJobLine(std::string_view line);
+// Reads them from a store; a value of the wrong kind is reported through `notice` and reads as
+// its default, as in the window.
+StoredOptions ReadStoredOptions(ISettingsStore& store, const std::function<void(const std::string&)>& notice);
 
 // Where the command line finds what the window would take from the desktop.
 struct Environment {
-    std::string settingsPath;           // the window's settings file; read only
+    std::string settingsPath;           // the window's settings file; read only; empty: none
     std::function<TDateValue()> today;  // local calendar date
 };
 
@@ -85,6 +100,10 @@ Environment ProcessEnvironment();
 
 // The program's entry with arguments: standard input, output and error, the process environment.
 int Main(int argc, char** argv);
+
+// The one line that `zentrovia` without arguments prints when there is no display to open the
+// window on.
+std::string NoDisplayText();
 
 // The text of --help and of --version.
 std::string UsageText();

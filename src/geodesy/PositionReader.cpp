@@ -327,6 +327,10 @@ bool LooksLikeMgrs(std::string_view text, std::string& compact) {
     for (int k = 0; k < 3; ++k, ++i)
         if (i >= compact.size() || !IsAsciiLetter(compact[i])) return false;
     if (!std::all_of(compact.begin() + static_cast<std::ptrdiff_t>(i), compact.end(), IsDigit)) return false;
+    // A polar square alone ("bad", "zap") is a word far more often than a 100 km square near a
+    // pole: without zone digits the reference needs its figures, so a text with no digit at all is
+    // never read as a grid reference.
+    if (i == 3 && i == compact.size()) return false;
     // Spaced digits: the easting and northing groups must match in length.
     if (words.size() >= 2) {
         const std::string_view last = words.back();

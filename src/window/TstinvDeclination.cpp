@@ -1,5 +1,6 @@
 // TfoCalc's declination options: the model, the IGRF generation, the date option, and the
 // bearing buttons that switch between true azimuths and magnetic bearings.
+#include "calc/DeclinationDate.h"
 #include "geodesy/NumFormat.h"
 #include "magnetic/uIGRF.h"
 #include "magnetic/uWMM.h"
@@ -48,29 +49,9 @@ void TfoCalc::SetTrueBearingState() {
 void TfoCalc::acD0Click(TControlModel* sender) {
     if (sender != nullptr) magVarDate = sender->Tag();
     if (HasModel()) {
-        if (deklModel == 11) {
-            // With IGRF the date never lies after 1 January of the generation's last year L.
-            int lastYear = 0, lastOption = 0;
-            switch (igrfGeneration) {
-                case 12:
-                    lastYear = 2020, lastOption = 3;
-                    break;
-                case 13:
-                    lastYear = 2025, lastOption = 4;
-                    break;
-                case 14:
-                    lastYear = 2030, lastOption = 5;
-                    break;
-                default:
-                    break;
-            }
-            if (lastOption != 0) {
-                const double todayYear = DateToDecimalYear(desktop_.Today());
-                if (magVarDate > lastOption || magVarYear > lastYear ||
-                    ((magVarDate == 1 || magVarDate == 2) && todayYear > lastYear))
-                    magVarDate = lastOption;
-            }
-        }
+        // With IGRF the date never lies after 1 January of the generation's last year.
+        magVarDate = FitDateOption(DeclinationModelFromCode(deklModel), igrfGeneration, magVarDate,
+                                   magVarYear, desktop_.Today());
         btGEORes.SetEnabled(true);
         btGEO.SetEnabled(dctFMOrigin);
     } else {
@@ -118,36 +99,11 @@ void TfoCalc::ApplyMagVarSettings() {
             d->SetEnabled(true);
             d->SetChecked(d->Tag() == magVarDate);
         }
-        if (deklModel == 11) {
-            if (igrfGeneration == 12 && magVarYear > 2020) magVarDate = 3;
-            if (igrfGeneration == 13 && magVarYear > 2025) magVarDate = 4;
-            if (igrfGeneration == 14 && magVarYear > 2030) magVarDate = 5;
-        }
-        int day = 0, month = 0, year = 0;
-        switch (magVarDate) {
-            case 1:
-                DecodeDate(desktop_.Today(), year, month, day);
-                magVarYear = DecimalYear(day, month, year);
-                break;
-            case 2:
-                DecodeDate(desktop_.Today(), year, month, day);
-                magVarYear = DecimalYear(1, 1, year);
-                break;
-            case 3:
-                magVarYear = 2020.0;
-                break;
-            case 4:
-                magVarYear = 2025.0;
-                break;
-            case 5:
-                magVarYear = 2030.0;
-                break;
-            case 10:
-                magVarYear = specialDate;
-                break;
-            default:
-                break;
-        }
+        const DeclinationDate date =
+            ResolveDeclinationDate(DeclinationModelFromCode(deklModel), igrfGeneration, magVarDate,
+                                   magVarYear, specialDate, desktop_.Today());
+        magVarDate = date.option;
+        magVarYear = date.decYear;
         if (magVarYear > 0) pnDate.SetCaption(FormatText("%0.1f", {magVarYear}));
         if (deklModel == 12) pnModel.SetCaption(WMM_ModelName(magVarYear));
     } else {

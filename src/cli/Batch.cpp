@@ -1,0 +1,820 @@
+// The batch: lines in, records out, each line on its own.
+#include "cli/Batch.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+#include "cli/CliText.h"
+#include "geodesy/PositionReader.h"
+
+namespace zentrovia::cli {
+
+namespace {
+
+const char* const kProgram = "zentrovia";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// ---- Lines ----
+
+// Lines of a stream in blocks: LF, CR LF and CR each end a line; a line longer than kMaxLineBytes
+// is skipped to its end and reported as too long, never held whole.
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : in_(in), block_(kBlock) {}
+
+    enum class Status { Line, TooLong, End, Failed };
+
+    Status Next(std::string_view& line) {
+        long_.clear();
+        bool tooLong = false, any = false;
+        for (;;) {
+            if (pos_ == end_ && !Fill()) {
+                if (failed_) return Status::Failed;
+                if (!any) return Status::End;
+                ++number_;
+                line = long_;
+                return tooLong ? Status::TooLong : Status::Line;
+            }
+            if (skipLf_) {
+                skipLf_ = false;
+                if (block_[pos_] == '\n' && ++pos_ == end_) continue;
+            }
+            any = true;
+            size_t p = pos_;
+            while (p < end_ && block_[p] != '\n' && block_[p] != '\r') ++p;
+            const size_t n = p - pos_;
+            if (p < end_ && long_.empty() && !tooLong) {  // the whole line lies in the block
+                line = std::string_view(block_.data() + pos_, n);
+                Ended(p);
+                return Status::Line;
+            }
+            if (!tooLong && long_.size() + n > kMaxLineBytes) {
+                tooLong = true;
+                long_.clear();
+            }
+            if (!tooLong) long_.append(block_.data() + pos_, n);
+            if (p == end_) {
+                pos_ = p;
+                continue;
+            }
+            Ended(p);
+            line = long_;
+            return tooLong ? Status::TooLong : Status::Line;
+        }
+    }
+
+    long Number() const { return number_; }
+    // The first bytes of the input, before any line is taken (to recognise its encoding).
+    std::string_view Peek() {
+        if (pos_ == end_) Fill();
+        return std::string_view(block_.data() + pos_, end_ - pos_);
+    }
+    void Skip(size_t n) { pos_ += n; }
+    bool Failed() const { return failed_; }
+    int Error() const { return error_; }
+
+private:
+    static constexpr size_t kBlock = 1 << 16;
+
+    void Ended(size_t p) {
+        skipLf_ = block_[p] == '\r';
+        pos_ = p + 1;
+        ++number_;
+    }
+    bool Fill() {
+        // What was read before a failure is used; the failure ends the input at the next block.
+        if (failing_) failed_ = true;
+        if (failed_ || in_.eof()) return false;
+        errno = 0;
+        in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
+        pos_ = 0;
+        end_ = static_cast<size_t>(in_.gcount());
+        if (in_.bad()) {
+            failing_ = true;
+            error_ = errno;
+            if (end_ == 0) failed_ = true;
+        }
+        return end_ > 0;
+    }
+
+    std::istream& in_;
+    std::vector<char> block_;
+    size_t pos_ = 0, end_ = 0;
+    bool skipLf_ = false, failing_ = false, failed_ = false;
+    int error_ = 0;
+    long number_ = 0;
+    std::string long_;
+};
+
+// ---- Columns and records ----
+
+enum Col : int {
+    cLine,
+    cOriginLat,
+    cOriginLon,
+    cDestLat,
+    cDestLon,
+    cMagBearing,
+    cAzimuth,
+    cForward,
+    cBack,
+    cDistance,
+    cUnit,
+    cDistanceM,
+    cLineM,
+    cLat,
+    cLon,
+    cRemark,
+    cModel,
+    cDate,
+    cOriginDecl,
+    cDestDecl,
+    cDecl,
+    cForwardMag,
+    cBackMag,
+    cOriginLatText,
+    cOriginLonText,
+    cDestLatText,
+    cDestLonText,
+    cLatText,
+    cLonText,
+    cError,
+    cCount
+};
+
+const char* const kColumnNames[cCount] = {
+    "line",
+    "origin_latitude",
+    "origin_longitude",
+    "destination_latitude",
+    "destination_longitude",
+    "magnetic_bearing",
+    "azimuth",
+    "forward_azimuth",
+    "back_azimuth",
+    "distance",
+    "unit",
+    "distance_m",
+    "line_distance_m",
+    "latitude",
+    "longitude",
+    "remark",
+    "declination_model",
+    "declination_date",
+    "origin_declination",
+    "destination_declination",
+    "declination",
+    "forward_magnetic_bearing",
+    "back_magnetic_bearing",
+    "origin_latitude_text",
+    "origin_longitude_text",
+    "destination_latitude_text",
+    "destination_longitude_text",
+    "latitude_text",
+    "longitude_text",
+    "error",
+};
+
+std::vector<Col> ColumnsOf(const Setup& s) {
+    const bool model = s.style.declination.model != DeclinationModel::None;
+    std::vector<Col> c = {cLine};
+    switch (s.command) {
+        case Command::Inverse:
+            c.insert(c.end(), {cOriginLat, cOriginLon, cDestLat, cDestLon, cForward, cBack, cDistance, cUnit,
+                               cDistanceM});
+            if (model) c.insert(c.end(), {cModel, cDate, cOriginDecl, cDestDecl, cForwardMag, cBackMag});
+            if (s.formatColumns)
+                c.insert(c.end(), {cOriginLatText, cOriginLonText, cDestLatText, cDestLonText});
+            break;
+        case Command::Direct:
+            c.insert(c.end(), {cOriginLat, cOriginLon});
+            if (s.magnetic) c.push_back(cMagBearing);
+            c.insert(c.end(), {cAzimuth, cDistance, cUnit, cDistanceM, cLat, cLon});
+            if (s.magnetic) c.insert(c.end(), {cModel, cDate, cOriginDecl});
+            if (s.formatColumns) c.insert(c.end(), {cOriginLatText, cOriginLonText, cLatText, cLonText});
+            break;
+        case Command::Between:
+            c.insert(c.end(), {cOriginLat, cOriginLon, cDestLat, cDestLon, cDistance, cUnit, cDistanceM,
+                               cAzimuth, cLineM, cLat, cLon, cRemark});
+            if (s.formatColumns)
+                c.insert(c.end(),
+                         {cOriginLatText, cOriginLonText, cDestLatText, cDestLonText, cLatText, cLonText});
+            break;
+        default:
+            c.insert(c.end(), {cLat, cLon, cModel, cDate, cDecl});
+            if (s.formatColumns) c.insert(c.end(), {cLatText, cLonText});
+            break;
+    }
+    c.push_back(cError);
+    return c;
+}
+
+struct Cell {
+    std::string text;
+    bool number = false;
+};
+
+// The cells of one record, filled by column and written in the run's column order.
+class Record {
+public:
+    void Clear() {
+        for (Cell& c : cells_) c.text.clear();
+    }
+    // A fixed-point number with `decimals` decimals and a full stop; no "-0.000".
+    void Fixed(Col col, double value, int decimals) {
+        char buffer[64];
+        const auto r =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
+        if (text.front() == '-' && text.find_first_not_of("-0.") == std::string_view::npos)
+            text.remove_prefix(1);
+        Set(col, text, true);
+    }
+    // An azimuth in 0 <= a < 360, with 9 decimals: a value that rounds to 360 is 0.
+    void Azimuth(Col col, double deg) {
+        double a = std::fmod(deg, 360.0);
+        if (a < 0) a += 360.0;
+        Fixed(col, a, 9);
+        if (cells_[col].text.rfind("360.", 0) == 0) Fixed(col, 0.0, 9);
+    }
+    void Angle(Col col, const Outcome<double>& a) {
+        if (a) Azimuth(col, *a);
+    }
+    void Degrees(Col col, double deg) { Fixed(col, deg, 9); }
+    void Position(Col lat, Col lon, const GeoPoint& p) {
+        Degrees(lat, p.latDeg);
+        Degrees(lon, p.lonDeg);
+    }
+    void Set(Col col, std::string_view text, bool number = false) {
+        cells_[col].text.assign(text);
+        cells_[col].number = number;
+    }
+    void Integer(Col col, long value) {
+        char buffer[24];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+        Set(col, std::string_view(buffer, static_cast<size_t>(r.ptr - buffer)), true);
+    }
+    // The first failure of a job says what went wrong; later ones follow from it.
+    void Fail(const std::string& message) {
+        if (cells_[cError].text.empty()) Set(cError, OneLine(message));
+    }
+    bool Failed() const { return !cells_[cError].text.empty(); }
+    const std::string& Error() const { return cells_[cError].text; }
+
+    void WriteCsv(const std::vector<Col>& cols, std::string& out) const {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (i > 0) out += ',';
+            const Cell& c = cells_[cols[i]];
+            if (c.number || c.text.find_first_of(",\"\r\n") == std::string::npos) {
+                out += c.text;
+            } else {
+                out += CsvField(c.text);
+            }
+        }
+        out += "\r\n";  // RFC 4180 ends records with CR LF
+    }
+    void WriteJson(const std::vector<Col>& cols, std::string& out) const {
+        out += '{';
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (i > 0) out += ',';
+            out += '"';
+            out += kColumnNames[cols[i]];
+            out += "\":";
+            const Cell& c = cells_[cols[i]];
+            if (c.text.empty()) {
+                out += "null";
+            } else if (c.number) {
+                out += c.text;
+            } else {
+                JsonString(c.text, out);
+            }
+        }
+        out += "}\n";
+    }
+
+private:
+    static void JsonString(const std::string& text, std::string& out) {
+        static const char* const kHex = "0123456789abcdef";
+        out += '"';
+        for (const char ch : text) {
+            const auto u = static_cast<unsigned char>(ch);
+            if (ch == '"' || ch == '\\') {
+                out += '\\';
+                out += ch;
+            } else if (u < 0x20) {
+                out += "\\u00";
+                out += kHex[u >> 4];
+                out += kHex[u & 15];
+            } else {
+                out += ch;
+            }
+        }
+        out += '"';
+    }
+
+    std::array<Cell, cCount> cells_;
+};
+
+// ---- Jobs ----
+
+size_t PlainNumberCount(Command command) {
+    switch (command) {
+        case Command::Inverse:
+        case Command::Direct:
+            return 4;
+        case Command::Between:
+            return 5;
+        default:
+            return 2;
+    }
+}
+
+// Reads a line in GeodSolve's order: inverse lat1 lon1 lat2 lon2, direct lat1 lon1 azi1 s12
+// (metres), between lat1 lon1 lat2 lon2 s (metres), declination lat lon.
+bool ReadPlainJob(Command command, std::string_view line, Job& job) {
+    double v[5];
+    if (!SplitPlainNumbers(line, v, PlainNumberCount(command))) return false;
+    job.first = {v[0], v[1]};
+    job.distanceInMetres = true;
+    switch (command) {
+        case Command::Inverse:
+            job.second = {v[2], v[3]};
+            break;
+        case Command::Direct:
+            job.azimuth = std::isfinite(v[2]) ? std::fmod(std::fmod(v[2], 360.0) + 360.0, 360.0) : v[2];
+            job.distance = v[3];
+            break;
+        case Command::Between:
+            job.second = {v[2], v[3]};
+            job.distance = v[4];
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+// A position read from plain numbers is checked as the reader checks a typed one.
+bool CheckPlainJob(Command command, const Job& job, std::string& error) {
+    auto bad = [](const GeoPoint& p) {
+        return !(std::fabs(p.latDeg) <= 90) || !(std::fabs(p.lonDeg) <= 540);
+    };
+    if (bad(job.first) || ((command == Command::Inverse || command == Command::Between) && bad(job.second))) {
+        error = "a latitude outside -90..90 or a longitude outside -540..540";
+        return false;
+    }
+    if (!(std::fabs(job.distance) <= 999999999)) {
+        error = "the distance must be from -999999999 to 999999999";
+        return false;
+    }
+    return true;
+}
+
+GeoPoint Normalised(GeoPoint p) {
+    // Longitudes as GeodSolve takes them (to 540 either way), kept to -180..180 for the solution.
+    double lon = std::remainder(p.lonDeg, 360.0);
+    if (lon == -180.0 && p.lonDeg > 0) lon = 180.0;
+    p.lonDeg = lon;
+    return p;
+}
+
+class Batch {
+public:
+    Batch(const Setup& setup, std::ostream& out, std::ostream& err)
+        : s_(setup), out_(out), err_(err), cols_(ColumnsOf(setup)) {
+        buffer_.reserve(kFlushAt + 4096);
+        const DeclinationChoice& d = s_.style.declination;
+        if (d.model != DeclinationModel::None) {
+            modelName_ = DeclinationModelName(d);
+            char text[32];
+            const auto r = std::to_chars(text, text + sizeof text, d.decYear, std::chars_format::fixed, 3);
+            date_.assign(text, r.ptr);
+        }
+    }
+
+    int Run(std::istream& in) {
+        LineReader lines(in);
+        if (!Encoding(lines)) return Finish(kExitFailed);
+        if (s_.output == Output::Csv) {
+            for (size_t i = 0; i < cols_.size(); ++i) {
+                if (i > 0) buffer_ += ',';
+                buffer_ += kColumnNames[cols_[i]];
+            }
+            buffer_ += "\r\n";
+        }
+        std::string_view line;
+        bool first = true;
+        for (;;) {
+            const LineReader::Status status = lines.Next(line);
+            if (status == LineReader::Status::End) break;
+            if (status == LineReader::Status::Failed) {
+                ReadFailed(lines);
+                return Finish(kExitFailed);
+            }
+            record_.Clear();
+            record_.Integer(cLine, lines.Number());
+            if (status == LineReader::Status::TooLong) {
+                record_.Fail("the line is longer than 65536 bytes; it was not read");
+            } else {
+                const std::string_view text = Trim(line);
+                if (text.empty() || text.front() == '#') continue;
+                const bool mayBeHeader = first;
+                first = false;
+                if (!Compute(text, mayBeHeader)) continue;
+            }
+            if (record_.Failed()) {
+                status_ = kExitFailed;
+                err_ << kProgram << ": line " << lines.Number() << ": " << record_.Error() << "\n";
+            }
+            if (s_.output == Output::Csv) {
+                record_.WriteCsv(cols_, buffer_);
+            } else {
+                record_.WriteJson(cols_, buffer_);
+            }
+            if (buffer_.size() >= kFlushAt && !Flush()) return kExitFailed;
+        }
+        return Finish(status_);
+    }
+
+private:
+    static constexpr size_t kFlushAt = 1 << 16;
+
+    // A UTF-8 byte-order mark is dropped; UTF-16 (a spreadsheet's "Unicode text") is refused once.
+    bool Encoding(LineReader& lines) {
+        const std::string_view head = lines.Peek();
+        if (lines.Failed()) return ReadFailed(lines);
+        if (head.rfind("\xEF\xBB\xBF", 0) == 0) {
+            lines.Skip(3);
+            return true;
+        }
+        const char* encoding = nullptr;
+        if (head.rfind("\xFF\xFE", 0) == 0 || (head.size() >= 2 && head[0] != 0 && head[1] == 0)) {
+            encoding = "UTF-16 little-endian";
+        } else if (head.rfind("\xFE\xFF", 0) == 0 || (head.size() >= 2 && head[0] == 0 && head[1] != 0)) {
+            encoding = "UTF-16 big-endian";
+        }
+        if (encoding == nullptr) return true;
+        Flush();
+        err_ << kProgram << ": standard input is " << encoding
+             << " text; save it as UTF-8 (or plain text) and run again\n";
+        return false;
+    }
+
+    bool ReadFailed(const LineReader& lines) {
+        Flush();
+        err_ << kProgram << ": cannot read standard input"
+             << (lines.Error() != 0 ? std::string(": ") + std::strerror(lines.Error()) : std::string())
+             << "\n";
+        return false;
+    }
+
+    int Finish(int status) {
+        if (!Flush()) return kExitFailed;
+        return status;
+    }
+
+    bool Flush() {
+        if (writeFailed_) return false;
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+        out_.flush();
+        if (!out_) {
+            const int e = errno;
+            writeFailed_ = true;
+            err_ << kProgram << ": cannot write standard output"
+                 << (e != 0 ? std::string(": ") + std::strerror(e) : std::string()) << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    // Reads and solves one job line into the record; false for a header line, which has none.
+    bool Compute(std::string_view text, bool mayBeHeader) {
+        Job job;
+        std::string error;
+        if (ReadPlainJob(s_.command, text, job)) {
+            if (!CheckPlainJob(s_.command, job, error)) {
+                record_.Fail(error);
+                return true;
+            }
+            job.first = Normalised(job.first);
+            job.second = Normalised(job.second);
+        } else {
+            if (!SplitJobLine(text, fields_, error)) {
+                record_.Fail(error);
+                return true;
+            }
+            if (mayBeHeader && IsHeader()) return false;
+            if (!ReadJob(s_.command, fields_, "fields", job, error)) {
+                record_.Fail(error);
+                return true;
+            }
+        }
+        Solve(job);
+        return true;
+    }
+
+    // A first line none of whose fields reads as a position or a number names the columns.
+    bool IsHeader() const {
+        bool named = false;
+        for (const std::string& f : fields_) {
+            named = named || !f.empty();
+            double v = 0;
+            if (ReadNumber(f, v) != NumberProblem::NotANumber || ReadPosition(f).ok) return false;
+        }
+        return named;
+    }
+
+    double Metres(const Job& job) const {
+        return job.distanceInMetres ? job.distance : DistanceToM(job.distance, s_.unit);
+    }
+    void Distances(double metres) {
+        record_.Fixed(cDistance, DistanceInUnit(metres), 3);
+        record_.Set(cUnit, DistanceUnit(s_.unit).label);
+        record_.Fixed(cDistanceM, metres, 3);
+    }
+    double DistanceInUnit(double metres) const {
+        switch (s_.unit) {
+            case 1:
+                return metres / 1000;
+            case 2:
+                return metres;
+            case 3:
+                return MToFt(metres);
+            case 4:
+                return MToMi(metres);
+            default:
+                return MToNM(metres);
+        }
+    }
+    void Model() {
+        record_.Set(cModel, modelName_);
+        record_.Set(cDate, date_, true);
+    }
+    void Variation(Col col, const Outcome<double>& v, const char* where) {
+        if (v) {
+            record_.Degrees(col, *v);
+        } else if (v.failure != Failure::NotRequested) {
+            record_.Fail(std::string(where) + FailureText(v.failure));
+        }
+    }
+    void Texts(Col lat, Col lon, const GeoPoint& p) {
+        if (!s_.formatColumns) return;
+        TWPRec r;
+        r.SetDeg(p.latDeg, p.lonDeg);
+        record_.Set(lat, r.LatText(s_.style.coordFormat));
+        record_.Set(lon, r.LonText(s_.style.coordFormat));
+    }
+
+    void Solve(const Job& job) {
+        const DeclinationChoice& decl = s_.style.declination;
+        switch (s_.command) {
+            case Command::Inverse: {
+                const InverseResult r = SolveInverse({job.first, job.second, decl});
+                record_.Position(cOriginLat, cOriginLon, job.first);
+                record_.Position(cDestLat, cDestLon, job.second);
+                record_.Angle(cForward, r.fwdAzDeg);
+                record_.Angle(cBack, r.backAzDeg);
+                if (r.distM) Distances(*r.distM);
+                if (decl.model != DeclinationModel::None) {
+                    Model();
+                    Variation(cOriginDecl, r.originVariation, "ORIGIN: ");
+                    Variation(cDestDecl, r.destinationVariation, "DESTINATION: ");
+                    record_.Angle(cForwardMag, r.fwdMagDeg);
+                    record_.Angle(cBackMag, r.backMagDeg);
+                }
+                Texts(cOriginLatText, cOriginLonText, job.first);
+                Texts(cDestLatText, cDestLonText, job.second);
+                break;
+            }
+            case Command::Direct: {
+                DirectJob d;
+                d.origin = job.first;
+                d.azDeg = job.azimuth;
+                d.azMagnetic = s_.magnetic;
+                d.distM = Metres(job);
+                d.declination = decl;
+                const DirectResult r = SolveDirect(d);
+                record_.Position(cOriginLat, cOriginLon, job.first);
+                if (s_.magnetic) {
+                    record_.Azimuth(cMagBearing, job.azimuth);
+                    Model();
+                    Variation(cOriginDecl, r.originVariation, "ORIGIN: ");
+                }
+                record_.Angle(cAzimuth, r.trueAzDeg);
+                Distances(d.distM);
+                if (r.position) {
+                    record_.Position(cLat, cLon, *r.position);
+                    Texts(cLatText, cLonText, *r.position);
+                } else {
+                    record_.Fail(FailureText(r.position.failure));
+                }
+                Texts(cOriginLatText, cOriginLonText, job.first);
+                break;
+            }
+            case Command::Between: {
+                const BetweenJob b{job.first, job.second, Metres(job)};
+                const BetweenResult r = SolveBetween(b);
+                record_.Position(cOriginLat, cOriginLon, job.first);
+                record_.Position(cDestLat, cDestLon, job.second);
+                Distances(b.distM);
+                record_.Angle(cAzimuth, r.fwdAzDeg);
+                if (r.lineM) record_.Fixed(cLineM, *r.lineM, 3);
+                if (r.position) {
+                    record_.Position(cLat, cLon, *r.position);
+                    Texts(cLatText, cLonText, *r.position);
+                } else {
+                    record_.Fail(FailureText(r.position.failure));
+                }
+                if (r.remark != BetweenRemark::None) record_.Set(cRemark, BetweenRemarkText(r.remark));
+                Texts(cOriginLatText, cOriginLonText, job.first);
+                Texts(cDestLatText, cDestLonText, job.second);
+                break;
+            }
+            default: {
+                record_.Position(cLat, cLon, job.first);
+                Model();
+                Variation(cDecl, SolveDeclination(job.first, decl), "");
+                Texts(cLatText, cLonText, job.first);
+                break;
+            }
+        }
+    }
+
+    const Setup& s_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::vector<Col> cols_;
+    std::string buffer_;
+    std::vector<std::string> fields_;
+    Record record_;
+    std::string modelName_, date_;
+    int status_ = kExitOk;
+    bool writeFailed_ = false;
+};
+
+}  // namespace
+
+std::string CsvField(std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
+    std::string quoted = "\"";
+    for (char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+namespace {
+
+// Splits on any of `separators`; false with a message for a malformed quoted field.
+bool SplitOn(std::string_view line, std::string_view separators, std::vector<std::string>& fields,
+             std::string& error) {
+    fields.clear();
+    size_t i = 0;
+    const size_t n = line.size();
+    for (;;) {
+        while (i < n && line[i] == ' ') ++i;
+        std::string& field = fields.emplace_back();
+        if (i < n && line[i] == '"') {
+            const size_t open = i++;
+            for (;;) {
+                const size_t q = line.find('"', i);
+                if (q == std::string_view::npos) {
+                    error = "a quoted field is not closed: " + Quoted(line.substr(open + 1));
+                    return false;
+                }
+                field.append(line, i, q - i);
+                if (q + 1 < n && line[q + 1] == '"') {
+                    field += '"';
+                    i = q + 2;
+                    continue;
+                }
+                i = q + 1;
+                break;
+            }
+            while (i < n && line[i] == ' ') ++i;
+            if (i < n && separators.find(line[i]) == std::string_view::npos) {
+                error = "text after a closing quote: " + Quoted(line.substr(open));
+                return false;
+            }
+        } else {
+            size_t e = i;
+            while (e < n && separators.find(line[e]) == std::string_view::npos) ++e;
+            field.assign(Trim(line.substr(i, e - i)));
+            i = e;
+        }
+        if (i >= n) return true;
+        ++i;  // the separator
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// True when the line has a ';' or a tab outside quoted fields. A double quote opens a quoted field
+// only at the start of a field (after any possible separator), so the seconds mark of 16.1" is
+// taken as it stands.
+bool SemicolonsOrTabs(std::string_view line) {
+    bool fieldStart = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == ';' || c == '\t') return true;
+        if (c == ',') {
+            fieldStart = true;
+        } else if (c == '"' && fieldStart) {
+            // Past the closing quote (a doubled quote stays inside).
+            for (++i; i < line.size(); ++i)
+                if (line[i] == '"' && !(i + 1 < line.size() && line[++i] == '"')) break;
+            if (i < line.size() && (line[i] == ';' || line[i] == '\t')) return true;
+            fieldStart = false;
+        } else if (c != ' ') {
+            fieldStart = false;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SplitJobLine(std::string_view line, std::vector<std::string>& fields, std::string& error) {
+    // Semicolons and tabs separate where the line has them outside quotes; only then commas.
+    return SplitOn(line, SemicolonsOrTabs(line) ? ";\t" : ",", fields, error);
+}
+
+bool SplitPlainNumbers(std::string_view line, double* numbers, std::size_t count) {
+    size_t i = 0, k = 0;
+    const size_t n = line.size();
+    for (;;) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == ',')) ++i;
+        if (i == n) return k == count;
+        size_t e = i;
+        while (e < n && line[e] != ' ' && line[e] != '\t' && line[e] != ',') ++e;
+        if (k == count || !ReadPlainNumber(line.substr(i, e - i), numbers[k])) return false;
+        ++k;
+        i = e;
+    }
+}
+
+bool ReadJob(Command command, const std::vector<std::string>& operands, const char* what, Job& job,
+             std::string& error) {
+    const std::vector<std::string> names = OperandNames(command);
+    if (operands.size() != names.size()) {
+        std::string list;
+        for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
+        error = std::string(CommandName(command)) + " takes " + std::to_string(names.size()) + " " + what +
+                " (" + list + "), not " + std::to_string(operands.size());
+        return false;
+    }
+    int positions = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const std::string& text = operands[i];
+        if (name == "AZIMUTH" || name == "DISTANCE") {
+            double v = 0;
+            const NumberProblem problem = ReadNumber(text, v);
+            if (problem != NumberProblem::None) {
+                error = name + " " + Quoted(text) + ": " + NumberProblemText(problem);
+                return false;
+            }
+            if (name == "AZIMUTH" && !(v >= 0 && v < 360)) {
+                error = name + " " + Quoted(text) + ": must be from 0 to below 360 degrees";
+                return false;
+            }
+            if (name == "DISTANCE" && !(std::fabs(v) <= 999999999)) {
+                error = name + " " + Quoted(text) + ": must be from -999999999 to 999999999";
+                return false;
+            }
+            (name == "AZIMUTH" ? job.azimuth : job.distance) = v;
+            continue;
+        }
+        const PositionReading p = ReadPosition(text);
+        if (!p.ok) {
+            error = name + " " + Quoted(text) + ": " + p.error;
+            return false;
+        }
+        (positions++ == 0 ? job.first : job.second) = {p.latDeg, p.lonDeg};
+    }
+    return true;
+}
+
+int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err) {
+    Batch batch(setup, out, err);
+    return batch.Run(in);
+}
+
+}  // namespace zentrovia::cli

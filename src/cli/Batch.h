@@ -1,0 +1,66 @@
+// The command line's batch: one job per line of standard input, one CSV record or JSON object per
+// job line. The input is read in blocks and each line is handled as it comes, so memory stays the
+// same whatever the number of lines.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/Report.h"
+#include "cli/CommandLine.h"
+
+namespace zentrovia::cli {
+
+// What every job of one run shares: the command and the options as they apply after the stored
+// settings and the arguments.
+struct Setup {
+    Command command = Command::None;
+    Output output = Output::Report;
+    int unit = 0;                // distances are given and shown in this unit
+    bool formatColumns = false;  // --format was given: positions also as text in that format
+    bool magnetic = false;       // the azimuth of direct is a magnetic bearing
+    ReportStyle style;           // coordinate format, variation decimals, declination choice
+};
+
+// A line longer than this is refused without being read into memory.
+inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
+// One field of a CSV record, quoted as RFC 4180 requires (a field holding a comma, a double quote,
+// CR or LF is enclosed in double quotes, and its double quotes are doubled).
+std::string CsvField(std::string_view field);
+
+// The fields of a job line: separated by ';' or tab where the line has either outside double
+// quotes, otherwise by commas; a field that begins with a double quote is quoted as RFC 4180
+// has it; blanks around a field are dropped. False with a message for a quote left open or text
+// after a closing quote.
+bool SplitJobLine(std::string_view line, std::vector<std::string>& fields, std::string& error);
+
+// The line as GeodSolve reads its input: exactly `count` plain numbers separated by blanks and/or
+// commas. False (numbers unspecified) for anything else.
+bool SplitPlainNumbers(std::string_view line, double* numbers, std::size_t count);
+
+// Reads the jobs of standard input and writes their records; returns the exit status.
+int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace zentrovia::cli
+
+namespace zentrovia::cli {
+
+// One job as read from arguments or from a line.
+struct Job {
+    GeoPoint first, second;  // Origin, and Destination (inverse, between)
+    double azimuth = 0;      // degrees (direct)
+    double distance = 0;     // in the run's unit, or in metres when distanceInMetres
+    bool distanceInMetres = false;
+};
+
+// Reads the operands of a command: positions as the window's Paste Position reads them, numbers
+// as ReadNumber does. False with a message naming the operand; `what` names the operands in the
+// count message ("arguments", "fields").
+bool ReadJob(Command command, const std::vector<std::string>& operands, const char* what, Job& job,
+             std::string& error);
+
+}  // namespace zentrovia::cli

@@ -1,0 +1,33 @@
+// Texts of the command line that carry what a user typed or a file held: numbers as arguments and
+// CSV fields, and messages quoting them. Whatever the input holds, a message stays one short line
+// that sends no control sequence to a terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zentrovia::cli {
+
+// Why a number could not be read; None when it was.
+enum class NumberProblem { None, NotANumber, CommaDecimal };
+
+// A number as written on a command line or in a CSV field: an optional sign, digits with a full
+// stop as the decimal mark, an optional exponent ("1e3", "2.5E-2"). A comma is a decimal mark only
+// where the user's numbers are written with one (the LC_NUMERIC separators); elsewhere "1,000" is
+// refused as CommaDecimal, since it might mean a thousand or one.
+NumberProblem ReadNumber(std::string_view text, double& value);
+// The message for a number that was refused, naming how to write it.
+std::string NumberProblemText(NumberProblem problem);
+
+// A plain number only (no comma at all): the form of GeodSolve's input lines.
+bool ReadPlainNumber(std::string_view text, double& value);
+
+// `text` between double quotes, cut to 60 characters ("..." marks the cut), with every character
+// that a terminal could act on written as an escape: C0 and C1 controls (U+009B included), DEL,
+// bidirectional embeddings, overrides and isolates, and bytes that are not UTF-8.
+std::string Quoted(std::string_view text);
+
+// A whole message made safe the same way and kept to one line of at most 400 characters.
+std::string OneLine(std::string_view message);
+
+}  // namespace zentrovia::cli

@@ -89,11 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string text = out.str();
         FUZZ_CHECK(text.rfind("line,", 0) == 0);
         long previous = 0;
-        for (size_t at = text.find("\r\n"); at + 2 < text.size(); at = text.find("\r\n", at + 2)) {
-            const long number = std::strtol(text.c_str() + at + 2, nullptr, 10);
+        size_t start = text.find("\r\n") + 2;  // past the header
+        while (start < text.size()) {
+            const size_t end = text.find("\r\n", start);
+            FUZZ_CHECK(end != std::string::npos);  // every record ends with CR LF
+            const long number = std::strtol(text.c_str() + start, nullptr, 10);
             FUZZ_CHECK(number > previous);
             previous = number;
-            if (text.find("\r\n", at + 2) == std::string::npos) break;
+            start = end + 2;
         }
     }
 

@@ -559,7 +559,7 @@ Longitude:
          {"--defaults", "inverse", "bad", "0 0"},
          2,
          "",
-         "zentrovia: ORIGIN \"...\": the text is too long to be a position\n"},
+         "zentrovia: ORIGIN \"bad\": no position found in the text\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

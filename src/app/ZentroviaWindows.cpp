@@ -1,8 +1,10 @@
 // The program's entry on Windows. zentrovia.exe is a GUI-subsystem program, so Explorer opens no
 // console for it; with arguments it is the command line and answers on the handles it was given
 // (a pipe or a file) or on the console of the command prompt that started it.
-#include <shellapi.h>
 #include <windows.h>
+
+// After windows.h, whose declarations it uses.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>

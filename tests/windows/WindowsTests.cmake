@@ -33,7 +33,7 @@ endfunction()
 
 set(t ${PROJECT_SOURCE_DIR}/tests)
 foreach(name NumFormat DMSConv PositionReader uCalcs Geodesics GeomagCoefficients uIGRF uWMM MagVar
-             Controls Tstinv TstinvPositions Settings)
+             Controls Calculation Tstinv ReportGolden TstinvPositions Settings)
     zentrovia_wine_test(test_${name} SOURCES ${t}/test_${name}.cpp)
 endforeach()
 # The stored-settings case there is about the settings file of Linux; the registry's counterpart is
@@ -49,3 +49,16 @@ set_tests_properties(win_test_RegistryStore win_test_CommandLine PROPERTIES RESO
 zentrovia_wine_test(test_VersionResource SOURCES ${t}/windows/test_VersionResource.cpp
                                                  ${PROJECT_BINARY_DIR}/src/generated/Zentrovia.rc
                     LIBS zentrovia_win32)
+
+# Settings moving between the two systems: the Linux file into the registry (reg import) and an
+# export of the registry into the Linux program; the second half needs the Linux build
+# (ZENTROVIA_LINUX_BUILD, which make test passes).
+set(linux_program "")
+if(ZENTROVIA_LINUX_BUILD AND EXISTS ${ZENTROVIA_LINUX_BUILD}/src/zentrovia)
+    set(linux_program ${ZENTROVIA_LINUX_BUILD}/src/zentrovia)
+endif()
+add_test(NAME registry_round_trip
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/registry-round-trip.sh $<TARGET_FILE:zentrovia_com>
+                 ${CMAKE_CURRENT_LIST_DIR}/linux-settings.reg ${CMAKE_BINARY_DIR}/round-trip ${linux_program})
+set_tests_properties(registry_round_trip PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
+                                                    RESOURCE_LOCK wine_registry TIMEOUT 300)

@@ -62,3 +62,10 @@ add_test(NAME registry_round_trip
                  ${CMAKE_CURRENT_LIST_DIR}/linux-settings.reg ${CMAKE_BINARY_DIR}/round-trip ${linux_program})
 set_tests_properties(registry_round_trip PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
                                                     RESOURCE_LOCK wine_registry TIMEOUT 300)
+
+# The programs themselves with arguments: the report, arguments beyond the ANSI code page, status.
+add_test(NAME program_answers
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/program-answers.sh $<TARGET_FILE:zentrovia_exe>
+                 $<TARGET_FILE:zentrovia_com>)
+set_tests_properties(program_answers PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
+                                                RESOURCE_LOCK wine_registry TIMEOUT 300)

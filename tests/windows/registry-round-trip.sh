@@ -8,6 +8,8 @@
 # Arguments: zentrovia.com, the Linux file, a scratch folder, the Linux program (optional: step 2
 # runs when the Linux build is there). WINEPREFIX and the rest come from the environment.
 set -eu
+wine() { "$(dirname "$0")/wine-run.sh" "$@"; }  # output through files, see there
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }     # Wine's drive Z: is the Unix root
 program=$1 linux_file=$2 scratch=$3 linux_program=${4:-}
 key='HKEY_CURRENT_USER\Software\Vandrel\Zentrovia\2.0'
 origin='60 20 16.1396 N 24 57 13.4278 E'
@@ -36,10 +38,10 @@ $got"
 rm -rf "$scratch" && mkdir -p "$scratch"
 wine reg delete 'HKEY_CURRENT_USER\Software\Vandrel' /f >/dev/null 2>&1 || true
 cp "$linux_file" "$scratch/linux.reg"
-wine reg import "$(winepath -w "$scratch/linux.reg")" >/dev/null 2>&1 || fail "reg import refused the Linux file"
+wine reg import "$(winpath "$scratch/linux.reg")" >/dev/null 2>&1 || fail "reg import refused the Linux file"
 check "the Windows program after reg import" "$(wine "$program" inverse "$origin" "$dest")"
 
-wine reg export "$key" "$(winepath -w "$scratch/export.reg")" /y >/dev/null 2>&1 || fail "reg export failed"
+wine reg export "$key" "$(winpath "$scratch/export.reg")" /y >/dev/null 2>&1 || fail "reg export failed"
 # The registry editor's own encoding: UTF-16LE with its byte-order mark.
 [ "$(head -c 2 "$scratch/export.reg" | od -An -tx1 | tr -d ' ')" = fffe ] || fail "the export is not UTF-16LE"
 wine reg delete 'HKEY_CURRENT_USER\Software\Vandrel' /f >/dev/null 2>&1

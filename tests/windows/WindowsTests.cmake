@@ -69,3 +69,7 @@ add_test(NAME program_answers
                  $<TARGET_FILE:zentrovia_com>)
 set_tests_properties(program_answers PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
                                                 RESOURCE_LOCK wine_registry TIMEOUT 300)
+
+# The locale's separators from the Windows locale, which Wine takes from LC_ALL.
+zentrovia_wine_test(test_WindowsLocale SOURCES ${t}/windows/test_WindowsLocale.cpp)
+set_property(TEST win_test_WindowsLocale APPEND PROPERTY ENVIRONMENT LC_ALL=de_DE.UTF-8)

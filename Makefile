@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 # The checked build: clang with ASan and UBSan, and the libFuzzer targets of fuzz/.
 SAN_DIR ?= build-san
+# The Windows build: cross-compiled with mingw-w64, its tests run under Wine.
+WIN_DIR ?= build-windows
 # Seconds each fuzz target runs in `make fuzz` (in `make test`: 30 s, the build's default).
 FUZZ_SECONDS ?= 600
 # Any sanitizer finding fails its test. Leaks reported inside system libraries are listed, with
@@ -11,7 +13,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-system.supp:print_suppressions=0
 
-.PHONY: all setup configure build san-configure san-build test fuzz run bench screenshot package clean
+.PHONY: all setup configure build san-configure san-build windows test fuzz run bench screenshot package clean
 
 all: build
 
@@ -30,11 +32,20 @@ san-configure: setup
 san-build: san-configure
 	$(SANITIZER_ENV) cmake --build $(SAN_DIR)
 
+# zentrovia.exe, its console twin zentrovia.com, the zip and the Windows test programs, with a
+# GeographicLib cross-built from Debian's source package.
+windows: setup
+	./scripts/windows-geographiclib $(WIN_DIR) cmake/mingw-w64-x86_64.cmake
+	cmake -S . -B $(WIN_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DZENTROVIA_LINUX_BUILD=$(CURDIR)/$(BUILD_DIR)
+	cmake --build $(WIN_DIR)
+
 # The Release suite, then the whole suite again under the sanitizers with every fuzz target for
-# a bounded time.
-test: build san-build
+# a bounded time, then the Windows build's suite under Wine.
+test: build san-build windows
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	$(SANITIZER_ENV) ctest --test-dir $(SAN_DIR) --output-on-failure --parallel 2
+	ctest --test-dir $(WIN_DIR) --output-on-failure --parallel 2
 
 fuzz: san-build
 	$(SANITIZER_ENV) ZENTROVIA_FUZZ_SECONDS=$(FUZZ_SECONDS) \
@@ -57,4 +68,4 @@ screenshot: build
 	./scripts/screenshot $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(WIN_DIR)

@@ -10,10 +10,23 @@
 
 namespace zentrovia {
 
+// The C runtime of Windows names its locales by language and country, with an ANSI code page.
+inline const char* RuntimeLocaleName(const char* name) {
+#ifdef _WIN32
+    static const char* const kNames[][2] = {{"de_DE.UTF-8", "German_Germany.1252"},
+                                            {"fr_FR.UTF-8", "French_France.1252"},
+                                            {"fi_FI.UTF-8", "Finnish_Finland.1252"},
+                                            {"ar_EG.UTF-8", "Arabic_Egypt.1256"}};
+    for (const auto& [posix, windows] : kNames)
+        if (std::string(name) == posix) return windows;
+#endif
+    return name;
+}
+
 class ScopedLocale {
 public:
     explicit ScopedLocale(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
-        ok_ = std::setlocale(LC_ALL, name) != nullptr;
+        ok_ = std::setlocale(LC_ALL, RuntimeLocaleName(name)) != nullptr;
         EXPECT_TRUE(ok_) << "locale " << name << " is missing; scripts/setup makes it";
     }
     ~ScopedLocale() { std::setlocale(LC_ALL, previous_.c_str()); }

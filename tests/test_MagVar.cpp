@@ -102,6 +102,7 @@ TEST_F(MagVarTest, ArithmeticFaultIsCaught) {
     igrfGeneration = 14;
     TWPRec p;
     p.SetDeg(45, std::nan(""));
+    std::feclearexcept(FE_ALL_EXCEPT);  // some runtimes raise "invalid" while making the NaN
     p.MagVar = 5;
     EXPECT_FALSE(p.CalcMagVar(2025.0, 0));
     EXPECT_EQ(p.MagVar, 0);

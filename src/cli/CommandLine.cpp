@@ -16,7 +16,11 @@
 #include "cli/Batch.h"
 #include "cli/CliText.h"
 #include "geodesy/NumFormat.h"
+#ifdef _WIN32
+#include "settings/RegistryStore.h"
+#else
 #include "settings/RegFileStore.h"
+#endif
 #include "window/VersInfo.h"
 
 namespace zentrovia::cli {
@@ -462,8 +466,13 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     auto notice = [&notices](const std::string& m) { notices.push_back(m); };
     StoredOptions stored;
     if (!inv.options.defaults && !env.settingsPath.empty()) {
+#ifdef _WIN32
+        // The window's settings live in the registry there; the command line only reads them.
+        RegistrySettingsStore file(RegistrySettingsStore::Access::ReadOnly);
+#else
         RegFileSettingsStore file(env.settingsPath, RegFileSettingsStore::Access::ReadOnly);
         file.OnNotice = notice;
+#endif
         stored = ReadStoredOptions(file, notice);
     }
     const TDateValue today = env.today ? env.today() : EncodeDate(2000, 1, 1);
@@ -505,7 +514,11 @@ int Main(int argc, char** argv) {
 
 Environment ProcessEnvironment() {
     Environment env;
+#ifdef _WIN32
+    env.settingsPath = RegistrySettingsStore::kDisplayPath;
+#else
     env.settingsPath = DefaultSettingsPath();
+#endif
     env.today = [] {
         const std::time_t now = std::time(nullptr);
         std::tm local{};

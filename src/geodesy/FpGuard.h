@@ -23,12 +23,50 @@ public:
     // MXCSR exception flag bits: invalid 0x01, divide-by-zero 0x04, overflow 0x08.
     static constexpr unsigned kFaults = 0x01u | 0x04u | 0x08u;
 
-    FpGuard() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ & ~kFaults); }
-    ~FpGuard() { _mm_setcsr((_mm_getcsr() & ~kFaults) | (saved_ & kFaults)); }
-    bool Faulted() const { return (_mm_getcsr() & kFaults) != 0; }
+    FpGuard() : saved_(_mm_getcsr()) {
+        _mm_setcsr(saved_ & ~kFaults);
+#ifdef __MINGW32__
+        savedX87_ = X87Status() & kFaults;
+        SetX87Faults(0);
+#endif
+    }
+    ~FpGuard() {
+        _mm_setcsr((_mm_getcsr() & ~kFaults) | (saved_ & kFaults));
+#ifdef __MINGW32__
+        SetX87Faults(savedX87_);
+#endif
+    }
+    bool Faulted() const {
+#ifdef __MINGW32__
+        if ((X87Status() & kFaults) != 0) return true;
+#endif
+        return (_mm_getcsr() & kFaults) != 0;
+    }
 
 private:
     unsigned saved_;
+#ifdef __MINGW32__
+    // mingw-w64's maths library computes sin, cos, atan2 and the like with x87 instructions, whose
+    // flags are in the x87 status word, not in MXCSR; they sit at the same bit positions. Handled
+    // here directly: the <cfenv> functions of the Windows runtime go through its control-word
+    // emulation, which is slow and under Wine unmasks the very traps this guard must not raise.
+    struct X87Environment {
+        unsigned short control, unused0, status, unused1;
+        unsigned rest[5];
+    };
+    static unsigned X87Status() {
+        unsigned short status = 0;
+        __asm__ volatile("fnstsw %0" : "=am"(status));
+        return status;
+    }
+    static void SetX87Faults(unsigned faults) {
+        X87Environment env{};
+        __asm__ volatile("fnstenv %0" : "=m"(env));
+        env.status = static_cast<unsigned short>((env.status & ~kFaults) | faults);
+        __asm__ volatile("fldenv %0" : : "m"(env));
+    }
+    unsigned savedX87_ = 0;
+#endif
 #else
     static constexpr int kFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 

@@ -1,8 +1,12 @@
 // Number formatting with exact half-away-from-zero rounding and process-wide separators.
 #include "geodesy/NumFormat.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <langinfo.h>
 #include <locale.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -100,6 +104,32 @@ std::string NonFiniteText(double value) {
 
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+// One item of the user's Windows locale (Regional settings), as UTF-8; empty when unset.
+std::string UserLocaleItem(LCTYPE item) {
+    wchar_t wide[16] = {};
+    const int chars = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, wide, 16);
+    if (chars <= 1) return std::string();
+    char utf8[64] = {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, chars - 1, utf8, sizeof utf8, nullptr, nullptr);
+    return std::string(utf8, static_cast<size_t>(bytes > 0 ? bytes : 0));
+}
+}  // namespace
+
+NumberSeparators NumberSeparatorsFromEnvironment() {
+    NumberSeparators result;
+    const std::string radix = UserLocaleItem(LOCALE_SDECIMAL);
+    const std::string thousands = UserLocaleItem(LOCALE_STHOUSAND);
+    if (!radix.empty()) result.decimal = radix;
+    if (!thousands.empty()) {
+        result.thousands = thousands;
+    } else if (result.decimal != ".") {
+        result.thousands.clear();  // a comma-decimal locale without grouping must not group with ","
+    }
+    return result;
+}
+#else
 NumberSeparators NumberSeparatorsFromEnvironment() {
     NumberSeparators result;
     locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
@@ -115,6 +145,7 @@ NumberSeparators NumberSeparatorsFromEnvironment() {
     freelocale(loc);
     return result;
 }
+#endif
 
 const NumberSeparators& GetNumberSeparators() { return Separators(); }
 

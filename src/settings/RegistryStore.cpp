@@ -30,10 +30,12 @@ std::string Narrow(const wchar_t* w, size_t chars) {
 
 void RegistrySettingsStore::Open() {
     Close();
-    // The base key, opened with full access and created when missing.
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &base_,
-                        nullptr) != ERROR_SUCCESS)
-        base_ = nullptr;
+    // The base key, opened with full access and created when missing; read-only, only opened.
+    const LONG rc = access_ == Access::ReadOnly
+                        ? RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &base_)
+                        : RegCreateKeyExW(HKEY_CURRENT_USER, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                          nullptr, &base_, nullptr);
+    if (rc != ERROR_SUCCESS) base_ = nullptr;
 }
 
 void RegistrySettingsStore::Close() {
@@ -48,11 +50,12 @@ HKEY RegistrySettingsStore::Subkey(const std::string& key, bool create) {
     const auto found = open_.find(folded);
     if (found != open_.end()) return found->second;
     if (base_ == nullptr) return nullptr;
+    if (create && access_ == Access::ReadOnly) return nullptr;
     HKEY h = nullptr;
     const std::wstring path = Wide(key);
-    const LONG rc =
-        create ? RegCreateKeyExW(base_, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr)
-               : RegOpenKeyExW(base_, path.c_str(), 0, KEY_ALL_ACCESS, &h);
+    const REGSAM sam = access_ == Access::ReadOnly ? KEY_READ : KEY_ALL_ACCESS;
+    const LONG rc = create ? RegCreateKeyExW(base_, path.c_str(), 0, nullptr, 0, sam, nullptr, &h, nullptr)
+                           : RegOpenKeyExW(base_, path.c_str(), 0, sam, &h);
     if (rc != ERROR_SUCCESS) return nullptr;
     open_[folded] = h;
     return h;
@@ -85,6 +88,7 @@ std::optional<TRegValue> RegistrySettingsStore::GetValue(const std::string& key,
 
 bool RegistrySettingsStore::SetValue(const std::string& key, const std::string& name,
                                      const TRegValue& value) {
+    if (access_ == Access::ReadOnly) return false;
     HKEY h = Subkey(key, false);
     if (h == nullptr) return false;
     const std::wstring wname = Wide(name);

@@ -14,6 +14,14 @@ namespace zentrovia {
 
 class RegistrySettingsStore : public ISettingsStore {
 public:
+    enum class Access {
+        ReadWrite,  // the window: the base key opened with full access, created when missing
+        ReadOnly,   // the command line: reads only, never creates a key or sets a value
+    };
+    // Where the settings are, in words for messages.
+    static constexpr const char* kDisplayPath = "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0";
+
+    explicit RegistrySettingsStore(Access access = Access::ReadWrite) : access_(access) {}
     ~RegistrySettingsStore() override { Close(); }
     void Open() override;
     void Close() override;
@@ -24,6 +32,7 @@ public:
 
 private:
     HKEY Subkey(const std::string& key, bool create);
+    Access access_;
     HKEY base_ = nullptr;
     std::map<std::string, HKEY> open_;  // section keys opened in this session, by folded name
 };

@@ -1,0 +1,59 @@
+// The program's entry on Windows. zentrovia.exe is a GUI-subsystem program, so Explorer opens no
+// console for it; with arguments it is the command line and answers on the handles it was given
+// (a pipe or a file) or on the console of the command prompt that started it.
+#include <windows.h>
+
+// After windows.h, whose declarations it uses.
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "win32/Win32Entry.h"
+
+namespace {
+
+// The arguments as UTF-8, whatever the ANSI code page: positions hold degree signs and primes.
+std::vector<std::string> Utf8Arguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return args;
+    for (int i = 0; i < count; ++i) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(static_cast<size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
+        if (bytes > 1) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), bytes, nullptr, nullptr);
+        args.push_back(std::move(arg));
+    }
+    LocalFree(wide);
+    return args;
+}
+
+bool Usable(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+
+// A GUI-subsystem program starts without standard handles unless its caller passed some; the
+// console of the command prompt that started it is borrowed for the ones missing.
+void ConnectStandardHandles() {
+    const bool out = Usable(GetStdHandle(STD_OUTPUT_HANDLE));
+    const bool err = Usable(GetStdHandle(STD_ERROR_HANDLE));
+    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (!out) std::freopen("CONOUT$", "w", stdout);
+    if (!err) std::freopen("CONOUT$", "w", stderr);
+    if (!Usable(GetStdHandle(STD_INPUT_HANDLE))) std::freopen("CONIN$", "r", stdin);
+}
+
+}  // namespace
+
+int main() {
+    std::vector<std::string> args = Utf8Arguments();
+    if (args.size() <= 1) return zentrovia::RunWin32Window();
+
+    ConnectStandardHandles();
+    // The report is UTF-8 (degree signs, primes); the console shows it so.
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return zentrovia::cli::Main(static_cast<int>(argv.size()), argv.data());
+}

@@ -1,0 +1,26 @@
+# The Windows program, linked statically: zentrovia.exe, a GUI-subsystem program (no console window
+# when started from Explorer), and its console twin zentrovia.com, which a command prompt prefers
+# when the user types "zentrovia": the prompt then waits for it and its output comes before the
+# next prompt, as with any console tool, where a GUI-subsystem program returns at once.
+enable_language(RC)
+
+add_library(zentrovia_win32 STATIC win32/Win32Window.cpp win32/ResourceVersionSource.cpp)
+target_compile_options(zentrovia_win32 PRIVATE ${ZENTROVIA_WARNINGS})
+target_link_libraries(zentrovia_win32 PUBLIC zentrovia_core user32 version)
+
+# The version resource and the manifest (common controls 6, per-monitor DPI awareness).
+set(ZENTROVIA_ORIGINAL_FILE_NAME "zentrovia.exe")
+set(ZENTROVIA_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/win32/zentrovia.manifest)
+configure_file(win32/Zentrovia.rc.in ${CMAKE_CURRENT_BINARY_DIR}/generated/Zentrovia.rc @ONLY)
+
+foreach(variant exe com)
+    set(target zentrovia_${variant})
+    add_executable(${target} app/ZentroviaWindows.cpp ${CMAKE_CURRENT_BINARY_DIR}/generated/Zentrovia.rc)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${ZENTROVIA_WARNINGS}>)
+    target_link_libraries(${target} PRIVATE zentrovia_win32 zentrovia_cli shell32)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME zentrovia SUFFIX .${variant}
+                                               RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endforeach()
+set_target_properties(zentrovia_exe PROPERTIES WIN32_EXECUTABLE ON)
+set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/generated/Zentrovia.rc APPEND PROPERTY OBJECT_DEPENDS
+             ${ZENTROVIA_MANIFEST})

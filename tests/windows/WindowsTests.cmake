@@ -1,0 +1,75 @@
+# The Windows build's tests, run under Wine as CTest's cross-compiling emulator: one CTest entry per
+# test program (Wine's start-up costs about a second, too much to pay per case). The programs share
+# one Wine prefix in the build folder, made fresh by the first test of every run, and one Wine
+# server, kept running between them (a server per program would cost seconds each).
+set(ZENTROVIA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(ZENTROVIA_WINE_ENV
+    WINEPREFIX=${ZENTROVIA_WINE_PREFIX}
+    WINEDEBUG=-all
+    # No Mono or Gecko installer dialogs: nothing here is .NET or HTML.
+    WINEDLLOVERRIDES=mscoree,mshtml=
+    WINEARCH=win64)
+
+add_test(NAME wine_prefix COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine-prefix.sh)
+set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}")
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+add_test(NAME wine_server_stop COMMAND wineserver -k)
+set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${ZENTROVIA_WINE_ENV}")
+
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# A test program of tests/, run whole under Wine; ARGS go to it (a --gtest_filter, for instance).
+function(zentrovia_wine_test name)
+    cmake_parse_arguments(arg "" "" "SOURCES;ARGS;LIBS" ${ARGN})
+    add_executable(${name} ${arg_SOURCES})
+    target_compile_options(${name} PRIVATE ${ZENTROVIA_WARNINGS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE zentrovia_core ${arg_LIBS} GTest::gtest GTest::gtest_main)
+    add_test(NAME win_${name} COMMAND ${name} ${arg_ARGS})
+    set_tests_properties(win_${name} PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}"
+                                                 FIXTURES_REQUIRED wine TIMEOUT 600)
+endfunction()
+
+set(t ${PROJECT_SOURCE_DIR}/tests)
+foreach(name NumFormat DMSConv PositionReader uCalcs Geodesics GeomagCoefficients uIGRF uWMM MagVar
+             Controls Calculation Tstinv ReportGolden TstinvPositions Settings)
+    zentrovia_wine_test(test_${name} SOURCES ${t}/test_${name}.cpp)
+endforeach()
+# The stored-settings case there is about the settings file of Linux; the registry's counterpart is
+# in test_RegistryStore.
+zentrovia_wine_test(test_CommandLine SOURCES ${t}/test_CommandLine.cpp LIBS zentrovia_cli
+                    ARGS --gtest_filter=-CommandLine.StoredSettingsApplyAndAreNeverWritten)
+
+# Against Wine's registry: these programs share HKEY_CURRENT_USER\Software\Vandrel, so never at once.
+zentrovia_wine_test(test_RegistryStore SOURCES ${t}/windows/test_RegistryStore.cpp LIBS zentrovia_cli)
+set_tests_properties(win_test_RegistryStore win_test_CommandLine PROPERTIES RESOURCE_LOCK wine_registry)
+
+# The version resource: the test program carries the program's own.
+zentrovia_wine_test(test_VersionResource SOURCES ${t}/windows/test_VersionResource.cpp
+                                                 ${PROJECT_BINARY_DIR}/src/generated/Zentrovia.rc
+                    LIBS zentrovia_win32)
+
+# Settings moving between the two systems: the Linux file into the registry (reg import) and an
+# export of the registry into the Linux program; the second half needs the Linux build
+# (ZENTROVIA_LINUX_BUILD, which make test passes).
+set(linux_program "")
+if(ZENTROVIA_LINUX_BUILD AND EXISTS ${ZENTROVIA_LINUX_BUILD}/src/zentrovia)
+    set(linux_program ${ZENTROVIA_LINUX_BUILD}/src/zentrovia)
+endif()
+add_test(NAME registry_round_trip
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/registry-round-trip.sh $<TARGET_FILE:zentrovia_com>
+                 ${CMAKE_CURRENT_LIST_DIR}/linux-settings.reg ${CMAKE_BINARY_DIR}/round-trip ${linux_program})
+set_tests_properties(registry_round_trip PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
+                                                    RESOURCE_LOCK wine_registry TIMEOUT 300)
+
+# The programs themselves with arguments: the report, arguments beyond the ANSI code page, status.
+add_test(NAME program_answers
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/program-answers.sh $<TARGET_FILE:zentrovia_exe>
+                 $<TARGET_FILE:zentrovia_com>)
+set_tests_properties(program_answers PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
+                                                RESOURCE_LOCK wine_registry TIMEOUT 300)
+
+# The locale's separators from the Windows locale, which Wine takes from LC_ALL.
+zentrovia_wine_test(test_WindowsLocale SOURCES ${t}/windows/test_WindowsLocale.cpp)
+set_property(TEST win_test_WindowsLocale APPEND PROPERTY ENVIRONMENT LC_ALL=de_DE.UTF-8)

@@ -59,17 +59,17 @@ public:
         return Start();
     }
 
-    // Types a position into the Origin or Destination edits in decimal degrees (every digit of the
-    // number, as it is read while being typed), with the hemisphere buttons, then shows it in
-    // `format` as the format menu does.
+    // Puts a position into the Origin or Destination edits in decimal degrees (every digit of the
+    // number as the command line reads it: set, since typing stops at the edit's eight decimals),
+    // with the hemisphere buttons, then shows it in `format` as the format menu does.
     static void TypePosition(TfoCalc& f, bool origin, double lat, double lon, TControlModel& format) {
         f.acD.Execute();
         TControlModel& latButton = origin ? f.btOLat : f.btDLat;
         TControlModel& lonButton = origin ? f.btOLon : f.btDLon;
         if ((lat < 0) != (latButton.Caption() == "S")) latButton.Click();
         if ((lon < 0) != (lonButton.Caption() == "W")) lonButton.Click();
-        (origin ? f.OLatD : f.DLatD).UserType(Digits(std::fabs(lat)));
-        (origin ? f.OLonD : f.DLonD).UserType(Digits(std::fabs(lon)));
+        (origin ? f.OLatD : f.DLatD).SetText(Digits(std::fabs(lat)));
+        (origin ? f.OLonD : f.DLonD).SetText(Digits(std::fabs(lon)));
         format.Execute();
     }
     static std::string Digits(double v) {

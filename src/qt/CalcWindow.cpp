@@ -31,6 +31,12 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
+bool UserActionFilter::eventFilter(QObject* watched, QEvent* e) {
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) && watched->isWidgetType())
+        form_.UserActed();
+    return false;
+}
+
 QFont CalcWindow::DesignFont() {
     QFont font;
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
@@ -89,9 +95,13 @@ CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop) : QWidget(nullptr), fo
     BuildRegions();
     BuildMenus();
     SetTabOrder();
+    // Every key and click, wherever it lands (an edit, a menu), ends a message held in the status
+    // bar; the application sees them before the widget that acts on them.
+    qApp->installEventFilter(userActions_ = new UserActionFilter(form_, this));
 }
 
 CalcWindow::~CalcWindow() {
+    qApp->removeEventFilter(userActions_);
     for (TControlModel* m : form_.AllControls()) m->Observer = nullptr;
     desktop_.SetWindow(nullptr);
 }

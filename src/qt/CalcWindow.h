@@ -12,12 +12,24 @@
 #include <QWidget>
 #include <vector>
 
-#include "window/Tstinv.h"
 #include "qt/QtDesktop.h"
+#include "window/Tstinv.h"
 
 namespace zentrovia {
 
 class NumericSpinEdit;
+
+// Sees every key press and click of the application before the widget it goes to.
+class UserActionFilter : public QObject {
+public:
+    UserActionFilter(TfoCalc& form, QObject* parent) : QObject(parent), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    TfoCalc& form_;
+};
 
 class CalcWindow : public QWidget {
     Q_OBJECT
@@ -73,6 +85,7 @@ private:
     QHash<QString, QWidget*> widgets_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
+    UserActionFilter* userActions_ = nullptr;
     bool destroyed_ = false;
     bool syncingPosition_ = false;
 };

@@ -36,6 +36,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows the model's text where the line edit holds another, keeping the cursor as far from
+    // the end as it was.
+    void ShowModelText(int charsAfterCursor);
+
     TSpinEditModel& model_;
     std::vector<QKeySequence> windowShortcuts_;
     std::function<bool()> pasteHandler_;

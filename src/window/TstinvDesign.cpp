@@ -178,6 +178,8 @@ void TfoCalc::BuildDesign() {
             e.edit.SetValue(e.value);
             e.edit.OnChange = [this](TControlModel* s) { ChgValues(s); };
         }
+        for (TSpinEditModel* degrees : {&p.latD, &p.lonD})
+            degrees->OnSignTyped = [this](TSpinEditModel& e, int sign) { PositionSignTyped(e, sign); };
         p.latButton.SetCaption("N");
         p.latButton.SetHint("Latitude (N or S)");
         p.latButton.SetTag(p.latTag);
@@ -313,6 +315,9 @@ void TfoCalc::BuildDesign() {
         if (dctFMOrigin) btCalcClick(s);
     };
     nDistDirect.OnChange = [this](TControlModel* s) { btCalcClick(s); };
+    for (TControlModel* c : all_)
+        if (c->Kind() == TControlKind::SpinEdit)
+            static_cast<TSpinEditModel*>(c)->OnRefused = [this](TControlModel* s) { EditRefused(s); };
     btSI.OnClick = [this](TControlModel* s) { btSIClick(s); };
     btDNM.OnClick = [this](TControlModel* s) { btDNMClick(s); };
     btCopyRes.OnClick = [this](TControlModel* s) { btCopyResClick(s); };

@@ -507,6 +507,49 @@ TEST_F(WindowTest, DigitsOfOtherScriptsAreReadAsShownOrRefused) {
     EXPECT_EQ(degrees->text(), QStringLiteral("\u0664\u0665"));
 }
 
+// Regression: in a full-stop locale "24,95" became 2495 (179.99999999 on leaving), a typed minus
+// read as 0 with the button still N, and 91 degrees showed while 89 was used.
+TEST_F(WindowTest, TypedCommaMinusAndRangeReachTheEditAsTheyAreRead) {
+    QTest::keyClick(W<NumericSpinEdit>("OLatD"), Qt::Key_D, Qt::ControlModifier);
+    auto* lon = W<NumericSpinEdit>("OLonD");
+    lon->setFocus();
+    QTest::keyClick(lon, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(lon, "24,95");
+    EXPECT_EQ(lon->text(), QStringLiteral("24.95"));
+    EXPECT_EQ(form->wpOrigin->LonDeg(), 24.95);
+    QTest::keyClick(lon, Qt::Key_Tab);
+    EXPECT_EQ(lon->text(), QStringLiteral("24.95000000"));
+
+    auto* lat = W<NumericSpinEdit>("OLatD");
+    lat->setFocus();
+    QTest::keyClick(lat, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(lat, "-33.8568");
+    EXPECT_EQ(lat->text(), QStringLiteral("33.8568"));
+    EXPECT_EQ(W<QPushButton>("btOLat")->text(), QStringLiteral("S"));
+    EXPECT_EQ(form->wpOrigin->LatDeg(), -33.8568);
+    // A minus in front of the digits: the cursor stays before them.
+    lon->setFocus();
+    QTest::keyClick(lon, Qt::Key_Home);
+    QTest::keyClick(lon, Qt::Key_Minus);
+    EXPECT_EQ(lon->text(), QStringLiteral("24.95000000"));
+    EXPECT_EQ(W<QPushButton>("btOLon")->text(), QStringLiteral("W"));
+    EXPECT_EQ(lon->findChild<QLineEdit*>()->cursorPosition(), 0);
+
+    lat->setFocus();
+    QTest::keyClick(lat, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(lat, "91");
+    EXPECT_EQ(lat->text(), QStringLiteral("9"));
+    EXPECT_EQ(form->wpOrigin->LatDeg(), -9);
+    auto* hint = W<QLabel>("pnHint");
+    EXPECT_EQ(hint->text(), QStringLiteral(" Degrees (0 - 89.99999999)"));
+    QTest::mouseMove(W<QPushButton>("btSI"));  // the pointer passing over a control keeps it
+    QApplication::processEvents();
+    EXPECT_EQ(hint->text(), QStringLiteral(" Degrees (0 - 89.99999999)"));
+    QTest::keyClick(lat, Qt::Key_Period);  // the next key ends it
+    EXPECT_EQ(lat->text(), QStringLiteral("9."));
+    EXPECT_EQ(hint->text(), QStringLiteral(" Distance units (NM, km, m, ft or mi)"));
+}
+
 TEST_F(WindowTest, LeavingAnEditReshowsTheTypedNumberWithItsDecimals) {
     // Regression: "90" and "5" stayed as typed, and the report read "Azimuth:     90".
     struct Case {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "geodesy/NumFormat.h"
+#include "qt/SessionSignals.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -83,7 +84,9 @@ TScreenSize QtDesktop::PrimaryScreenSize() {
 }
 
 void QtDesktop::ShowMessage(const std::string& text) {
+    SessionSignals::SetMessageOpen(true);
     QMessageBox::warning(window_.data(), QStringLiteral("Zentrovia"), QString::fromStdString(text));
+    SessionSignals::SetMessageOpen(false);
 }
 
 void QtDesktop::SetStayOnTop(bool onTop) {

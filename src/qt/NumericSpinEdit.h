@@ -23,6 +23,8 @@ public:
     // Asked first on the paste keys; true when it took the paste, so the edit does not.
     void SetPasteHandler(std::function<bool()> handler) { pasteHandler_ = std::move(handler); }
     TSpinEditModel& Model() { return model_; }
+    // The text field, for the commands of the edit's menu.
+    QLineEdit* Editor() const { return lineEdit(); }
 
     void stepBy(int steps) override;
 

@@ -248,7 +248,9 @@ void TfoCalc::BuildDesign() {
     pnDate.SetHint("Mag var date");
     pnDate.SetColor(kMaroon);
 
-    // Actions and menu items.
+    // Actions and menu items. Every access key leads to one item in each menu that shows it: the
+    // map items are in a View sub-menu per map and in a pop-up menu per position, so each has a
+    // letter of its own in both; Alt+T opens Options, as Alt+P is the Point between group's.
     struct Command {
         TControlModel& action;
         int tag;
@@ -266,14 +268,14 @@ void TfoCalc::BuildDesign() {
         {acDM, 1, "&2) DD MM.mmmmmm", "Degrees : Minutes.Decimals", "Ctrl+M", -1, 1, true},
         {acD, 2, "&3) DD.dddddddd", "Degrees.Decimals", "Ctrl+D", -1, 1, true},
         {acGMShowOrig, 0, "Origin to &Google Maps", "Show on Google Maps", "", 3, 0, false},
-        {acGMShowDest, 1, "Dest to &Google Maps", "Show on Google Maps", "", 3, 0, false},
-        {acGMShowCalc, 2, "New PSN to &Google Maps", "Show on Google Maps", "", 3, 0, false},
+        {acGMShowDest, 1, "&Dest to Google Maps", "Show on Google Maps", "", 3, 0, false},
+        {acGMShowCalc, 2, "&New PSN to Google Maps", "Show on Google Maps", "", 3, 0, false},
         {acBingShowOrig, 10, "Origin to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
-        {acBingShowDest, 11, "Dest to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
-        {acBingShowCalc, 12, "New PSN to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
+        {acBingShowDest, 11, "Dest to B&ing Maps", "Show on Bing Maps", "", 2, 0, false},
+        {acBingShowCalc, 12, "New PSN to Bin&g Maps", "Show on Bing Maps", "", 2, 0, false},
         {acOSMShowOrig, 20, "Origin to &OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
-        {acOSMShowDest, 21, "Dest to &OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
-        {acOSMShowCalc, 22, "New PSN to &OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
+        {acOSMShowDest, 21, "Dest to Open&StreetMap", "Show on OpenStreetMap", "", 4, 0, false},
+        {acOSMShowCalc, 22, "N&ew PSN to OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
         {acPasteOrig, 0, "&Paste Position", "Fill Origin with a position from the clipboard", "", -1, 0,
          false},
         {acPasteDest, 1, "&Paste Position", "Fill Destination with a position from the clipboard", "", -1, 0,
@@ -284,8 +286,8 @@ void TfoCalc::BuildDesign() {
         {acIGRF12, 12, "&d) IGRF-12 (2000.0-2020.0)", "", "", -1, 0, false},
         {acIGRF13, 13, "&e) IGRF-13 (2000.0-2025.0)", "", "", -1, 0, false},
         {acIGRF14, 14, "&f) IGRF-14 (2000.0-2030.0)", "", "", -1, 0, false},
-        {acNewDirect, 10, "&Direct from Origin", "", "", -1, 2, true},
-        {acNewBetween, 20, "Point &between ", "", "", -1, 2, true},
+        {acNewDirect, 10, "D&irect from Origin", "", "", -1, 2, true},
+        {acNewBetween, 20, "&Point between ", "", "", -1, 2, true},
         {acD1, 1, "&1) Use current date values", "", "", -1, 3, true},
         {acD2, 2, "&2) Use 01 JAN current year values", "", "", -1, 3, true},
         {acD3, 3, "&3) Use 01 JAN 2020 values", "", "", -1, 3, true},
@@ -301,7 +303,7 @@ void TfoCalc::BuildDesign() {
         c.action.GroupIndex = c.group;
         c.action.AutoCheck = c.autoCheck;
     }
-    TBSubmenuItem3.SetCaption("O&ptions");
+    TBSubmenuItem3.SetCaption("Op&tions");
     tbFormat.SetCaption("&Format");
     tbFormat.SetHint("Format for co-ordinates");
     tbIGRF.SetCaption("&Deklination");

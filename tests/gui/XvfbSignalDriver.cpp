@@ -2,7 +2,9 @@
 // display: SIGTERM, SIGHUP and SIGINT each close the window as File > Exit does, so the format
 // chosen with Ctrl+D is in the settings file and the program ends with status 0. Then, with the
 // settings folder made unwritable, the save's failure message is open when a second SIGTERM
-// comes: the program ends at once, killed by it, and writes nothing.
+// comes: the program ends at once, killed by it, and writes nothing. Stay On Top, which remakes
+// the window, is checked here too: only under a window manager does the remade window lose the
+// focus of its controls.
 //
 //   zentrovia_xvfb_signal_driver <program> <config folder>
 //
@@ -135,7 +137,22 @@ int main(int argc, char** argv) {
             kill(child, SIGKILL);
             return finish(Fail("the program's window did not appear"));
         }
-        xvfb::SendKey(dpy, window, XK_d, ControlMask);  // decimal degrees: Format 2
+        Window top = window;
+        if (e.sig == SIGTERM) {
+            // Stay On Top remakes the window; the edit that had the focus keeps it: the "2" typed
+            // after it goes on the "1" typed before.
+            xvfb::SendKey(dpy, top, XK_o, Mod1Mask);
+            xvfb::SendKey(dpy, top, XK_a, ControlMask);
+            xvfb::SendKey(dpy, top, XK_1, 0);
+            xvfb::SendKey(dpy, top, XK_t, Mod1Mask);
+            Sleep(300);
+            xvfb::SendKey(dpy, top, XK_s, 0);
+            Sleep(1000);
+            top = FindClient(dpy, "Zentrovia - ", false);
+            xvfb::SendKey(dpy, top, XK_2, 0);
+            Sleep(300);
+        }
+        xvfb::SendKey(dpy, top, XK_d, ControlMask);  // decimal degrees: Format 2
         Sleep(500);
         kill(child, e.sig);
         int status = 0;
@@ -145,8 +162,14 @@ int main(int argc, char** argv) {
         }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             return finish(Fail(std::string("the program did not end with status 0 on ") + e.name));
-        if (xvfb::ReadFile(settingsFile).find("\"Format\"=dword:00000002") == std::string::npos)
+        const std::string settings = xvfb::ReadFile(settingsFile);
+        if (settings.find("\"Format\"=dword:00000002") == std::string::npos)
             return finish(Fail(std::string("the format chosen is not saved on ") + e.name));
+        // 12.33781656 as a double: 12 degrees typed, 20' 16.1396" left from the design.
+        if (e.sig == SIGTERM &&
+            (settings.find("\"OnTop\"=\"1\"") == std::string::npos ||
+             settings.find("\"Latitude\"=hex:94,7e,ca,4a,f6,ac,28,40") == std::string::npos))
+            return finish(Fail("the focus did not stay in the edit through Stay On Top:\n" + settings));
         std::printf("%s: closed with status 0, format saved\n", e.name);
     }
 

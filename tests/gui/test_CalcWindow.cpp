@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "geodesy/DMSConv.h"
 #include "geodesy/NumFormat.h"
@@ -629,6 +632,188 @@ TEST_F(WindowTest, MapLinkTheDesktopCannotOpenSaysWhy) {
     EXPECT_TRUE(shown.startsWith(QStringLiteral(" Map link not opened: "))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Argument list too long"))) << shown.toStdString();
     EXPECT_FALSE(QFile::exists(record));
+}
+
+// The texts of a menu's items with an access key, and the keys themselves.
+std::vector<QChar> AccessKeys(const QList<QAction*>& actions) {
+    std::vector<QChar> keys;
+    for (const QAction* a : actions) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+        if (!mnemonic.isEmpty()) keys.push_back(QChar(mnemonic[0].key()).toUpper());
+    }
+    return keys;
+}
+
+QString ActionTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+// Opens the right-click menu of a widget as a mouse would and returns it.
+QMenu* RightClickMenu(QWidget* w) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, w->rect().center(), w->mapToGlobal(w->rect().center()));
+    QApplication::sendEvent(w, &event);
+    if (!WaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return nullptr;
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        QApplication::processEvents();
+    }
+}
+
+// Regression: the edit's own menu pasted "59." into the degrees where Ctrl+V filled the group.
+TEST_F(WindowTest, AnEditOfAPositionGroupHasOneMenuWithOnePaste) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("59.4372, 24.7536"));
+    auto* degrees = W<NumericSpinEdit>("OLatD");
+    degrees->setFocus();
+    QMenu* menu = RightClickMenu(degrees->Editor());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ActionTexts(menu),
+              QStringLiteral("&Undo|Cu&t|&Copy|Select All|Origin to &Google Maps|Origin to "
+                             "&Bing Maps|Origin to &OpenStreetMap|&Format|&Paste "
+                             "Position|Copy Position &As"));
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("&Paste Position")) paste = a;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    CloseMenus();
+    EXPECT_EQ(degrees->text(), QStringLiteral("59"));
+    EXPECT_EQ(W<NumericSpinEdit>("OLatM")->text(), QStringLiteral("26"));
+    EXPECT_EQ(W<NumericSpinEdit>("OLonD")->text(), QStringLiteral("24"));
+
+    // A plain number goes into the edit, over its selection, as Ctrl+V puts it.
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    auto* seconds = W<NumericSpinEdit>("DLatS");
+    seconds->setFocus();
+    seconds->Editor()->selectAll();
+    menu = RightClickMenu(seconds->Editor());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(ActionTexts(menu).contains(QStringLiteral("&Dest to Google Maps")));
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("&Paste Position")) a->trigger();
+    CloseMenus();
+    EXPECT_EQ(seconds->text(), QStringLiteral("12"));
+    EXPECT_EQ(W<NumericSpinEdit>("DLatD")->text(), QStringLiteral("60"));
+}
+
+// Regression: Copy Position As needed the mouse; the Menu key opened only the edit's own menu.
+TEST_F(WindowTest, MenuKeyAndShiftF10OpenTheMenuOfTheFocusedGroup) {
+    QApplication::setActiveWindow(window.get());
+    struct Case {
+        const char* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* lastItem;  // of the menu that opens, nullptr for none
+    };
+    const Case cases[] = {
+        {"OLatS", Qt::Key_Menu, Qt::NoModifier, "Copy Position &As"},
+        {"DLonD", Qt::Key_F10, Qt::ShiftModifier, "Copy Position &As"},
+        {"btDLon", Qt::Key_Menu, Qt::NoModifier, "Copy Position &As"},
+        {"nTrack", Qt::Key_F10, Qt::ShiftModifier, "Copy Position &As"},
+        {"btSI", Qt::Key_Menu, Qt::NoModifier, nullptr},  // the Bearing / Distance group has none
+    };
+    for (const Case& c : cases) {
+        QWidget* w = window->Widget(QString::fromLatin1(c.focus));
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        QApplication::processEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (c.lastItem == nullptr) {
+            EXPECT_EQ(menu, nullptr) << c.focus;
+            continue;
+        }
+        ASSERT_NE(menu, nullptr) << c.focus;
+        EXPECT_EQ(menu->actions().constLast()->text(), QString::fromLatin1(c.lastItem)) << c.focus;
+        const bool edit = qobject_cast<NumericSpinEdit*>(w) != nullptr && c.focus[0] != 'n';
+        EXPECT_EQ(menu->actions().constFirst()->text() == QStringLiteral("&Undo"), edit) << c.focus;
+        CloseMenus();
+    }
+}
+
+// Regression: the hint of the control under the pointer replaced the reason at once.
+TEST_F(WindowTest, ARefusedPastePositionKeepsItsReasonUntilTheNextKeyOrClick) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("garbage"));
+    window->Action(QStringLiteral("acPasteOrig"))->trigger();
+    auto* hint = W<QLabel>("pnHint");
+    EXPECT_EQ(hint->text(), QStringLiteral(" no position found in the text"));
+    QTest::mouseMove(W<QPushButton>("btSI"));
+    QStatusTipEvent passing(QStringLiteral("Distance units (NM, km, m, ft or mi)"));
+    QApplication::sendEvent(window.get(), &passing);
+    EXPECT_EQ(hint->text(), QStringLiteral(" no position found in the text"));
+    QTest::mouseClick(W<QPushButton>("btSI"), Qt::LeftButton);
+    EXPECT_EQ(hint->text(), QStringLiteral(" Distance units (NM, km, m, ft or mi)"));
+}
+
+// Regression: Alt+P opened Options and only a second press reached the Point between group; in
+// the Options menu D opened Deklination, never Direct from Origin; the View sub-menus gave each of
+// their three items the same letter.
+TEST_F(WindowTest, EveryAccessKeyLeadsToOneTarget) {
+    for (bool between : {false, true}) {
+        window->Action(QString::fromLatin1(between ? "acNewBetween" : "acNewDirect"))->trigger();
+        std::vector<QChar> altKeys = AccessKeys(window->MenuBar()->actions());
+        for (const char* g : {"g1", "g2", "g3", "gbDirect"}) {
+            const QKeySequence key = QKeySequence::mnemonic(W<QGroupBox>(g)->title());
+            ASSERT_FALSE(key.isEmpty()) << g;
+            altKeys.push_back(QChar(key[0].key()).toUpper());
+        }
+        std::sort(altKeys.begin(), altKeys.end());
+        EXPECT_EQ(std::adjacent_find(altKeys.begin(), altKeys.end()), altKeys.end())
+            << QString(altKeys.data(), static_cast<int>(altKeys.size())).toStdString();
+    }
+    std::vector<QMenu*> menus;
+    for (const char* name : {"mnFile", "mnView", "mnBing", "mnGoogle", "mnOSM", "TBSubmenuItem3", "tbFormat",
+                             "tbIGRF", "puOrigin", "puDest", "puCalc", "mnCopyAsOrig"})
+        menus.push_back(window->Menu(QString::fromLatin1(name)));
+    for (const char* edit : {"OLatD", "DLonS"}) {
+        menus.push_back(RightClickMenu(W<NumericSpinEdit>(edit)->Editor()));
+        ASSERT_NE(menus.back(), nullptr) << edit;
+        for (QMenu* m : menus) {
+            ASSERT_NE(m, nullptr);
+            std::vector<QChar> keys = AccessKeys(m->actions());
+            std::sort(keys.begin(), keys.end());
+            EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end())
+                << ActionTexts(m).toStdString();
+        }
+        CloseMenus();
+        menus.pop_back();
+    }
+    EXPECT_EQ(window->Menu(QStringLiteral("TBSubmenuItem3"))->title(), QStringLiteral("Op&tions"));
+}
+
+// Regression: after tabbing through the Origin, Alt+O landed on the E button, where digits do
+// nothing.
+TEST_F(WindowTest, GroupAccessKeysLandOnTheGroupsFirstControl) {
+    QApplication::setActiveWindow(window.get());
+    struct Case {
+        const char* before;  // the control used last in the group
+        Qt::Key key;
+        const char* lands;
+    };
+    const Case cases[] = {
+        {"btOLon", Qt::Key_O, "OLatD"},
+        {"DLonS", Qt::Key_D, "DLatD"},
+        {"btCopyRes", Qt::Key_B, "dFAZ"},
+        {"btCopyPsn", Qt::Key_I, "nTrack"},
+    };
+    for (const Case& c : cases) {
+        window->Widget(QString::fromLatin1(c.before))->setFocus();
+        W<QPushButton>("btFormat")->setFocus();
+        QTest::keyClick(window.get(), c.key, Qt::AltModifier);
+        QWidget* lands = window->Widget(QString::fromLatin1(c.lands));
+        EXPECT_TRUE(lands->hasFocus())
+            << c.lands << " instead of " << QApplication::focusWidget()->objectName().toStdString();
+    }
+    window->Action(QStringLiteral("acNewBetween"))->trigger();
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // not the Options menu
+    EXPECT_TRUE(W<QGroupBox>("gbDirect")->isAncestorOf(QApplication::focusWidget()));
 }
 
 }  // namespace

@@ -405,6 +405,10 @@ void CalcWindow::Bind(TControlModel& m, QWidget* w) {
 }
 
 void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
+    if (!m.AccessibleName.empty()) {
+        if (p == TProp::Caption) w->setAccessibleName(Q(m.SpokenName()));
+        if (p == TProp::Hint) w->setAccessibleDescription(Q(GetLongHint(m.Hint())));
+    }
     if (auto* spin = qobject_cast<NumericSpinEdit*>(w)) {
         spin->Mirror(p);
         return;

@@ -121,6 +121,15 @@ public:
     int ImageIndex = -1;
     bool ShowHint = false;  // tooltip
 
+    // What a screen reader calls the control, from its group and label ("Origin latitude,
+    // minutes"); a button whose caption is a state adds it ("Distance unit, NM"). Its hint is
+    // the description.
+    std::string AccessibleName;
+    bool AccessibleNameAddsCaption = false;
+    std::string SpokenName() const {
+        return AccessibleNameAddsCaption ? AccessibleName + ", " + Caption() : AccessibleName;
+    }
+
     // Events, raised by the toolkit layer or by the model itself.
     TNotifyEvent OnClick;    // buttons
     TNotifyEvent OnChange;   // edits: raised only when the shown text changes

@@ -192,6 +192,38 @@ void TfoCalc::BuildDesign() {
         p.lonButton.OnClick = [this](TControlModel* s) { btOLatClick(s); };
     }
 
+    // Names for screen readers: a spin box announced by its value alone ("spin button 60") does
+    // not say which of the twelve it is.
+    for (const PositionGroup& p : groups) {
+        const std::string group = &p.group == &g1 ? "Origin" : "Destination";
+        const std::pair<TControlModel*, const char*> named[] = {
+            {&p.latD, " latitude, degrees"},  {&p.latM, " latitude, minutes"},
+            {&p.latS, " latitude, seconds"},  {&p.latButton, " latitude hemisphere"},
+            {&p.lonD, " longitude, degrees"}, {&p.lonM, " longitude, minutes"},
+            {&p.lonS, " longitude, seconds"}, {&p.lonButton, " longitude hemisphere"}};
+        for (const auto& [control, name] : named) control->AccessibleName = group + name;
+        p.latButton.AccessibleNameAddsCaption = p.lonButton.AccessibleNameAddsCaption = true;
+    }
+    const std::pair<TControlModel*, const char*> named[] = {{&tbMain, "Menu bar"},
+                                                            {&btFormat, "Coordinate format"},
+                                                            {&pnTop, "Legal notice"},
+                                                            {&dFAZ, "Forward azimuth"},
+                                                            {&dBAZ, "Back azimuth"},
+                                                            {&btGEORes, "Bearings"},
+                                                            {&eDIST, "Distance"},
+                                                            {&btSI, "Distance unit"},
+                                                            {&btCopyRes, "Copy bearing and distance"},
+                                                            {&nTrack, "Azimuth from Origin"},
+                                                            {&btGEO, "Azimuth bearing"},
+                                                            {&nDistDirect, "Distance from Origin"},
+                                                            {&btDNM, "Distance from Origin unit"},
+                                                            {&ePXLat, "Calculated latitude"},
+                                                            {&ePXLon, "Calculated longitude"},
+                                                            {&btCopyPsn, "Copy calculated position"}};
+    for (const auto& [control, name] : named) control->AccessibleName = name;
+    for (TControlModel* c : {&btFormat, &pnTop, &btGEORes, &btSI, &btGEO, &btDNM})
+        c->AccessibleNameAddsCaption = true;
+
     // Bearing / Distance group.
     g3.SetCaption("&Bearing / Distance");
     Label5.SetCaption("Forward =");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <GeographicLib/Geodesic.hpp>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -814,6 +815,67 @@ TEST_F(WindowTest, GroupAccessKeysLandOnTheGroupsFirstControl) {
     QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // not the Options menu
     EXPECT_TRUE(W<QGroupBox>("gbDirect")->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Regression: the spin boxes, results and buttons were announced by their value alone ("spin
+// button 60"): nothing told the Origin's latitude minutes from the Destination's longitude degrees.
+TEST_F(WindowTest, EveryControlOfTheFocusChainHasAnAccessibleName) {
+    QApplication::setActiveWindow(window.get());
+    window->MenuBar()->setFocus(Qt::TabFocusReason);
+    QStringList seen;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* current = QApplication::focusWidget();
+        ASSERT_NE(current, nullptr);
+        QWidget* control = current;  // a spin box's text field speaks for the spin box
+        for (QWidget* w = current; w != nullptr; w = w->parentWidget())
+            if (qobject_cast<NumericSpinEdit*>(w) != nullptr) control = w;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(a, nullptr);
+        QString name = a->text(QAccessible::Name);
+        if (name.startsWith(QStringLiteral("Legal notice, "))) name = QStringLiteral("Legal notice, ...");
+        const QString entry = name + QStringLiteral(" | ") + a->text(QAccessible::Description);
+        if (!seen.isEmpty() && entry == seen.front()) break;
+        seen << entry;
+        QTest::keyClick(current, Qt::Key_Tab);
+    }
+    const QStringList expected = {
+        QStringLiteral("Menu bar | "),
+        QStringLiteral("Coordinate format, DMS.s | Format for co-ordinates"),
+        QStringLiteral("Legal notice, ... | "),
+        QStringLiteral("Origin latitude, degrees | Degrees (0 - 89)"),
+        QStringLiteral("Origin latitude, minutes | Minutes (0 - 59)"),
+        QStringLiteral("Origin latitude, seconds | Seconds (0 - 59.9999)"),
+        QStringLiteral("Origin latitude hemisphere, N | Latitude (N or S)"),
+        QStringLiteral("Origin longitude, degrees | Degrees (0 - 179)"),
+        QStringLiteral("Origin longitude, minutes | Minutes (0 - 59)"),
+        QStringLiteral("Origin longitude, seconds | Seconds (0 - 59.9999)"),
+        QStringLiteral("Origin longitude hemisphere, E | Longitude (E or W)"),
+        QStringLiteral("Destination latitude, degrees | Degrees (0 - 89)"),
+        QStringLiteral("Destination latitude, minutes | Minutes (0 - 59)"),
+        QStringLiteral("Destination latitude, seconds | Seconds (0 - 59.9999)"),
+        QStringLiteral("Destination latitude hemisphere, N | Latitude (N or S)"),
+        QStringLiteral("Destination longitude, degrees | Degrees (0 - 179)"),
+        QStringLiteral("Destination longitude, minutes | Minutes (0 - 59)"),
+        QStringLiteral("Destination longitude, seconds | Seconds (0 - 59.9999)"),
+        QStringLiteral("Destination longitude hemisphere, E | Longitude (E or W)"),
+        QStringLiteral("Forward azimuth | Azimuth from Origin to Destination"),
+        QStringLiteral("Back azimuth | Azimuth from Destination to Origin"),
+        QStringLiteral("Distance | Distance between Origin and Destination"),
+        QStringLiteral("Distance unit, NM | Distance units (NM, km, m, ft or mi)"),
+        QStringLiteral("Copy bearing and distance | Copy calculations to Clipboard"),
+        QStringLiteral("Azimuth from Origin | Azimuth in degrees"),
+        QStringLiteral("Distance from Origin | Distance (Nautical Mile)"),
+        QStringLiteral("Distance from Origin unit, NM | Distance units (NM, km, m, ft or mi)"),
+        QStringLiteral("Calculated latitude | "),  // the recompute keeps these hints for remarks
+        QStringLiteral("Calculated longitude | "),
+        QStringLiteral("Copy calculated position | Copy calculations to Clipboard"),
+    };
+    EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+
+    // A button's name follows its state.
+    QTest::mouseClick(W<QPushButton>("btSI"), Qt::LeftButton);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(W<QPushButton>("btSI"))->text(QAccessible::Name),
+              QStringLiteral("Distance unit, km"));
 }
 
 }  // namespace

@@ -92,7 +92,11 @@ CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop) : QWidget(nullptr), fo
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth + 2 * kInnerBorder, kClientHeight + 2 * kInnerBorder);
     setFont(DesignFont());
-    setWindowIcon(SvgIcon(QStringLiteral(":/icons/zentrovia.svg"), {16, 32, 48, 64}));
+    // Rendered from zentrovia.svg ahead of time: drawing the SVG here loaded the SVG module at
+    // every start only for this icon.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) icon.addFile(QStringLiteral(":/icons/zentrovia-%1.png").arg(size));
+    setWindowIcon(icon);
     desktop_.SetWindow(this);
     widgets_.insert(objectName(), this);
     Bind(form_.foCalc, this);
@@ -294,6 +298,7 @@ void CalcWindow::ShowEditMenu(NumericSpinEdit* spin, const QPoint& pos) {
     menu->setObjectName(QStringLiteral("puEdit"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setFont(font());
+    LoadPictures();
     QLineEdit* line = spin->Editor();
     auto edit = [&](const QString& text, QKeySequence::StandardKey key, bool enabled, auto command) {
         QAction* a = menu->addAction(text, line, command);

@@ -83,6 +83,8 @@ private:
     void FitLabel(TControlModel& m, QLabel* l);
     QMenu* NewMenu(const QString& title, const QString& name, QWidget* parent);
     void ShowPopup(QMenu* menu, QWidget* over, const QPoint& pos);
+    // Gives the actions their pictures, once, when the first menu opens.
+    void LoadPictures();
     // One menu for an edit of a position group: the edit's Undo, Cut, Copy and Select All, then
     // the group's items, with one paste item that does what Ctrl+V does.
     void ShowEditMenu(NumericSpinEdit* edit, const QPoint& pos);
@@ -100,6 +102,7 @@ private:
     AppEventFilter* appEvents_ = nullptr;
     QList<QWidget*> tabOrder_;
     bool destroyed_ = false;
+    bool picturesLoaded_ = false;
     bool syncingPosition_ = false;
 };
 

@@ -8,8 +8,8 @@
 
 #include "CalcChecks.h"
 #include "geodesy/NumFormat.h"
-#include "window/DesktopServices.h"
 #include "settings/SettingsStore.h"
+#include "window/DesktopServices.h"
 #include "window/Tstinv.h"
 #include "window/VersInfo.h"
 
@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 0:
             case 1: {
                 TSpinEditModel* e = edits[in.ConsumeIntegralInRange<size_t>(0, std::size(edits) - 1)];
-                e->UserType(in.ConsumeRandomLengthString(16));
+                const std::string typed = in.ConsumeRandomLengthString(16);
+                // A refused keystroke changes nothing; the text set as it stands checks the
+                // reading of texts typing never leaves.
+                if (!e->UserType(typed) && in.ConsumeBool()) e->SetText(typed);
                 if (in.ConsumeBool()) e->LoseFocus();
                 break;
             }

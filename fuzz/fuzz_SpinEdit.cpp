@@ -1,6 +1,6 @@
 // The typed-text reading of the numeric spin edit with any text, bounds, decimals and separators:
-// nothing may crash, a read value lies within the bounds, and a value the model shows reads back
-// as itself.
+// nothing may crash, a read value lies within the bounds, a value the model shows reads back as
+// itself, and a keystroke it takes is read as the number it shows.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -27,9 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool ordered = edit.MinValue() <= edit.MaxValue();
 
     while (in.remaining_bytes() > 0) {
-        switch (in.ConsumeIntegralInRange<int>(0, 4)) {
+        switch (in.ConsumeIntegralInRange<int>(0, 5)) {
             case 0:
-                edit.UserType(in.ConsumeRandomLengthString(40));
+                // A keystroke the edit takes leaves a text read as exactly the number it shows.
+                if (edit.UserType(in.ConsumeRandomLengthString(40))) {
+                    double shown = 0;
+                    if (ParseShownNumber(edit.Text(), shown)) FUZZ_CHECK(edit.Value() == shown);
+                }
+                break;
+            case 4:
+                edit.SetText(in.ConsumeRandomLengthString(40));  // the reading holds for any text
                 break;
             case 1:
                 edit.SetValue(in.ConsumeFloatingPoint<double>());

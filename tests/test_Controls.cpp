@@ -51,8 +51,9 @@ TEST_F(SpinEditTest, ReadsTheNumberShownOrTyped) {
         {"\u0664\u00B2", 0},            // a superscript is no decimal digit
         {"\xD9", 0},                    // broken UTF-8
     };
+    // Whatever the text holds (typing refuses most of these; the reading must not rely on it).
     for (const Case& c : cases) {
-        edit.UserType(c.typed);
+        edit.SetText(c.typed);
         EXPECT_EQ(edit.Value(), c.value) << "'" << c.typed << "'";
     }
     TSpinEditModel distance{"nDistDirect"};
@@ -90,11 +91,15 @@ TEST_F(SpinEditTest, ChangeEventOnlyWhenTheShownTextChanges) {
     EXPECT_EQ(changes, 1);
     edit.UserType("10.0000");
     EXPECT_EQ(changes, 1);
-    edit.UserType("10.00001");
+    edit.UserType("10.5");
     EXPECT_EQ(changes, 2);
+    edit.UserType("10.00001");  // a fifth decimal is refused: no change
+    EXPECT_EQ(changes, 2);
+    edit.UserType("10");
+    EXPECT_EQ(changes, 3);
     edit.SetDecimals(2);  // re-shown as "10.00"
     EXPECT_EQ(edit.Text(), "10.00");
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes, 4);
     edit.SetDecimals(3);
     EXPECT_EQ(edit.Text(), "10.000");
 }
@@ -116,9 +121,10 @@ TEST_F(SpinEditTest, LeavingTheEditReshowsTheTypedValueWithItsDecimals) {
         {4, "", "", false},  // nothing to re-show: stays empty, read as the lower bound
         {4, "abc", "abc", false},
     };
+    // The text as it stands, also one that typing would have refused.
     for (const Case& c : cases) {
         edit.SetDecimals(c.decimals);
-        edit.UserType(c.typed);
+        edit.SetText(c.typed);
         const double before = edit.Value();
         const int changesBefore = changes;
         edit.LoseFocus();

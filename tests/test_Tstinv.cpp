@@ -73,8 +73,9 @@ TEST_F(Recompute, TypingIntoAnEditRecomputes) {
     EXPECT_EQ(f.dFAZ.Text(), "009.160");
     EXPECT_EQ(f.eDIST.Text(), "31.955");
 
-    // A typed fraction in a whole-number edit is truncated; an emptied edit reads as 0.
-    f.OLatD.UserType("12.7");
+    // A fraction in a whole-number edit (typing refuses it; only a text set so holds it) is
+    // truncated; an emptied edit reads as 0.
+    f.OLatD.SetText("12.7");
     f.OLatS.UserType("");
     EXPECT_EQ(f.wpOrigin->LatDeg(), DMSToDeg(12, 20, 0));
 }
@@ -411,9 +412,9 @@ TEST_F(Formats, EditsAreConfiguredPerFormat) {
     EXPECT_EQ(f.OLonD.MaxLength(), 12);
     EXPECT_EQ(f.OLonD.Width(), 165);
 
-    // Choosing the format in force reconfigures all the same: a typed fraction is re-shown.
+    // Choosing the format in force reconfigures all the same: a fraction is re-shown.
     f.acDMS.Execute();
-    f.OLatD.UserType("12.7");
+    f.OLatD.SetText("12.7");
     f.acDMS.Execute();
     EXPECT_EQ(f.OLatD.Text(), "12");
 }

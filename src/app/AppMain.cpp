@@ -3,11 +3,12 @@
 
 #include <QApplication>
 
+#include "qt/CalcWindow.h"
+#include "qt/QtDesktop.h"
+#include "qt/SessionSignals.h"
 #include "settings/RegFileStore.h"
 #include "window/Tstinv.h"
 #include "window/VersInfo.h"
-#include "qt/CalcWindow.h"
-#include "qt/QtDesktop.h"
 
 namespace zentrovia {
 
@@ -30,6 +31,9 @@ int RunZentrovia(int argc, char** argv, const std::function<void(CalcWindow&)>& 
     TfoCalc form(desktop, store, versions);
     CalcWindow window(form, desktop);
     window.Start();
+    // Once the window holds the user's settings: a signal before that ends the program as it
+    // would any other, with nothing of this run to save.
+    SessionSignals sessionSignals([&form] { form.acExit.Execute(); }, nullptr);
     window.show();
     if (shown) shown(window);
     return QApplication::exec();

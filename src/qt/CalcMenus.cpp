@@ -10,7 +10,20 @@ QMenu* CalcWindow::NewMenu(const QString& title, const QString& name, QWidget* p
     menu->setObjectName(name);
     menu->setFont(font());
     menus_.insert(name, menu);
+    connect(menu, &QMenu::aboutToShow, this, &CalcWindow::LoadPictures);
     return menu;
+}
+
+void CalcWindow::LoadPictures() {
+    // Drawn when a menu first opens, not at start: the pictures show only in menus, and drawing
+    // them loads the SVG module.
+    if (picturesLoaded_) return;
+    picturesLoaded_ = true;
+    for (TControlModel* m : form_.AllControls()) {
+        if (m->ImageIndex < 0) continue;
+        if (QAction* a = actions_.value(QString::fromStdString(m->Name())))
+            a->setIcon(Picture(m->ImageIndex));
+    }
 }
 
 void CalcWindow::BuildMenus() {
@@ -144,8 +157,7 @@ void CalcWindow::BindAction(TControlModel& m, QAction* a) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);  // the window owns the shortcut, whatever has the focus
     }
-    if (m.ImageIndex >= 0) a->setIcon(Picture(m.ImageIndex));
-    a->setIconVisibleInMenu(m.ImageIndex >= 0);
+    a->setIconVisibleInMenu(m.ImageIndex >= 0);  // the picture itself: LoadPictures
     m.Observer = [this, a](TControlModel& model, TProp p) { MirrorAction(model, a, p); };
     for (TProp p : {TProp::Caption, TProp::Hint, TProp::Checked, TProp::Enabled, TProp::Visible})
         MirrorAction(m, a, p);

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -30,6 +31,20 @@ QColor ToQColor(TColor c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c &
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
+
+bool AppEventFilter::eventFilter(QObject* watched, QEvent* e) {
+    if ((e->type() != QEvent::KeyPress && e->type() != QEvent::MouseButtonPress) || !watched->isWidgetType())
+        return false;
+    form_.UserActed();
+    if (e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        // Shift+F10 is the menu key of keyboards without one.
+        const bool menuKey = (key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier) ||
+                             (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        if (menuKey && QApplication::activePopupWidget() == nullptr) return window_->OpenMenuOfFocus();
+    }
+    return false;
+}
 
 QFont CalcWindow::DesignFont() {
     QFont font;
@@ -77,7 +92,11 @@ CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop) : QWidget(nullptr), fo
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth + 2 * kInnerBorder, kClientHeight + 2 * kInnerBorder);
     setFont(DesignFont());
-    setWindowIcon(SvgIcon(QStringLiteral(":/icons/zentrovia.svg"), {16, 32, 48, 64}));
+    // Rendered from zentrovia.svg ahead of time: drawing the SVG here loaded the SVG module at
+    // every start only for this icon.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) icon.addFile(QStringLiteral(":/icons/zentrovia-%1.png").arg(size));
+    setWindowIcon(icon);
     desktop_.SetWindow(this);
     widgets_.insert(objectName(), this);
     Bind(form_.foCalc, this);
@@ -89,9 +108,15 @@ CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop) : QWidget(nullptr), fo
     BuildRegions();
     BuildMenus();
     SetTabOrder();
+    // Every key and click, wherever it lands (an edit, a menu), ends a message held in the status
+    // bar; the application sees them before the widget that acts on them.
+    appEvents_ = new AppEventFilter(form_, this);
+    appEvents_->setParent(this);
+    qApp->installEventFilter(appEvents_);
 }
 
 CalcWindow::~CalcWindow() {
+    qApp->removeEventFilter(appEvents_);
     for (TControlModel* m : form_.AllControls()) m->Observer = nullptr;
     desktop_.SetWindow(nullptr);
 }
@@ -190,6 +215,9 @@ void CalcWindow::BuildPositionGroup(QWidget* group, bool origin) {
         auto* spin = new NumericSpinEdit(e.model, group);
         Place(spin, e.model, e.left, e.top, e.model.Width() > 0 ? e.model.Width() : e.width, 21);
         spin->SetPasteHandler([this, model = &e.model] { return form_.PasteInEdit(model); });
+        spin->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(spin, &QWidget::customContextMenuRequested, this,
+                [this, spin](const QPoint& pos) { ShowEditMenu(spin, pos); });
     }
     for (TControlModel* b : {origin ? &f.btOLat : &f.btDLat, origin ? &f.btOLon : &f.btDLon}) {
         auto* button = new QPushButton(group);
@@ -216,6 +244,7 @@ void CalcWindow::BuildResultGroups() {
     auto* g3 = new QGroupBox(pnBot);
     Place(g3, f.g3, 0, 0, 190, 113);
     g3->setContextMenuPolicy(Qt::PreventContextMenu);  // this group has no pop-up menu
+    g3->installEventFilter(this);
     Place(new QLabel(g3), f.Label5, 6, 19, 51, 13);
     Place(new QLabel(g3), f.Label6, 24, 41, 33, 13);
     Place(new QLabel(g3), f.Label10, 8, 67, 29, 13);
@@ -232,6 +261,7 @@ void CalcWindow::BuildResultGroups() {
 
     auto* gb = new QGroupBox(pnBot);
     Place(gb, f.gbDirect, 190, 0, 210, 113);
+    gb->installEventFilter(this);
     Place(new QLabel(gb), f.lbBrg, 16, 20, 49, 13);
     Place(new QLabel(gb), f.Label3, 22, 44, 29, 13);
     for (TSpinEditModel* m : {&f.nTrack, &f.nDistDirect}) {
@@ -260,6 +290,85 @@ void CalcWindow::ShowPopup(QMenu* menu, QWidget* over, const QPoint& pos) {
     if (menu != nullptr) menu->popup(over->mapToGlobal(pos));
 }
 
+void CalcWindow::ShowEditMenu(NumericSpinEdit* spin, const QPoint& pos) {
+    const bool origin = spin->parentWidget() == widgets_.value(QStringLiteral("g1"));
+    QMenu* groupMenu = menus_.value(origin ? QStringLiteral("puOrigin") : QStringLiteral("puDest"));
+    if (groupMenu == nullptr) return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("puEdit"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setFont(font());
+    LoadPictures();
+    QLineEdit* line = spin->Editor();
+    auto edit = [&](const QString& text, QKeySequence::StandardKey key, bool enabled, auto command) {
+        QAction* a = menu->addAction(text, line, command);
+        a->setShortcut(QKeySequence(key));  // shown beside the item; the edit itself handles the keys
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setEnabled(enabled);
+    };
+    edit(QStringLiteral("&Undo"), QKeySequence::Undo, line->isUndoAvailable(), [line] { line->undo(); });
+    edit(QStringLiteral("Cu&t"), QKeySequence::Cut, line->hasSelectedText(), [line] { line->cut(); });
+    edit(QStringLiteral("&Copy"), QKeySequence::Copy, line->hasSelectedText(), [line] { line->copy(); });
+    edit(QStringLiteral("Select All"), QKeySequence::SelectAll, !line->text().isEmpty(),
+         [line] { line->selectAll(); });
+    menu->addSeparator();
+    TControlModel& pasteModel = origin ? form_.acPasteOrig : form_.acPasteDest;
+    QAction* groupPaste = actions_.value(QString::fromStdString(pasteModel.Name()));
+    for (QAction* a : groupMenu->actions()) {
+        if (a != groupPaste) {
+            menu->addAction(a);
+            continue;
+        }
+        // The group's Paste Position as Ctrl+V in this edit: a position fills the group, a plain
+        // number goes into the edit.
+        QAction* paste = menu->addAction(a->text(), this, [this, spin, line] {
+            if (!form_.PasteInEdit(&spin->Model())) line->paste();
+        });
+        paste->setShortcut(QKeySequence(QKeySequence::Paste));
+        paste->setShortcutContext(Qt::WidgetShortcut);
+        paste->setStatusTip(a->statusTip());
+        connect(paste, &QAction::hovered, this,
+                [this, &pasteModel] { form_.ShowAppHint(pasteModel.Hint()); });
+    }
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, origin] { form_.PositionGroupLeave(origin ? &form_.g1 : &form_.g2); });
+    menu->popup(spin->mapToGlobal(pos));
+}
+
+bool CalcWindow::OpenMenuOfFocus() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() != this) return false;
+    NumericSpinEdit* spin = nullptr;
+    for (QWidget* w = focus; w != nullptr && spin == nullptr; w = w->parentWidget())
+        spin = qobject_cast<NumericSpinEdit*>(w);
+    const QPoint at = (spin != nullptr ? static_cast<QWidget*>(spin) : focus)->rect().center();
+    if (spin != nullptr && (spin->parentWidget() == widgets_.value(QStringLiteral("g1")) ||
+                            spin->parentWidget() == widgets_.value(QStringLiteral("g2")))) {
+        ShowEditMenu(spin, at);
+        return true;
+    }
+    const std::pair<const char*, const char*> groups[] = {
+        {"g1", "puOrigin"}, {"g2", "puDest"}, {"gbDirect", "puCalc"}};
+    for (const auto& [group, popup] : groups) {
+        QWidget* box = widgets_.value(QString::fromLatin1(group));
+        if (box != nullptr && box->isAncestorOf(focus)) {
+            ShowPopup(menus_.value(QString::fromLatin1(popup)), focus, at);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CalcWindow::FocusFirstOfGroup(QWidget* group) {
+    for (QWidget* w : tabOrder_) {
+        if (group->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CalcWindow::SetTabOrder() {
     static const char* const order[] = {
         "OLatD",       "OLatM", "OLatS",    "btOLat", "OLonD",     "OLonM",     "OLonS",    "btOLon",
@@ -271,6 +380,7 @@ void CalcWindow::SetTabOrder() {
         QWidget* w = widgets_.value(QString::fromLatin1(name));
         if (previous != nullptr && w != nullptr) QWidget::setTabOrder(previous, w);
         if (w != nullptr) previous = w;
+        if (w != nullptr) tabOrder_.append(w);
     }
 }
 
@@ -300,6 +410,10 @@ void CalcWindow::Bind(TControlModel& m, QWidget* w) {
 }
 
 void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
+    if (!m.AccessibleName.empty()) {
+        if (p == TProp::Caption) w->setAccessibleName(Q(m.SpokenName()));
+        if (p == TProp::Hint) w->setAccessibleDescription(Q(GetLongHint(m.Hint())));
+    }
     if (auto* spin = qobject_cast<NumericSpinEdit*>(w)) {
         spin->Mirror(p);
         return;
@@ -410,6 +524,10 @@ bool CalcWindow::event(QEvent* e) {
 }
 
 bool CalcWindow::eventFilter(QObject* watched, QEvent* e) {
+    // Alt with a group's letter: its first control, not the one used last in it (after tabbing
+    // through the Origin that was the E button, where digits do nothing).
+    if (e->type() == QEvent::Shortcut && qobject_cast<QGroupBox*>(watched) != nullptr)
+        return FocusFirstOfGroup(static_cast<QWidget*>(watched));
     if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
         for (TControlModel* g : {&form_.g1, &form_.g2}) {
             if (watched != widgets_.value(QString::fromStdString(g->Name()))) continue;

@@ -12,12 +12,27 @@
 #include <QWidget>
 #include <vector>
 
-#include "window/Tstinv.h"
 #include "qt/QtDesktop.h"
+#include "window/Tstinv.h"
 
 namespace zentrovia {
 
 class NumericSpinEdit;
+
+class CalcWindow;
+
+// Sees every key press and click of the application before the widget it goes to.
+class AppEventFilter : public QObject {
+public:
+    AppEventFilter(TfoCalc& form, CalcWindow* window) : QObject(nullptr), form_(form), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    TfoCalc& form_;
+    CalcWindow* window_;
+};
 
 class CalcWindow : public QWidget {
     Q_OBJECT
@@ -38,6 +53,10 @@ public:
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QMenu* Menu(const QString& name) const { return menus_.value(name); }
     QMenuBar* MenuBar() const { return menuBar_; }
+
+    // The Menu key or Shift+F10: the menu of the group that has the focus (an edit of a position
+    // group: its edit menu). True when one opened.
+    bool OpenMenuOfFocus();
 
     // The window's font: Tahoma 8 pt (11 pixels) where installed, else the desktop's sans serif.
     static QFont DesignFont();
@@ -64,6 +83,13 @@ private:
     void FitLabel(TControlModel& m, QLabel* l);
     QMenu* NewMenu(const QString& title, const QString& name, QWidget* parent);
     void ShowPopup(QMenu* menu, QWidget* over, const QPoint& pos);
+    // Gives the actions their pictures, once, when the first menu opens.
+    void LoadPictures();
+    // One menu for an edit of a position group: the edit's Undo, Cut, Copy and Select All, then
+    // the group's items, with one paste item that does what Ctrl+V does.
+    void ShowEditMenu(NumericSpinEdit* edit, const QPoint& pos);
+    // Alt with a group's letter: the group's first control in the Tab order that can take it.
+    bool FocusFirstOfGroup(QWidget* group);
 
     TfoCalc& form_;
     QtDesktop& desktop_;
@@ -73,7 +99,10 @@ private:
     QHash<QString, QWidget*> widgets_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
+    AppEventFilter* appEvents_ = nullptr;
+    QList<QWidget*> tabOrder_;
     bool destroyed_ = false;
+    bool picturesLoaded_ = false;
     bool syncingPosition_ = false;
 };
 

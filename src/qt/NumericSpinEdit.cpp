@@ -5,8 +5,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QWheelEvent>
-
-#include "geodesy/NumFormat.h"
+#include <algorithm>
 
 namespace zentrovia {
 
@@ -19,8 +18,14 @@ NumericSpinEdit::NumericSpinEdit(TSpinEditModel& model, QWidget* parent)
     // Clicked or tabbed into, never focused by the wheel: see wheelEvent.
     setFocusPolicy(Qt::StrongFocus);
     // What the user types goes to the model as it stands; the model decides what it reads.
-    connect(lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { model_.UserType(text.toStdString()); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        model_.UserType(text.toStdString());
+        // The model may have taken the text otherwise (a sign moved to the hemisphere button,
+        // "," as the locale's separator): show what it holds, the cursor where the user typed.
+        ShowModelText(text.size() - lineEdit()->cursorPosition());
+    });
+    // Refused by the validator below, or beyond the maximum length.
+    connect(lineEdit(), &QLineEdit::inputRejected, this, [this] { model_.RefuseTyping(); });
     for (TProp p : {TProp::Text, TProp::Alignment, TProp::MaxLength, TProp::Enabled, TProp::Visible,
                     TProp::Width, TProp::Hint})
         Mirror(p);
@@ -62,6 +67,14 @@ void NumericSpinEdit::Mirror(TProp changed) {
     }
 }
 
+void NumericSpinEdit::ShowModelText(int charsAfterCursor) {
+    const QString text = QString::fromStdString(model_.Text());
+    if (lineEdit()->text() == text) return;
+    const QSignalBlocker block(lineEdit());
+    lineEdit()->setText(text);
+    lineEdit()->setCursorPosition(std::clamp<int>(text.size() - charsAfterCursor, 0, text.size()));
+}
+
 void NumericSpinEdit::stepBy(int steps) { model_.StepBy(steps); }
 
 QAbstractSpinBox::StepEnabled NumericSpinEdit::stepEnabled() const {
@@ -74,17 +87,8 @@ QAbstractSpinBox::StepEnabled NumericSpinEdit::stepEnabled() const {
 
 QValidator::State NumericSpinEdit::validate(QString& input, int& pos) const {
     (void)pos;
-    // Digits the model reads (of any script it knows), a sign and the decimal separator (or a full
-    // stop); the model reads the rest. QChar::isDigit would let in digits the model cannot read,
-    // shown as one number and read as another.
-    const QString decimal = QString::fromStdString(GetNumberSeparators().decimal);
-    for (const QChar c : input) {
-        if (DecimalDigitValue(c.unicode()) >= 0 || c == QLatin1Char('-') || c == QLatin1Char('+') ||
-            c == QLatin1Char('.') || c == QLatin1Char(' ') || decimal.contains(c))
-            continue;
-        return QValidator::Invalid;
-    }
-    return QValidator::Acceptable;
+    // The model decides which keystrokes it takes; a refused one leaves the text as it was.
+    return model_.TypedText(input.toStdString()).accepted ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 void NumericSpinEdit::fixup(QString& input) const { (void)input; }

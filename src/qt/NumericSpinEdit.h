@@ -23,6 +23,8 @@ public:
     // Asked first on the paste keys; true when it took the paste, so the edit does not.
     void SetPasteHandler(std::function<bool()> handler) { pasteHandler_ = std::move(handler); }
     TSpinEditModel& Model() { return model_; }
+    // The text field, for the commands of the edit's menu.
+    QLineEdit* Editor() const { return lineEdit(); }
 
     void stepBy(int steps) override;
 
@@ -36,6 +38,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows the model's text where the line edit holds another, keeping the cursor as far from
+    // the end as it was.
+    void ShowModelText(int charsAfterCursor);
+
     TSpinEditModel& model_;
     std::vector<QKeySequence> windowShortcuts_;
     std::function<bool()> pasteHandler_;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "geodesy/NumFormat.h"
+#include "qt/SessionSignals.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -83,7 +84,9 @@ TScreenSize QtDesktop::PrimaryScreenSize() {
 }
 
 void QtDesktop::ShowMessage(const std::string& text) {
+    SessionSignals::SetMessageOpen(true);
     QMessageBox::warning(window_.data(), QStringLiteral("Zentrovia"), QString::fromStdString(text));
+    SessionSignals::SetMessageOpen(false);
 }
 
 void QtDesktop::SetStayOnTop(bool onTop) {
@@ -92,8 +95,15 @@ void QtDesktop::SetStayOnTop(bool onTop) {
         window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     const bool visible = window_->isVisible();
+    // Changing the flags remakes the window: it is hidden, and the control that had the focus
+    // loses it (Tab would start again at the menu bar). Both come back.
+    const QPointer<QWidget> focus = window_->focusWidget();
     window_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible) window_->show();  // changing the flags hides the window
+    if (visible) {
+        window_->show();
+        window_->activateWindow();
+        if (!focus.isNull()) focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void QtDesktop::CloseMainWindow() {

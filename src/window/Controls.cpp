@@ -285,4 +285,73 @@ void TSpinEditModel::LoseFocus() {
 
 void TSpinEditModel::StepBy(int steps) { SetValue(Value() + steps); }
 
+TTypedText TSpinEditModel::TypedText(const std::string& proposed) const {
+    TTypedText typed;
+    const std::string& decimal = GetNumberSeparators().decimal;
+    std::string& text = typed.text;
+    bool separator = false, hasSign = false;
+    int fractionDigits = 0;
+    for (size_t i = 0; i < proposed.size();) {
+        const size_t start = i;
+        char32_t cp = 0;
+        if (!decimal.empty() && proposed.compare(i, decimal.size(), decimal) == 0) {
+            cp = U'.';
+            i += decimal.size();
+        } else if (!NextUtf8(proposed, i, cp)) {
+            return typed;
+        }
+        if (cp == U' ' || cp == U'\t') continue;  // pasted numbers come with blanks around
+        if (cp == U'.' || cp == U',') {
+            // A whole-number edit takes no fraction: "12.7" in the degrees of a DMS position was
+            // read as 12 and shown as 13 once left.
+            if (separator || decimals_ <= 0) return typed;
+            separator = true;
+            text += decimal;
+        } else if (DecimalDigitValue(cp) >= 0) {
+            // Digits beyond the decimals shown would be read but never shown.
+            if (separator && ++fractionDigits > decimals_) return typed;
+            text.append(proposed, start, i - start);
+        } else if (cp == U'-' || cp == U'+') {
+            if (hasSign) return typed;
+            hasSign = true;
+            if (OnSignTyped) {
+                typed.sign = cp == U'-' ? -1 : 1;
+            } else if (text.empty() && minValue_ < 0) {
+                text.push_back(static_cast<char>(cp));
+            } else {
+                return typed;  // a minus in a minutes edit, or behind the digits
+            }
+        } else {
+            return typed;
+        }
+    }
+    // A number beyond the bounds is refused as it is typed, not cut to the bound in silence.
+    double v = 0;
+    if (ParseShownNumber(text, v) && (v > maxValue_ || v < minValue_)) return typed;
+    typed.accepted = true;
+    return typed;
+}
+
+bool TSpinEditModel::UserType(const std::string& proposed) {
+    const TTypedText typed = TypedText(proposed);
+    if (!typed.accepted) {
+        RefuseTyping();
+        return false;
+    }
+    if (typed.sign != 0 && OnSignTyped) {
+        OnSignTyped(*this, typed.sign);
+        // The signed value changed even where the digits did not ("-" typed in front of "60").
+        if (typed.text == Text()) {
+            if (OnChange) OnChange(this);
+            return true;
+        }
+    }
+    SetText(typed.text);
+    return true;
+}
+
+void TSpinEditModel::RefuseTyping() {
+    if (OnRefused) OnRefused(this);
+}
+
 }  // namespace zentrovia

@@ -121,6 +121,15 @@ public:
     int ImageIndex = -1;
     bool ShowHint = false;  // tooltip
 
+    // What a screen reader calls the control, from its group and label ("Origin latitude,
+    // minutes"); a button whose caption is a state adds it ("Distance unit, NM"). Its hint is
+    // the description.
+    std::string AccessibleName;
+    bool AccessibleNameAddsCaption = false;
+    std::string SpokenName() const {
+        return AccessibleNameAddsCaption ? AccessibleName + ", " + Caption() : AccessibleName;
+    }
+
     // Events, raised by the toolkit layer or by the model itself.
     TNotifyEvent OnClick;    // buttons
     TNotifyEvent OnChange;   // edits: raised only when the shown text changes
@@ -154,6 +163,16 @@ private:
     TAlignment alignment_ = TAlignment::Left;
 };
 
+// What a keystroke makes of a spin edit's text.
+struct TTypedText {
+    bool accepted = false;
+    // The text the edit then shows: blanks dropped, "," or "." as the locale's decimal separator
+    // (the edits never group thousands, so either can only be meant as the decimal point), a sign
+    // that a button shows taken out.
+    std::string text;
+    int sign = 0;  // -1 or +1 when a sign was typed for OnSignTyped, else 0
+};
+
 // A numeric spin edit: a floating value shown with a fixed number of decimals, within bounds.
 // Value() reads the number shown or being typed; an empty text or one that is not a number reads
 // as the lower bound. A value set by the program is brought into the bounds, rounded half away
@@ -173,8 +192,23 @@ public:
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int n);
 
-    // The user typed: the text as it now stands in the edit.
-    void UserType(const std::string& text) { SetText(text); }
+    // A keystroke, or a paste into the edit: `proposed` is the text as it would then stand. It is
+    // taken (normalised, see TypedText) only when it is a number within the bounds with at most
+    // the edit's decimals, or one being started ("", "-", "."); otherwise nothing changes and
+    // OnRefused is raised. So the edit never holds a number other than the one it is read as.
+    // A sign typed where OnSignTyped is set goes to that handler, not into the text; then
+    // OnChange follows even when the text itself stays the same.
+    bool UserType(const std::string& proposed);
+    // What UserType would make of `proposed`, changing nothing (the toolkit's validator asks).
+    TTypedText TypedText(const std::string& proposed) const;
+    // The toolkit refused a keystroke of its own accord (beyond the maximum length).
+    void RefuseTyping();
+
+    TNotifyEvent OnRefused;
+    // Set for an edit whose sign a button shows (the degrees of a position): a typed "-" or "+"
+    // reaches it as -1 or +1. Without it a sign is taken only in front, where the lower bound is
+    // negative.
+    std::function<void(TSpinEditModel& edit, int sign)> OnSignTyped;
     // Leaving the edit re-shows a typed number with the edit's decimals, a value outside the
     // bounds at the nearer bound. OnChange follows only when that changes the value read.
     void LoseFocus();

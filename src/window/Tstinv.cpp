@@ -239,6 +239,7 @@ void TfoCalc::btSIClick(TControlModel* sender) {
 
 void TfoCalc::ShowAppHint(const std::string& hint) {
     longHint_ = GetLongHint(hint);
+    if (hintHeld_) return;
     pnHint.SetCaption(" " + WithLocator(longHint_));
 }
 

@@ -142,6 +142,19 @@ public:
     void PositionGroupEnter(TControlModel* group);
     void PositionGroupLeave(TControlModel* group);
 
+    // ---- Typing and the status bar ----
+    // A sign typed into the degrees of a position sets its hemisphere: "-" S or W, "+" N or E.
+    void PositionSignTyped(TSpinEditModel& edit, int sign);
+    // A keystroke an edit refused: the alert beep, and its range (the edit's hint) held in the
+    // status bar.
+    void EditRefused(TControlModel* edit);
+    // Shows why something was refused; the hint of what the pointer passes over does not replace
+    // it until the user acts again.
+    void HoldHint(const std::string& message);
+    // A keystroke, a click or a paste anywhere in the window: a held message gives way to the hint.
+    void UserActed();
+    bool HintHeld() const { return hintHeld_; }
+
     // ---- Controls ----
     TControlModel foCalc{"foCalc", TControlKind::Form};
     // Regions
@@ -242,6 +255,7 @@ private:
     std::vector<TControlModel*> copyAsItems_[3];
     TControlModel* hoverGroup_ = nullptr;  // the position group under the pointer
     std::string longHint_;                 // the hint last shown, without the locator
+    bool hintHeld_ = false;                // pnHint shows a refusal until the user acts again
 };
 
 }  // namespace zentrovia

@@ -178,6 +178,8 @@ void TfoCalc::BuildDesign() {
             e.edit.SetValue(e.value);
             e.edit.OnChange = [this](TControlModel* s) { ChgValues(s); };
         }
+        for (TSpinEditModel* degrees : {&p.latD, &p.lonD})
+            degrees->OnSignTyped = [this](TSpinEditModel& e, int sign) { PositionSignTyped(e, sign); };
         p.latButton.SetCaption("N");
         p.latButton.SetHint("Latitude (N or S)");
         p.latButton.SetTag(p.latTag);
@@ -189,6 +191,38 @@ void TfoCalc::BuildDesign() {
         p.latButton.OnClick = [this](TControlModel* s) { btOLatClick(s); };
         p.lonButton.OnClick = [this](TControlModel* s) { btOLatClick(s); };
     }
+
+    // Names for screen readers: a spin box announced by its value alone ("spin button 60") does
+    // not say which of the twelve it is.
+    for (const PositionGroup& p : groups) {
+        const std::string group = &p.group == &g1 ? "Origin" : "Destination";
+        const std::pair<TControlModel*, const char*> named[] = {
+            {&p.latD, " latitude, degrees"},  {&p.latM, " latitude, minutes"},
+            {&p.latS, " latitude, seconds"},  {&p.latButton, " latitude hemisphere"},
+            {&p.lonD, " longitude, degrees"}, {&p.lonM, " longitude, minutes"},
+            {&p.lonS, " longitude, seconds"}, {&p.lonButton, " longitude hemisphere"}};
+        for (const auto& [control, name] : named) control->AccessibleName = group + name;
+        p.latButton.AccessibleNameAddsCaption = p.lonButton.AccessibleNameAddsCaption = true;
+    }
+    const std::pair<TControlModel*, const char*> named[] = {{&tbMain, "Menu bar"},
+                                                            {&btFormat, "Coordinate format"},
+                                                            {&pnTop, "Legal notice"},
+                                                            {&dFAZ, "Forward azimuth"},
+                                                            {&dBAZ, "Back azimuth"},
+                                                            {&btGEORes, "Bearings"},
+                                                            {&eDIST, "Distance"},
+                                                            {&btSI, "Distance unit"},
+                                                            {&btCopyRes, "Copy bearing and distance"},
+                                                            {&nTrack, "Azimuth from Origin"},
+                                                            {&btGEO, "Azimuth bearing"},
+                                                            {&nDistDirect, "Distance from Origin"},
+                                                            {&btDNM, "Distance from Origin unit"},
+                                                            {&ePXLat, "Calculated latitude"},
+                                                            {&ePXLon, "Calculated longitude"},
+                                                            {&btCopyPsn, "Copy calculated position"}};
+    for (const auto& [control, name] : named) control->AccessibleName = name;
+    for (TControlModel* c : {&btFormat, &pnTop, &btGEORes, &btSI, &btGEO, &btDNM})
+        c->AccessibleNameAddsCaption = true;
 
     // Bearing / Distance group.
     g3.SetCaption("&Bearing / Distance");
@@ -246,7 +280,9 @@ void TfoCalc::BuildDesign() {
     pnDate.SetHint("Mag var date");
     pnDate.SetColor(kMaroon);
 
-    // Actions and menu items.
+    // Actions and menu items. Every access key leads to one item in each menu that shows it: the
+    // map items are in a View sub-menu per map and in a pop-up menu per position, so each has a
+    // letter of its own in both; Alt+T opens Options, as Alt+P is the Point between group's.
     struct Command {
         TControlModel& action;
         int tag;
@@ -264,14 +300,14 @@ void TfoCalc::BuildDesign() {
         {acDM, 1, "&2) DD MM.mmmmmm", "Degrees : Minutes.Decimals", "Ctrl+M", -1, 1, true},
         {acD, 2, "&3) DD.dddddddd", "Degrees.Decimals", "Ctrl+D", -1, 1, true},
         {acGMShowOrig, 0, "Origin to &Google Maps", "Show on Google Maps", "", 3, 0, false},
-        {acGMShowDest, 1, "Dest to &Google Maps", "Show on Google Maps", "", 3, 0, false},
-        {acGMShowCalc, 2, "New PSN to &Google Maps", "Show on Google Maps", "", 3, 0, false},
+        {acGMShowDest, 1, "&Dest to Google Maps", "Show on Google Maps", "", 3, 0, false},
+        {acGMShowCalc, 2, "&New PSN to Google Maps", "Show on Google Maps", "", 3, 0, false},
         {acBingShowOrig, 10, "Origin to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
-        {acBingShowDest, 11, "Dest to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
-        {acBingShowCalc, 12, "New PSN to &Bing Maps", "Show on Bing Maps", "", 2, 0, false},
+        {acBingShowDest, 11, "Dest to B&ing Maps", "Show on Bing Maps", "", 2, 0, false},
+        {acBingShowCalc, 12, "New PSN to Bin&g Maps", "Show on Bing Maps", "", 2, 0, false},
         {acOSMShowOrig, 20, "Origin to &OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
-        {acOSMShowDest, 21, "Dest to &OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
-        {acOSMShowCalc, 22, "New PSN to &OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
+        {acOSMShowDest, 21, "Dest to Open&StreetMap", "Show on OpenStreetMap", "", 4, 0, false},
+        {acOSMShowCalc, 22, "N&ew PSN to OpenStreetMap", "Show on OpenStreetMap", "", 4, 0, false},
         {acPasteOrig, 0, "&Paste Position", "Fill Origin with a position from the clipboard", "", -1, 0,
          false},
         {acPasteDest, 1, "&Paste Position", "Fill Destination with a position from the clipboard", "", -1, 0,
@@ -282,8 +318,8 @@ void TfoCalc::BuildDesign() {
         {acIGRF12, 12, "&d) IGRF-12 (2000.0-2020.0)", "", "", -1, 0, false},
         {acIGRF13, 13, "&e) IGRF-13 (2000.0-2025.0)", "", "", -1, 0, false},
         {acIGRF14, 14, "&f) IGRF-14 (2000.0-2030.0)", "", "", -1, 0, false},
-        {acNewDirect, 10, "&Direct from Origin", "", "", -1, 2, true},
-        {acNewBetween, 20, "Point &between ", "", "", -1, 2, true},
+        {acNewDirect, 10, "D&irect from Origin", "", "", -1, 2, true},
+        {acNewBetween, 20, "&Point between ", "", "", -1, 2, true},
         {acD1, 1, "&1) Use current date values", "", "", -1, 3, true},
         {acD2, 2, "&2) Use 01 JAN current year values", "", "", -1, 3, true},
         {acD3, 3, "&3) Use 01 JAN 2020 values", "", "", -1, 3, true},
@@ -299,7 +335,7 @@ void TfoCalc::BuildDesign() {
         c.action.GroupIndex = c.group;
         c.action.AutoCheck = c.autoCheck;
     }
-    TBSubmenuItem3.SetCaption("O&ptions");
+    TBSubmenuItem3.SetCaption("Op&tions");
     tbFormat.SetCaption("&Format");
     tbFormat.SetHint("Format for co-ordinates");
     tbIGRF.SetCaption("&Deklination");
@@ -313,6 +349,9 @@ void TfoCalc::BuildDesign() {
         if (dctFMOrigin) btCalcClick(s);
     };
     nDistDirect.OnChange = [this](TControlModel* s) { btCalcClick(s); };
+    for (TControlModel* c : all_)
+        if (c->Kind() == TControlKind::SpinEdit)
+            static_cast<TSpinEditModel*>(c)->OnRefused = [this](TControlModel* s) { EditRefused(s); };
     btSI.OnClick = [this](TControlModel* s) { btSIClick(s); };
     btDNM.OnClick = [this](TControlModel* s) { btDNMClick(s); };
     btCopyRes.OnClick = [this](TControlModel* s) { btCopyResClick(s); };

@@ -116,7 +116,7 @@ void TfoCalc::acGMShowOrigExecute(TControlModel* sender) {
             why = "Map link not opened";
         }
     }
-    pnHint.SetCaption(" " + why);
+    HoldHint(why);  // chosen from a menu: the pointer passing on must not wipe the reason out
     desktop_.Beep();
 }
 

@@ -1,6 +1,7 @@
 // TfoCalc: positions in and out. Pasting a position written any common way into the Origin or
-// Destination group, copying a position in the form another program reads, and the Maidenhead
-// locator of the group under the pointer in the status hint.
+// Destination group, copying a position in the form another program reads, the Maidenhead locator
+// of the group under the pointer in the status hint; a sign typed into the degrees, and the
+// reasons for a refused keystroke or paste, which the status bar keeps until the user acts again.
 #include <algorithm>
 #include <array>
 
@@ -38,9 +39,10 @@ void TfoCalc::acPastePositionExecute(TControlModel* sender) {
 }
 
 bool TfoCalc::PastePosition(bool origin, const std::string& text) {
+    UserActed();  // a paste ends what an earlier one held in the status bar
     const PositionReading reading = ReadPosition(text);
     if (!reading.ok) {
-        pnHint.SetCaption(" " + reading.error);
+        HoldHint(reading.error);
         desktop_.Beep();
         return false;
     }
@@ -100,7 +102,7 @@ void TfoCalc::acCopyPositionAsExecute(TControlModel* sender) {
     const std::string text = PositionTextAs(sender->Tag());
     if (text.empty()) {
         // Only a calculated position that could not be computed has no text.
-        pnHint.SetCaption(" No position to copy");
+        HoldHint("No position to copy");
         desktop_.Beep();
         return;
     }
@@ -119,6 +121,35 @@ void TfoCalc::PositionGroupLeave(TControlModel* group) {
     const bool showsLocator = pnHint.Caption() == " " + WithLocator(longHint_);
     hoverGroup_ = nullptr;
     if (showsLocator) pnHint.SetCaption(" " + longHint_);
+}
+
+void TfoCalc::PositionSignTyped(TSpinEditModel& edit, int sign) {
+    if (!loaded) return;
+    TControlModel* button = &edit == &OLatD   ? &btOLat
+                            : &edit == &OLonD ? &btOLon
+                            : &edit == &DLatD ? &btDLat
+                            : &edit == &DLonD ? &btDLon
+                                              : nullptr;
+    if (button == nullptr) return;
+    const bool latitude = button == &btOLat || button == &btDLat;
+    // The caption alone carries the sign: the recompute that follows the typing reads it.
+    button->SetCaption(sign < 0 ? (latitude ? "S" : "W") : (latitude ? "N" : "E"));
+}
+
+void TfoCalc::EditRefused(TControlModel* edit) {
+    desktop_.Beep();
+    if (edit != nullptr) HoldHint(GetLongHint(edit->Hint()));
+}
+
+void TfoCalc::HoldHint(const std::string& message) {
+    pnHint.SetCaption(" " + message);
+    hintHeld_ = true;
+}
+
+void TfoCalc::UserActed() {
+    if (!hintHeld_) return;
+    hintHeld_ = false;
+    pnHint.SetCaption(" " + WithLocator(longHint_));
 }
 
 std::string TfoCalc::WithLocator(const std::string& longHint) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <GeographicLib/Geodesic.hpp>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -11,11 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "geodesy/DMSConv.h"
 #include "geodesy/NumFormat.h"
@@ -507,6 +511,49 @@ TEST_F(WindowTest, DigitsOfOtherScriptsAreReadAsShownOrRefused) {
     EXPECT_EQ(degrees->text(), QStringLiteral("\u0664\u0665"));
 }
 
+// Regression: in a full-stop locale "24,95" became 2495 (179.99999999 on leaving), a typed minus
+// read as 0 with the button still N, and 91 degrees showed while 89 was used.
+TEST_F(WindowTest, TypedCommaMinusAndRangeReachTheEditAsTheyAreRead) {
+    QTest::keyClick(W<NumericSpinEdit>("OLatD"), Qt::Key_D, Qt::ControlModifier);
+    auto* lon = W<NumericSpinEdit>("OLonD");
+    lon->setFocus();
+    QTest::keyClick(lon, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(lon, "24,95");
+    EXPECT_EQ(lon->text(), QStringLiteral("24.95"));
+    EXPECT_EQ(form->wpOrigin->LonDeg(), 24.95);
+    QTest::keyClick(lon, Qt::Key_Tab);
+    EXPECT_EQ(lon->text(), QStringLiteral("24.95000000"));
+
+    auto* lat = W<NumericSpinEdit>("OLatD");
+    lat->setFocus();
+    QTest::keyClick(lat, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(lat, "-33.8568");
+    EXPECT_EQ(lat->text(), QStringLiteral("33.8568"));
+    EXPECT_EQ(W<QPushButton>("btOLat")->text(), QStringLiteral("S"));
+    EXPECT_EQ(form->wpOrigin->LatDeg(), -33.8568);
+    // A minus in front of the digits: the cursor stays before them.
+    lon->setFocus();
+    QTest::keyClick(lon, Qt::Key_Home);
+    QTest::keyClick(lon, Qt::Key_Minus);
+    EXPECT_EQ(lon->text(), QStringLiteral("24.95000000"));
+    EXPECT_EQ(W<QPushButton>("btOLon")->text(), QStringLiteral("W"));
+    EXPECT_EQ(lon->findChild<QLineEdit*>()->cursorPosition(), 0);
+
+    lat->setFocus();
+    QTest::keyClick(lat, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(lat, "91");
+    EXPECT_EQ(lat->text(), QStringLiteral("9"));
+    EXPECT_EQ(form->wpOrigin->LatDeg(), -9);
+    auto* hint = W<QLabel>("pnHint");
+    EXPECT_EQ(hint->text(), QStringLiteral(" Degrees (0 - 89.99999999)"));
+    QTest::mouseMove(W<QPushButton>("btSI"));  // the pointer passing over a control keeps it
+    QApplication::processEvents();
+    EXPECT_EQ(hint->text(), QStringLiteral(" Degrees (0 - 89.99999999)"));
+    QTest::keyClick(lat, Qt::Key_Period);  // the next key ends it
+    EXPECT_EQ(lat->text(), QStringLiteral("9."));
+    EXPECT_EQ(hint->text(), QStringLiteral(" Distance units (NM, km, m, ft or mi)"));
+}
+
 TEST_F(WindowTest, LeavingAnEditReshowsTheTypedNumberWithItsDecimals) {
     // Regression: "90" and "5" stayed as typed, and the report read "Azimuth:     90".
     struct Case {
@@ -596,6 +643,249 @@ TEST_F(WindowTest, MapLinkTheDesktopCannotOpenSaysWhy) {
     EXPECT_TRUE(shown.startsWith(QStringLiteral(" Map link not opened: "))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Argument list too long"))) << shown.toStdString();
     EXPECT_FALSE(QFile::exists(record));
+}
+
+// The texts of a menu's items with an access key, and the keys themselves.
+std::vector<QChar> AccessKeys(const QList<QAction*>& actions) {
+    std::vector<QChar> keys;
+    for (const QAction* a : actions) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+        if (!mnemonic.isEmpty()) keys.push_back(QChar(mnemonic[0].key()).toUpper());
+    }
+    return keys;
+}
+
+QString ActionTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    return texts.join(QLatin1Char('|'));
+}
+
+// Opens the right-click menu of a widget as a mouse would and returns it.
+QMenu* RightClickMenu(QWidget* w) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, w->rect().center(), w->mapToGlobal(w->rect().center()));
+    QApplication::sendEvent(w, &event);
+    if (!WaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return nullptr;
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        QApplication::processEvents();
+    }
+}
+
+// Regression: the edit's own menu pasted "59." into the degrees where Ctrl+V filled the group.
+TEST_F(WindowTest, AnEditOfAPositionGroupHasOneMenuWithOnePaste) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("59.4372, 24.7536"));
+    auto* degrees = W<NumericSpinEdit>("OLatD");
+    degrees->setFocus();
+    QMenu* menu = RightClickMenu(degrees->Editor());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ActionTexts(menu),
+              QStringLiteral("&Undo|Cu&t|&Copy|Select All|Origin to &Google Maps|Origin to "
+                             "&Bing Maps|Origin to &OpenStreetMap|&Format|&Paste "
+                             "Position|Copy Position &As"));
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("&Paste Position")) paste = a;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    CloseMenus();
+    EXPECT_EQ(degrees->text(), QStringLiteral("59"));
+    EXPECT_EQ(W<NumericSpinEdit>("OLatM")->text(), QStringLiteral("26"));
+    EXPECT_EQ(W<NumericSpinEdit>("OLonD")->text(), QStringLiteral("24"));
+
+    // A plain number goes into the edit, over its selection, as Ctrl+V puts it.
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    auto* seconds = W<NumericSpinEdit>("DLatS");
+    seconds->setFocus();
+    seconds->Editor()->selectAll();
+    menu = RightClickMenu(seconds->Editor());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(ActionTexts(menu).contains(QStringLiteral("&Dest to Google Maps")));
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("&Paste Position")) a->trigger();
+    CloseMenus();
+    EXPECT_EQ(seconds->text(), QStringLiteral("12"));
+    EXPECT_EQ(W<NumericSpinEdit>("DLatD")->text(), QStringLiteral("60"));
+}
+
+// Regression: Copy Position As needed the mouse; the Menu key opened only the edit's own menu.
+TEST_F(WindowTest, MenuKeyAndShiftF10OpenTheMenuOfTheFocusedGroup) {
+    QApplication::setActiveWindow(window.get());
+    struct Case {
+        const char* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* lastItem;  // of the menu that opens, nullptr for none
+    };
+    const Case cases[] = {
+        {"OLatS", Qt::Key_Menu, Qt::NoModifier, "Copy Position &As"},
+        {"DLonD", Qt::Key_F10, Qt::ShiftModifier, "Copy Position &As"},
+        {"btDLon", Qt::Key_Menu, Qt::NoModifier, "Copy Position &As"},
+        {"nTrack", Qt::Key_F10, Qt::ShiftModifier, "Copy Position &As"},
+        {"btSI", Qt::Key_Menu, Qt::NoModifier, nullptr},  // the Bearing / Distance group has none
+    };
+    for (const Case& c : cases) {
+        QWidget* w = window->Widget(QString::fromLatin1(c.focus));
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        QApplication::processEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (c.lastItem == nullptr) {
+            EXPECT_EQ(menu, nullptr) << c.focus;
+            continue;
+        }
+        ASSERT_NE(menu, nullptr) << c.focus;
+        EXPECT_EQ(menu->actions().constLast()->text(), QString::fromLatin1(c.lastItem)) << c.focus;
+        const bool edit = qobject_cast<NumericSpinEdit*>(w) != nullptr && c.focus[0] != 'n';
+        EXPECT_EQ(menu->actions().constFirst()->text() == QStringLiteral("&Undo"), edit) << c.focus;
+        CloseMenus();
+    }
+}
+
+// Regression: the hint of the control under the pointer replaced the reason at once.
+TEST_F(WindowTest, ARefusedPastePositionKeepsItsReasonUntilTheNextKeyOrClick) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("garbage"));
+    window->Action(QStringLiteral("acPasteOrig"))->trigger();
+    auto* hint = W<QLabel>("pnHint");
+    EXPECT_EQ(hint->text(), QStringLiteral(" no position found in the text"));
+    QTest::mouseMove(W<QPushButton>("btSI"));
+    QStatusTipEvent passing(QStringLiteral("Distance units (NM, km, m, ft or mi)"));
+    QApplication::sendEvent(window.get(), &passing);
+    EXPECT_EQ(hint->text(), QStringLiteral(" no position found in the text"));
+    QTest::mouseClick(W<QPushButton>("btSI"), Qt::LeftButton);
+    EXPECT_EQ(hint->text(), QStringLiteral(" Distance units (NM, km, m, ft or mi)"));
+}
+
+// Regression: Alt+P opened Options and only a second press reached the Point between group; in
+// the Options menu D opened Deklination, never Direct from Origin; the View sub-menus gave each of
+// their three items the same letter.
+TEST_F(WindowTest, EveryAccessKeyLeadsToOneTarget) {
+    for (bool between : {false, true}) {
+        window->Action(QString::fromLatin1(between ? "acNewBetween" : "acNewDirect"))->trigger();
+        std::vector<QChar> altKeys = AccessKeys(window->MenuBar()->actions());
+        for (const char* g : {"g1", "g2", "g3", "gbDirect"}) {
+            const QKeySequence key = QKeySequence::mnemonic(W<QGroupBox>(g)->title());
+            ASSERT_FALSE(key.isEmpty()) << g;
+            altKeys.push_back(QChar(key[0].key()).toUpper());
+        }
+        std::sort(altKeys.begin(), altKeys.end());
+        EXPECT_EQ(std::adjacent_find(altKeys.begin(), altKeys.end()), altKeys.end())
+            << QString(altKeys.data(), static_cast<int>(altKeys.size())).toStdString();
+    }
+    std::vector<QMenu*> menus;
+    for (const char* name : {"mnFile", "mnView", "mnBing", "mnGoogle", "mnOSM", "TBSubmenuItem3", "tbFormat",
+                             "tbIGRF", "puOrigin", "puDest", "puCalc", "mnCopyAsOrig"})
+        menus.push_back(window->Menu(QString::fromLatin1(name)));
+    for (const char* edit : {"OLatD", "DLonS"}) {
+        menus.push_back(RightClickMenu(W<NumericSpinEdit>(edit)->Editor()));
+        ASSERT_NE(menus.back(), nullptr) << edit;
+        for (QMenu* m : menus) {
+            ASSERT_NE(m, nullptr);
+            std::vector<QChar> keys = AccessKeys(m->actions());
+            std::sort(keys.begin(), keys.end());
+            EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end())
+                << ActionTexts(m).toStdString();
+        }
+        CloseMenus();
+        menus.pop_back();
+    }
+    EXPECT_EQ(window->Menu(QStringLiteral("TBSubmenuItem3"))->title(), QStringLiteral("Op&tions"));
+}
+
+// Regression: after tabbing through the Origin, Alt+O landed on the E button, where digits do
+// nothing.
+TEST_F(WindowTest, GroupAccessKeysLandOnTheGroupsFirstControl) {
+    QApplication::setActiveWindow(window.get());
+    struct Case {
+        const char* before;  // the control used last in the group
+        Qt::Key key;
+        const char* lands;
+    };
+    const Case cases[] = {
+        {"btOLon", Qt::Key_O, "OLatD"},
+        {"DLonS", Qt::Key_D, "DLatD"},
+        {"btCopyRes", Qt::Key_B, "dFAZ"},
+        {"btCopyPsn", Qt::Key_I, "nTrack"},
+    };
+    for (const Case& c : cases) {
+        window->Widget(QString::fromLatin1(c.before))->setFocus();
+        W<QPushButton>("btFormat")->setFocus();
+        QTest::keyClick(window.get(), c.key, Qt::AltModifier);
+        QWidget* lands = window->Widget(QString::fromLatin1(c.lands));
+        EXPECT_TRUE(lands->hasFocus())
+            << c.lands << " instead of " << QApplication::focusWidget()->objectName().toStdString();
+    }
+    window->Action(QStringLiteral("acNewBetween"))->trigger();
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // not the Options menu
+    EXPECT_TRUE(W<QGroupBox>("gbDirect")->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Regression: the spin boxes, results and buttons were announced by their value alone ("spin
+// button 60"): nothing told the Origin's latitude minutes from the Destination's longitude degrees.
+TEST_F(WindowTest, EveryControlOfTheFocusChainHasAnAccessibleName) {
+    QApplication::setActiveWindow(window.get());
+    window->MenuBar()->setFocus(Qt::TabFocusReason);
+    QStringList seen;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* current = QApplication::focusWidget();
+        ASSERT_NE(current, nullptr);
+        QWidget* control = current;  // a spin box's text field speaks for the spin box
+        for (QWidget* w = current; w != nullptr; w = w->parentWidget())
+            if (qobject_cast<NumericSpinEdit*>(w) != nullptr) control = w;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(a, nullptr);
+        QString name = a->text(QAccessible::Name);
+        if (name.startsWith(QStringLiteral("Legal notice, "))) name = QStringLiteral("Legal notice, ...");
+        const QString entry = name + QStringLiteral(" | ") + a->text(QAccessible::Description);
+        if (!seen.isEmpty() && entry == seen.front()) break;
+        seen << entry;
+        QTest::keyClick(current, Qt::Key_Tab);
+    }
+    const QStringList expected = {
+        QStringLiteral("Menu bar | "),
+        QStringLiteral("Coordinate format, DMS.s | Format for co-ordinates"),
+        QStringLiteral("Legal notice, ... | "),
+        QStringLiteral("Origin latitude, degrees | Degrees (0 - 89)"),
+        QStringLiteral("Origin latitude, minutes | Minutes (0 - 59)"),
+        QStringLiteral("Origin latitude, seconds | Seconds (0 - 59.9999)"),
+        QStringLiteral("Origin latitude hemisphere, N | Latitude (N or S)"),
+        QStringLiteral("Origin longitude, degrees | Degrees (0 - 179)"),
+        QStringLiteral("Origin longitude, minutes | Minutes (0 - 59)"),
+        QStringLiteral("Origin longitude, seconds | Seconds (0 - 59.9999)"),
+        QStringLiteral("Origin longitude hemisphere, E | Longitude (E or W)"),
+        QStringLiteral("Destination latitude, degrees | Degrees (0 - 89)"),
+        QStringLiteral("Destination latitude, minutes | Minutes (0 - 59)"),
+        QStringLiteral("Destination latitude, seconds | Seconds (0 - 59.9999)"),
+        QStringLiteral("Destination latitude hemisphere, N | Latitude (N or S)"),
+        QStringLiteral("Destination longitude, degrees | Degrees (0 - 179)"),
+        QStringLiteral("Destination longitude, minutes | Minutes (0 - 59)"),
+        QStringLiteral("Destination longitude, seconds | Seconds (0 - 59.9999)"),
+        QStringLiteral("Destination longitude hemisphere, E | Longitude (E or W)"),
+        QStringLiteral("Forward azimuth | Azimuth from Origin to Destination"),
+        QStringLiteral("Back azimuth | Azimuth from Destination to Origin"),
+        QStringLiteral("Distance | Distance between Origin and Destination"),
+        QStringLiteral("Distance unit, NM | Distance units (NM, km, m, ft or mi)"),
+        QStringLiteral("Copy bearing and distance | Copy calculations to Clipboard"),
+        QStringLiteral("Azimuth from Origin | Azimuth in degrees"),
+        QStringLiteral("Distance from Origin | Distance (Nautical Mile)"),
+        QStringLiteral("Distance from Origin unit, NM | Distance units (NM, km, m, ft or mi)"),
+        QStringLiteral("Calculated latitude | "),  // the recompute keeps these hints for remarks
+        QStringLiteral("Calculated longitude | "),
+        QStringLiteral("Copy calculated position | Copy calculations to Clipboard"),
+    };
+    EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+
+    // A button's name follows its state.
+    QTest::mouseClick(W<QPushButton>("btSI"), Qt::LeftButton);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(W<QPushButton>("btSI"))->text(QAccessible::Name),
+              QStringLiteral("Distance unit, km"));
 }
 
 }  // namespace

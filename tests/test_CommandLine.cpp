@@ -942,8 +942,8 @@ TEST_F(CommandLine, WindowAndCommandLineAgreeOnRandomJobs) {
             const std::string origin = text(lat(rng), 6) + " " + text(lon(rng), 6);
             const std::string destination = text(lat(rng), 6) + " " + text(lon(rng), 6);
             const int decimals = kDistanceUnits[static_cast<size_t>(unit)].entryDecimals;
-            // More decimals than the fields show: both round them as the fields do.
-            const std::string azimuth = text(az(rng), 5), distance = text(dist(rng), decimals + 3);
+            // As many decimals as the fields take: the window refuses a keystroke beyond them.
+            const std::string azimuth = text(az(rng), 3), distance = text(dist(rng), decimals);
             ASSERT_TRUE(f.PastePosition(true, origin));
             ASSERT_TRUE(f.PastePosition(false, destination));
             std::vector<std::string> args = options;

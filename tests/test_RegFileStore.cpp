@@ -841,9 +841,14 @@ TEST(RegFilePath, FromTheEnvironmentOrTheAccount) {
         {"/srv/cfg", nullptr, "", "/srv/cfg/Vandrel/Zentrovia/2.0/settings.reg"},
         {nullptr, nullptr, "", ""},  // nowhere to keep settings
         {"", "relative", "", ""},
+        // A home that does not exist (system accounts' "/nonexistent") is no place for settings.
+        {nullptr, "/nonexistent", "/home/a", "/home/a/.config/Vandrel/Zentrovia/2.0/settings.reg"},
+        {nullptr, nullptr, "/nonexistent", ""},
+        {"/srv/cfg", nullptr, "/nonexistent", "/srv/cfg/Vandrel/Zentrovia/2.0/settings.reg"},
     };
+    const auto isFolder = [](const std::string& path) { return path != "/nonexistent"; };
     for (const Case& c : cases)
-        EXPECT_EQ(SettingsPathFrom(c.xdg, c.home, c.account), c.path)
+        EXPECT_EQ(SettingsPathFrom(c.xdg, c.home, c.account, isFolder), c.path)
             << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-") << " " << c.account;
 }
 
@@ -859,8 +864,11 @@ TEST_F(FileSettings, WithoutHomeTheAccountsHomeIsUsed) {
         const passwd* account = ::getpwuid(::getuid());
         ASSERT_NE(account, nullptr);
         ASSERT_NE(std::string(account->pw_dir), "");
-        EXPECT_EQ(DefaultSettingsPath(),
-                  std::string(account->pw_dir) + "/.config/Vandrel/Zentrovia/2.0/settings.reg");
+        // Run as root the test becomes "nobody", whose home does not exist: no settings file then.
+        const bool homeExists = fs::is_directory(account->pw_dir);
+        EXPECT_EQ(
+            DefaultSettingsPath(),
+            homeExists ? std::string(account->pw_dir) + "/.config/Vandrel/Zentrovia/2.0/settings.reg" : "");
     });
     if (savedHome) setenv("HOME", home.c_str(), 1);
     if (savedXdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);

@@ -33,7 +33,9 @@ TEST_F(MapLinkRefusals, RefusedLinksBeepAndSayWhy) {
         {"https://maps.example/?q=<lat>\r\n--help", control},  // a hex(1) Link with a line break
         {"https://maps.example/?q=<lat>\tx", control},
         {"https://maps.example/?q=<lat>\x7f", control},
-        {"https://maps.example/?q=<lat>\u0085", control},  // NEXT LINE, a C1 control
+        {"https://maps.example/?q=<lat>\u0085", control},   // NEXT LINE, a C1 control
+        {"https://maps.example/?q=<lat>\u202e", control},   // RIGHT-TO-LEFT OVERRIDE
+        {"https://maps.example/?q=<lat>\u2066x", control},  // LEFT-TO-RIGHT ISOLATE
         {"HTTPS://maps.example/?q=<lat>&k=\u00e4", nullptr},
         {"http://maps.example/?q=<lat> <long>", nullptr},
     };

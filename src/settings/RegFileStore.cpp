@@ -366,13 +366,14 @@ std::string TimeStamp() {
 
 // ---- Paths ----
 
-std::string SettingsPathFrom(const char* xdgConfigHome, const char* home, const std::string& accountHome) {
+std::string SettingsPathFrom(const char* xdgConfigHome, const char* home, const std::string& accountHome,
+                             const std::function<bool(const std::string&)>& isFolder) {
     std::string base;
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
         base = xdgConfigHome;
-    } else if (home != nullptr && home[0] == '/') {
+    } else if (home != nullptr && home[0] == '/' && isFolder(home)) {
         base = std::string(home) + "/.config";
-    } else if (!accountHome.empty() && accountHome[0] == '/') {
+    } else if (!accountHome.empty() && accountHome[0] == '/' && isFolder(accountHome)) {
         // Started without HOME (from a service, or `env -i`): the account's own home, never a
         // folder made up from an empty one ("/.config").
         base = accountHome + "/.config";
@@ -386,7 +387,8 @@ std::string DefaultSettingsPath() {
     std::string accountHome;
     const char* home = std::getenv("HOME");
 #ifndef _WIN32
-    if (home == nullptr || home[0] != '/') {
+    std::error_code ec;
+    if (home == nullptr || home[0] != '/' || !std::filesystem::is_directory(home, ec)) {
         const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
         std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
         passwd entry{};
@@ -397,7 +399,10 @@ std::string DefaultSettingsPath() {
         if (found != nullptr && found->pw_dir != nullptr) accountHome = found->pw_dir;
     }
 #endif
-    return SettingsPathFrom(std::getenv("XDG_CONFIG_HOME"), home, accountHome);
+    return SettingsPathFrom(std::getenv("XDG_CONFIG_HOME"), home, accountHome, [](const std::string& path) {
+        std::error_code ec;
+        return std::filesystem::is_directory(path, ec);
+    });
 }
 
 // ---- Reading ----

@@ -28,7 +28,10 @@ namespace zentrovia {
 std::string DefaultSettingsPath();
 // The same rule over given parts: the environment's XDG_CONFIG_HOME and HOME (null when unset) and
 // the account's home from the password database (empty when it has none).
-std::string SettingsPathFrom(const char* xdgConfigHome, const char* home, const std::string& accountHome);
+// A home folder counts only where isFolder says it exists: the settings folder is made below it at
+// the save, and a home that is not there (the "/nonexistent" of system accounts) is not ours to make.
+std::string SettingsPathFrom(const char* xdgConfigHome, const char* home, const std::string& accountHome,
+                             const std::function<bool(const std::string&)>& isFolder);
 
 // A file larger than this is no settings file this program wrote or a user edited by hand: it is
 // refused by its size before it is read.

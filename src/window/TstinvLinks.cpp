@@ -23,14 +23,23 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 // Why an address is not handed to the desktop ("" when it may be). Only web addresses: a template
 // edited by hand must not open a local file or start another program through another scheme, nor
 // pass an option to the opener (a leading "-"). Control characters (a line break in a binary Link)
-// would reach the opener inside the address.
+// and bidirectional overrides would reach the opener inside the address.
 std::string LinkRefusal(const std::string& address) {
     for (size_t i = 0; i < address.size(); ++i) {
         const auto c = static_cast<unsigned char>(address[i]);
         const bool c1 = c == 0xC2 && i + 1 < address.size() &&
                         static_cast<unsigned char>(address[i + 1]) >= 0x80 &&
                         static_cast<unsigned char>(address[i + 1]) <= 0x9F;  // U+0080..U+009F in UTF-8
-        if (c < 0x20 || c == 0x7F || c1) return "Map link refused: it holds control characters";
+        // U+202A..U+202E and U+2066..U+2069 reorder what follows them: an address holding one is
+        // not shown as it would be opened.
+        const bool bidi = c == 0xE2 && i + 2 < address.size() &&
+                          ((static_cast<unsigned char>(address[i + 1]) == 0x80 &&
+                            static_cast<unsigned char>(address[i + 2]) >= 0xAA &&
+                            static_cast<unsigned char>(address[i + 2]) <= 0xAE) ||
+                           (static_cast<unsigned char>(address[i + 1]) == 0x81 &&
+                            static_cast<unsigned char>(address[i + 2]) >= 0xA6 &&
+                            static_cast<unsigned char>(address[i + 2]) <= 0xA9));
+        if (c < 0x20 || c == 0x7F || c1 || bidi) return "Map link refused: it holds control characters";
     }
     if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://"))
         return "Map link refused: it does not start with http:// or https://";

@@ -683,6 +683,41 @@ mi:          64.13855
     EXPECT_FALSE(fs::exists(env.settingsPath));
 }
 
+// The stored options are read as the window reads them at its start, out-of-range values included.
+TEST_F(CommandLine, StoredOptionsAreReadAsTheWindowReadsThem) {
+    StoreInt(kSectionWindow, "Format", 7);           // no such format: DMS
+    StoreInt(kSectionResult, "Format", 3);           // ft
+    StoreInt(kSectionDirect, "Format", 9);           // no such unit: NM
+    StoreInt(kSectionResult, "DeklModel", 12);       // WMM
+    StoreInt(kSectionResult, "MagVarDate", 10);      // the special date
+    StoreInt(kSectionResult, "IGRFGeneration", 15);  // no such generation: 12 stays
+    StoreInt(kSectionResult, "MagVarDes", 5);        // at most 3 decimals
+    StoreFloat(kSectionResult, "SpecialDate", 2031.5);
+    StoreFloat(kSectionResult, "MagVarAlt_km_msl", 2.5);
+    std::vector<std::string> notices;
+    const cli::StoredOptions o =
+        cli::ReadStoredOptions(store, [&notices](const std::string& m) { notices.push_back(m); });
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(o.coordFormat, 0);
+    EXPECT_EQ(o.resultUnit, 3);
+    EXPECT_EQ(o.directUnit, 0);
+    EXPECT_EQ(o.modelCode, 12);
+    EXPECT_EQ(o.dateOption, 10);
+    EXPECT_EQ(o.generation, 12);
+    EXPECT_EQ(o.magVarDecimals, 3);
+    EXPECT_EQ(o.specialDate, 2030.0);
+    EXPECT_EQ(o.altKm, 2.5);
+    // The window from the same store holds the same values.
+    TfoCalc& f = Start();
+    EXPECT_EQ(f.coordFormat, o.coordFormat);
+    EXPECT_EQ(f.btSI.Tag(), o.resultUnit);
+    EXPECT_EQ(f.btDNM.Tag(), o.directUnit);
+    EXPECT_EQ(f.magVarDes, o.magVarDecimals);
+    EXPECT_EQ(f.specialDate, o.specialDate);
+    EXPECT_EQ(f.magVarAltKm, o.altKm);
+    EXPECT_EQ(f.magVarYear, 2030.0);
+}
+
 // ---- Batches ----
 
 const char* const kInverseHeader =

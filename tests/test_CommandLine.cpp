@@ -591,6 +591,15 @@ TEST_F(CommandLine, HardGeodesicsGiveGeodSolvesAnswer) {
     EXPECT_NE(shortLine.out.find("Forward:     323.987\n"), std::string::npos) << shortLine.out;
 }
 
+// More decimals than the window's fields take are rounded as the fields round them, so the report's
+// parameters are the numbers the position was computed from.
+TEST_F(CommandLine, ParametersAreTakenAsTheFieldsTakeThem) {
+    EXPECT_EQ(Run({"--defaults", "direct", "60 24", "45.12345", "10.1234567"}).out,
+              Run({"--defaults", "direct", "60 24", "45.123", "10.12346"}).out);
+    EXPECT_EQ(Run({"--defaults", "--unit", "km", "between", "60 24", "59 24", "10.125"}).out,
+              Run({"--defaults", "--unit", "km", "between", "60 24", "59 24", "10.13"}).out);
+}
+
 // In a locale whose numbers take a decimal comma, "1,5" is one and a half.
 TEST_F(CommandLine, DecimalCommaWhereTheLocaleWritesOne) {
     SetNumberSeparators({",", "."});
@@ -974,11 +983,13 @@ TEST_F(CommandLine, WindowAndCommandLineAgreeOnRandomJobs) {
             f.btDNM.Click();
         }
         for (int job = 0; job < 60; ++job) {
-            const std::string origin = text(lat(rng), 6) + " " + text(lon(rng), 6);
-            const std::string destination = text(lat(rng), 6) + " " + text(lon(rng), 6);
+            // One draw per statement: the order of the draws is the same with every compiler.
+            const double v[] = {lat(rng), lon(rng), lat(rng), lon(rng), az(rng), dist(rng)};
+            const std::string origin = text(v[0], 6) + " " + text(v[1], 6);
+            const std::string destination = text(v[2], 6) + " " + text(v[3], 6);
             const int decimals = kDistanceUnits[static_cast<size_t>(unit)].entryDecimals;
             // As many decimals as the fields take: the window refuses a keystroke beyond them.
-            const std::string azimuth = text(az(rng), 3), distance = text(dist(rng), decimals);
+            const std::string azimuth = text(v[4], 3), distance = text(v[5], decimals);
             ASSERT_TRUE(f.PastePosition(true, origin));
             ASSERT_TRUE(f.PastePosition(false, destination));
             std::vector<std::string> args = options;
@@ -987,13 +998,13 @@ TEST_F(CommandLine, WindowAndCommandLineAgreeOnRandomJobs) {
                 f.btCopyRes.Click();
             } else {
                 if (kind == 1) {
-                    f.nTrack.UserType(azimuth);
+                    ASSERT_TRUE(f.nTrack.UserType(azimuth)) << azimuth;
                     f.nTrack.LoseFocus();
                     args.insert(args.end(), {"direct", origin, azimuth, distance});
                 } else {
                     args.insert(args.end(), {"between", origin, destination, distance});
                 }
-                f.nDistDirect.UserType(distance);
+                ASSERT_TRUE(f.nDistDirect.UserType(distance)) << distance;
                 f.nDistDirect.LoseFocus();
                 f.btCopyPsn.Click();
             }

@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto u = static_cast<unsigned char>(c);
         FUZZ_CHECK(c == '\n' || (u >= 0x20 && u != 0x7f));
     }
-    const bool batch = parsed.ok && parsed.invocation.options.output != cli::Output::Report;
+    const bool batch = parsed.ok && parsed.invocation.options.output != cli::Output::Report &&
+                       !parsed.invocation.options.help && !parsed.invocation.options.version;
     if (status == 0 && parsed.ok && !batch && !parsed.invocation.options.help &&
         !parsed.invocation.options.version) {
         const std::string report = out.str();

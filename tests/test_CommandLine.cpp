@@ -591,6 +591,15 @@ TEST_F(CommandLine, HardGeodesicsGiveGeodSolvesAnswer) {
     EXPECT_NE(shortLine.out.find("Forward:     323.987\n"), std::string::npos) << shortLine.out;
 }
 
+// More decimals than the window's fields take are rounded as the fields round them, so the report's
+// parameters are the numbers the position was computed from.
+TEST_F(CommandLine, ParametersAreTakenAsTheFieldsTakeThem) {
+    EXPECT_EQ(Run({"--defaults", "direct", "60 24", "45.12345", "10.1234567"}).out,
+              Run({"--defaults", "direct", "60 24", "45.123", "10.12346"}).out);
+    EXPECT_EQ(Run({"--defaults", "--unit", "km", "between", "60 24", "59 24", "10.125"}).out,
+              Run({"--defaults", "--unit", "km", "between", "60 24", "59 24", "10.13"}).out);
+}
+
 // In a locale whose numbers take a decimal comma, "1,5" is one and a half.
 TEST_F(CommandLine, DecimalCommaWhereTheLocaleWritesOne) {
     SetNumberSeparators({",", "."});
@@ -681,6 +690,41 @@ mi:          64.13855
     fs::remove(env.settingsPath);
     EXPECT_EQ(Run({"inverse", "10 20", "11 21"}).out, defaults.out);
     EXPECT_FALSE(fs::exists(env.settingsPath));
+}
+
+// The stored options are read as the window reads them at its start, out-of-range values included.
+TEST_F(CommandLine, StoredOptionsAreReadAsTheWindowReadsThem) {
+    StoreInt(kSectionWindow, "Format", 7);           // no such format: DMS
+    StoreInt(kSectionResult, "Format", 3);           // ft
+    StoreInt(kSectionDirect, "Format", 9);           // no such unit: NM
+    StoreInt(kSectionResult, "DeklModel", 12);       // WMM
+    StoreInt(kSectionResult, "MagVarDate", 10);      // the special date
+    StoreInt(kSectionResult, "IGRFGeneration", 15);  // no such generation: 12 stays
+    StoreInt(kSectionResult, "MagVarDes", 5);        // at most 3 decimals
+    StoreFloat(kSectionResult, "SpecialDate", 2031.5);
+    StoreFloat(kSectionResult, "MagVarAlt_km_msl", 2.5);
+    std::vector<std::string> notices;
+    const cli::StoredOptions o =
+        cli::ReadStoredOptions(store, [&notices](const std::string& m) { notices.push_back(m); });
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(o.coordFormat, 0);
+    EXPECT_EQ(o.resultUnit, 3);
+    EXPECT_EQ(o.directUnit, 0);
+    EXPECT_EQ(o.modelCode, 12);
+    EXPECT_EQ(o.dateOption, 10);
+    EXPECT_EQ(o.generation, 12);
+    EXPECT_EQ(o.magVarDecimals, 3);
+    EXPECT_EQ(o.specialDate, 2030.0);
+    EXPECT_EQ(o.altKm, 2.5);
+    // The window from the same store holds the same values.
+    TfoCalc& f = Start();
+    EXPECT_EQ(f.coordFormat, o.coordFormat);
+    EXPECT_EQ(f.btSI.Tag(), o.resultUnit);
+    EXPECT_EQ(f.btDNM.Tag(), o.directUnit);
+    EXPECT_EQ(f.magVarDes, o.magVarDecimals);
+    EXPECT_EQ(f.specialDate, o.specialDate);
+    EXPECT_EQ(f.magVarAltKm, o.altKm);
+    EXPECT_EQ(f.magVarYear, 2030.0);
 }
 
 // ---- Batches ----
@@ -939,11 +983,13 @@ TEST_F(CommandLine, WindowAndCommandLineAgreeOnRandomJobs) {
             f.btDNM.Click();
         }
         for (int job = 0; job < 60; ++job) {
-            const std::string origin = text(lat(rng), 6) + " " + text(lon(rng), 6);
-            const std::string destination = text(lat(rng), 6) + " " + text(lon(rng), 6);
+            // One draw per statement: the order of the draws is the same with every compiler.
+            const double v[] = {lat(rng), lon(rng), lat(rng), lon(rng), az(rng), dist(rng)};
+            const std::string origin = text(v[0], 6) + " " + text(v[1], 6);
+            const std::string destination = text(v[2], 6) + " " + text(v[3], 6);
             const int decimals = kDistanceUnits[static_cast<size_t>(unit)].entryDecimals;
             // As many decimals as the fields take: the window refuses a keystroke beyond them.
-            const std::string azimuth = text(az(rng), 3), distance = text(dist(rng), decimals);
+            const std::string azimuth = text(v[4], 3), distance = text(v[5], decimals);
             ASSERT_TRUE(f.PastePosition(true, origin));
             ASSERT_TRUE(f.PastePosition(false, destination));
             std::vector<std::string> args = options;
@@ -952,13 +998,13 @@ TEST_F(CommandLine, WindowAndCommandLineAgreeOnRandomJobs) {
                 f.btCopyRes.Click();
             } else {
                 if (kind == 1) {
-                    f.nTrack.UserType(azimuth);
+                    ASSERT_TRUE(f.nTrack.UserType(azimuth)) << azimuth;
                     f.nTrack.LoseFocus();
                     args.insert(args.end(), {"direct", origin, azimuth, distance});
                 } else {
                     args.insert(args.end(), {"between", origin, destination, distance});
                 }
-                f.nDistDirect.UserType(distance);
+                ASSERT_TRUE(f.nDistDirect.UserType(distance)) << distance;
                 f.nDistDirect.LoseFocus();
                 f.btCopyPsn.Click();
             }

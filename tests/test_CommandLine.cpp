@@ -591,13 +591,26 @@ TEST_F(CommandLine, HardGeodesicsGiveGeodSolvesAnswer) {
     EXPECT_NE(shortLine.out.find("Forward:     323.987\n"), std::string::npos) << shortLine.out;
 }
 
-// More decimals than the window's fields take are rounded as the fields round them, so the report's
-// parameters are the numbers the position was computed from.
-TEST_F(CommandLine, ParametersAreTakenAsTheFieldsTakeThem) {
-    EXPECT_EQ(Run({"--defaults", "direct", "60 24", "45.12345", "10.1234567"}).out,
-              Run({"--defaults", "direct", "60 24", "45.123", "10.12346"}).out);
-    EXPECT_EQ(Run({"--defaults", "--unit", "km", "between", "60 24", "59 24", "10.125"}).out,
-              Run({"--defaults", "--unit", "km", "between", "60 24", "59 24", "10.13"}).out);
+// More decimals than the window's fields show are computed with, and shown, as given: rounding them
+// to the field's decimals moved this position by 44 m without a word. Expected: GeodSolve with
+// "0 0 45.0004 10000004" gives 45.095782900 89.868458783.
+TEST_F(CommandLine, ParametersAreTheNumbersGiven) {
+    EXPECT_EQ(Run({"--defaults", "--unit", "km", "--format", "d", "direct", "0 0", "45.0004", "10000.004"}).out,
+              "DIRECT FROM ORIGIN\n"
+              "Origin\n"
+              "Latitude:    N 00.00000000\n"
+              "Longitude:   E 000.00000000\n"
+              "Parameters\n"
+              "Azimuth:     45.0004\n"
+              "Distance:    10000.004 km\n"
+              "Calculated position\n"
+              "Latitude:    N 45.09578290\n"
+              "Longitude:   E 089.86845878\n"
+              "-----------------------------\n");
+    // Numbers with no more decimals than the fields show look as the window shows them.
+    EXPECT_EQ(Run({"--defaults", "--unit", "km", "between", "60 24", "59 24", "10.5"}).out.find("Distance:    10.50 km\n") !=
+                  std::string::npos,
+              true);
 }
 
 // In a locale whose numbers take a decimal comma, "1,5" is one and a half.

@@ -122,21 +122,23 @@ void Note(Answer& a, const char* what, const Outcome<double>& v) {
         a.failures.push_back(std::string(what) + FailureText(v.failure));
 }
 
-// A number as an entry field of the window takes it: rounded to the field's decimals, so that the
-// report's parameters are the numbers the solution used.
-double AsEntered(double value, int decimals) {
-    const std::string digits = RoundedMagnitude(value, decimals);
-    double magnitude = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    return value < 0 ? -magnitude : magnitude;
+// The decimals that show a number as given: the field's own, or more where the number has more,
+// so the report's parameters are the numbers the solution used, never a rounded stand-in.
+int ShownDecimals(double value, int fieldDecimals) {
+    for (int d = fieldDecimals; d < 15; ++d) {
+        const std::string digits = RoundedMagnitude(value, d);
+        double magnitude = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+        if (magnitude == std::fabs(value)) return d;
+    }
+    return 15;
 }
 
 Answer Solve(const Setup& s, const Job& entered) {
     Answer a;
-    Job job = entered;
+    const Job& job = entered;
     const TDistanceUnit& unit = DistanceUnit(s.unit);
-    job.azimuth = std::min(AsEntered(job.azimuth, 3), 359.999);  // the azimuth field's limit
-    job.distance = AsEntered(job.distance, unit.entryDecimals);
+    const std::string distanceText = EntryText(job.distance, ShownDecimals(job.distance, unit.entryDecimals));
     const DeclinationChoice& decl = s.style.declination;
     const bool model = decl.model != DeclinationModel::None;
     switch (s.command) {
@@ -158,7 +160,7 @@ Answer Solve(const Setup& s, const Job& entered) {
             j.distM = DistanceToM(job.distance, s.unit);
             j.declination = decl;
             const DirectResult r = SolveDirect(j);
-            const EntryTexts entries{EntryText(job.azimuth, 3), EntryText(job.distance, unit.entryDecimals),
+            const EntryTexts entries{EntryText(job.azimuth, ShownDecimals(job.azimuth, 3)), distanceText,
                                      unit.label};
             a.lines = DirectReport(j, r, entries, s.style);
             if (s.magnetic) Note(a, "ORIGIN: ", r.originVariation);
@@ -170,8 +172,7 @@ Answer Solve(const Setup& s, const Job& entered) {
             const BetweenResult r = SolveBetween(j);
             // The azimuth entry shows the line's azimuth as its field does (at most 359.999).
             const double az = r.fwdAzDeg ? std::min(*r.fwdAzDeg, 359.999) : 0.0;
-            const EntryTexts entries{EntryText(az, 3), EntryText(job.distance, unit.entryDecimals),
-                                     unit.label};
+            const EntryTexts entries{EntryText(az, 3), distanceText, unit.label};
             a.lines = BetweenReport(j, r, entries, s.style);
             if (!r.position) a.failures.push_back(FailureText(r.position.failure));
             break;

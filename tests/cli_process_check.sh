@@ -1,6 +1,6 @@
 #!/bin/sh
 # The program as a process, where the test doubles of the unit tests cannot reach: no display, a
-# full disk and a closed standard output, and a folder as standard input.
+# full disk and a closed standard output, a folder as standard input, and a live feed.
 # Usage: cli_process_check.sh PROGRAM
 set -u
 program=$1
@@ -40,5 +40,24 @@ expect "standard output closed" 1 "" "zentrovia: cannot write standard output: B
 "$program" --defaults --csv inverse <"$scratch" >"$scratch/out" 2>"$scratch/err"
 echo $? >"$scratch/status"
 expect "a folder as standard input" 1 "" "zentrovia: cannot read standard input: Is a directory"
+
+# A live feed (a coprocess, tail -f, a GPS): each record is written before the program waits for
+# the next line, so the first row can be read while the second line has not been written yet.
+# The timeout only keeps a program that waits for more input from hanging the test.
+mkfifo "$scratch/feed" "$scratch/records"
+"$program" --defaults --csv inverse <"$scratch/feed" >"$scratch/records" 2>/dev/null &
+feeder=$!
+exec 3>"$scratch/feed"
+exec 4<"$scratch/records"
+echo "60 24 59 24" >&3
+first=$(timeout 60 head -n 2 <&4 | tail -n 1 | tr -d "\r")
+exec 3>&-
+exec 4<&-
+wait $feeder
+echo 0 >"$scratch/status"
+printf '%s' "$first" >"$scratch/out"
+: >"$scratch/err"
+expect "a live feed is answered line by line" 0 \
+    "1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,60.153,NM,111403.734," ""
 
 [ "$failures" -eq 0 ]

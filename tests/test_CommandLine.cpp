@@ -595,21 +595,22 @@ TEST_F(CommandLine, HardGeodesicsGiveGeodSolvesAnswer) {
 // to the field's decimals moved this position by 44 m without a word. Expected: GeodSolve with
 // "0 0 45.0004 10000004" gives 45.095782900 89.868458783.
 TEST_F(CommandLine, ParametersAreTheNumbersGiven) {
-    EXPECT_EQ(Run({"--defaults", "--unit", "km", "--format", "d", "direct", "0 0", "45.0004", "10000.004"}).out,
-              "DIRECT FROM ORIGIN\n"
-              "Origin\n"
-              "Latitude:    N 00.00000000\n"
-              "Longitude:   E 000.00000000\n"
-              "Parameters\n"
-              "Azimuth:     45.0004\n"
-              "Distance:    10000.004 km\n"
-              "Calculated position\n"
-              "Latitude:    N 45.09578290\n"
-              "Longitude:   E 089.86845878\n"
-              "-----------------------------\n");
+    EXPECT_EQ(
+        Run({"--defaults", "--unit", "km", "--format", "d", "direct", "0 0", "45.0004", "10000.004"}).out,
+        "DIRECT FROM ORIGIN\n"
+        "Origin\n"
+        "Latitude:    N 00.00000000\n"
+        "Longitude:   E 000.00000000\n"
+        "Parameters\n"
+        "Azimuth:     45.0004\n"
+        "Distance:    10000.004 km\n"
+        "Calculated position\n"
+        "Latitude:    N 45.09578290\n"
+        "Longitude:   E 089.86845878\n"
+        "-----------------------------\n");
     // Numbers with no more decimals than the fields show look as the window shows them.
-    EXPECT_EQ(Run({"--defaults", "--unit", "km", "between", "60 24", "59 24", "10.5"}).out.find("Distance:    10.50 km\n") !=
-                  std::string::npos,
+    EXPECT_EQ(Run({"--defaults", "--unit", "km", "between", "60 24", "59 24", "10.5"})
+                      .out.find("Distance:    10.50 km\n") != std::string::npos,
               true);
 }
 

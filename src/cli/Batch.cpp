@@ -6,11 +6,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <istream>
 #include <ostream>
 
 #include "cli/CliText.h"
 #include "geodesy/PositionReader.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace zentrovia::cli {
 
@@ -32,7 +37,10 @@ std::string_view Trim(std::string_view s) {
 // is skipped to its end and reported as too long, never held whole.
 class LineReader {
 public:
-    explicit LineReader(std::istream& in) : in_(in), block_(kBlock) {}
+    // With a file descriptor (standard input of the process) the reader takes whatever has arrived
+    // and calls beforeWait first, so a live feed is answered line by line instead of a block at a time.
+    LineReader(std::istream& in, int fd, std::function<void()> beforeWait)
+        : in_(in), fd_(fd), beforeWait_(std::move(beforeWait)), block_(kBlock) {}
 
     enum class Status { Line, TooLong, End, Failed };
 
@@ -96,7 +104,24 @@ private:
     bool Fill() {
         // What was read before a failure is used; the failure ends the input at the next block.
         if (failing_) failed_ = true;
-        if (failed_ || in_.eof()) return false;
+        if (failed_ || ended_ || in_.eof()) return false;
+#ifndef _WIN32
+        if (fd_ >= 0) {
+            if (beforeWait_) beforeWait_();
+            ssize_t n = 0;
+            do {
+                n = ::read(fd_, block_.data(), block_.size());
+            } while (n < 0 && errno == EINTR);
+            pos_ = 0;
+            end_ = n > 0 ? static_cast<size_t>(n) : 0;
+            if (n < 0) {
+                failed_ = true;
+                error_ = errno;
+            }
+            ended_ = n == 0;
+            return n > 0;
+        }
+#endif
         errno = 0;
         in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
         pos_ = 0;
@@ -110,9 +135,11 @@ private:
     }
 
     std::istream& in_;
+    int fd_;
+    std::function<void()> beforeWait_;
     std::vector<char> block_;
     size_t pos_ = 0, end_ = 0;
-    bool skipLf_ = false, failing_ = false, failed_ = false;
+    bool skipLf_ = false, failing_ = false, failed_ = false, ended_ = false;
     int error_ = 0;
     long number_ = 0;
     std::string long_;
@@ -404,8 +431,9 @@ public:
         }
     }
 
-    int Run(std::istream& in) {
-        LineReader lines(in);
+    int Run(std::istream& in, int fd) {
+        // Records written so far reach their reader before the batch waits for more input.
+        LineReader lines(in, fd, [this] { Flush(); });
         if (!Encoding(lines)) return Finish(kExitFailed);
         if (s_.output == Output::Csv) {
             for (size_t i = 0; i < cols_.size(); ++i) {
@@ -418,6 +446,7 @@ public:
         bool first = true;
         for (;;) {
             const LineReader::Status status = lines.Next(line);
+            if (writeFailed_) return kExitFailed;  // the output is gone: stop reading
             if (status == LineReader::Status::End) break;
             if (status == LineReader::Status::Failed) {
                 ReadFailed(lines);
@@ -812,9 +841,9 @@ bool ReadJob(Command command, const std::vector<std::string>& operands, const ch
     return true;
 }
 
-int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err, int inputFd) {
     Batch batch(setup, out, err);
-    return batch.Run(in);
+    return batch.Run(in, inputFd);
 }
 
 }  // namespace zentrovia::cli

@@ -42,8 +42,9 @@ bool SplitJobLine(std::string_view line, std::vector<std::string>& fields, std::
 // commas. False (numbers unspecified) for anything else.
 bool SplitPlainNumbers(std::string_view line, double* numbers, std::size_t count);
 
-// Reads the jobs of standard input and writes their records; returns the exit status.
-int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err);
+// Reads the jobs of standard input and writes their records; returns the exit status. inputFd >= 0
+// (the process's standard input) is read directly, each record written before the next wait.
+int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err, int inputFd = -1);
 
 }  // namespace zentrovia::cli
 

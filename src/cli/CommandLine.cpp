@@ -491,7 +491,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     for (const std::string& m : notices)
         err << kProgram << ": stored settings not used: " << OneLine(m) << "\n";
-    if (setup.output != Output::Report) return RunBatch(setup, in, out, err);
+    if (setup.output != Output::Report) return RunBatch(setup, in, out, err, env.inputFd);
 
     const Answer answer = Solve(setup, job);
     out << JoinReport(answer.lines, "\n");
@@ -510,7 +510,9 @@ int Main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     errno = 0;
-    return Run(args, std::cin, std::cout, std::cerr, ProcessEnvironment());
+    Environment env = ProcessEnvironment();
+    env.inputFd = 0;  // std::cin, which nothing has read from
+    return Run(args, std::cin, std::cout, std::cerr, env);
 }
 
 Environment ProcessEnvironment() {

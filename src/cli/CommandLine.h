@@ -89,6 +89,7 @@ StoredOptions ReadStoredOptions(ISettingsStore& store, const std::function<void(
 struct Environment {
     std::string settingsPath;           // the window's settings file; read only; empty: none
     std::function<TDateValue()> today;  // local calendar date
+    int inputFd = -1;                   // `in` is this file descriptor (batches read it directly)
 };
 
 // Runs one invocation of the program with arguments; returns the exit status.

@@ -16,7 +16,8 @@ inline const char* RuntimeLocaleName(const char* name) {
     static const char* const kNames[][2] = {{"de_DE.UTF-8", "German_Germany.1252"},
                                             {"fr_FR.UTF-8", "French_France.1252"},
                                             {"fi_FI.UTF-8", "Finnish_Finland.1252"},
-                                            {"ar_EG.UTF-8", "Arabic_Egypt.1256"}};
+                                            {"ar_EG.UTF-8", "Arabic_Egypt.1256"},
+                                            {"C.UTF-8", "C"}};
     for (const auto& [posix, windows] : kNames)
         if (std::string(name) == posix) return windows;
 #endif

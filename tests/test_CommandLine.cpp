@@ -873,6 +873,14 @@ TEST_F(CommandLine, CsvIsTheSameInEveryLocale) {
     SetNumberSeparators({",", "."});
     EXPECT_EQ(Run({"--defaults", "--csv", "inverse"}, "60.3378 24.9537 59.4133 24.8328\n").out, c);
     EXPECT_NE(c.find(",183.813765496,3.709191156,55.735,NM,103220.997,"), std::string::npos) << c;
+    // The text columns of --format too (they took the locale's decimal comma).
+    SetNumberSeparators({".", ","});
+    const std::string dm =
+        Run({"--defaults", "--format", "dm", "--csv", "inverse"}, "60.5 24.25 59.5 24.75\n").out;
+    SetNumberSeparators({",", "."});
+    EXPECT_EQ(Run({"--defaults", "--format", "dm", "--csv", "inverse"}, "60.5 24.25 59.5 24.75\n").out, dm);
+    EXPECT_NE(dm.find(",N 60:30.000000,E 024:15.000000,N 59:30.000000,E 024:45.000000,"), std::string::npos)
+        << dm;
 }
 
 // A stream buffer that takes `room` bytes, then fails every write.
@@ -1064,6 +1072,26 @@ TEST(CommandLineParts, NumbersAndMessages) {
             EXPECT_EQ(v, n.value) << n.text;
         }
     }
+    // Where a full stop groups thousands (de_DE), "1.000" was silently read as 1: it may mean 1000.
+    SetNumberSeparators({",", "."});
+    const struct {
+        const char* text;
+        cli::NumberProblem problem;
+        double value;
+    } grouped[] = {
+        {"1.000", cli::NumberProblem::StopGrouping, 0}, {"-12.500", cli::NumberProblem::StopGrouping, 0},
+        {"1,5", cli::NumberProblem::None, 1.5},         {"1.5", cli::NumberProblem::None, 1.5},
+        {"1.0000", cli::NumberProblem::None, 1},        {"1234.567", cli::NumberProblem::None, 1234.567},
+        {"1000", cli::NumberProblem::None, 1000},
+    };
+    for (const auto& n : grouped) {
+        double v = 0;
+        EXPECT_EQ(cli::ReadNumber(n.text, v), n.problem) << n.text;
+        if (n.problem == cli::NumberProblem::None) {
+            EXPECT_EQ(v, n.value) << n.text;
+        }
+    }
+    SetNumberSeparators({".", ","});
 
     // Quoting: 60 characters at most; controls, C1 (CSI U+009B), bidirectional overrides and bytes
     // that are not UTF-8 as escapes.

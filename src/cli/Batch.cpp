@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "cli/CliText.h"
+#include "geodesy/NumFormat.h"
 #include "geodesy/PositionReader.h"
 
 #ifndef _WIN32
@@ -603,8 +604,12 @@ private:
         if (!s_.formatColumns) return;
         TWPRec r;
         r.SetDeg(p.latDeg, p.lonDeg);
+        // Records are the same in every locale: the text forms too take a full stop.
+        const NumberSeparators user = GetNumberSeparators();
+        SetNumberSeparators({".", ","});
         record_.Set(lat, r.LatText(s_.style.coordFormat));
         record_.Set(lon, r.LonText(s_.style.coordFormat));
+        SetNumberSeparators(user);
     }
 
     void Solve(const Job& job) {

@@ -83,8 +83,17 @@ bool AppendEscaped(std::string& out, std::string_view text, size_t maxChars) {
 NumberProblem ReadNumber(std::string_view text, double& value) {
     const std::string_view s = Trim(text);
     const size_t comma = s.find(',');
-    if (comma == std::string_view::npos)
-        return ReadCNumber(s, value) ? NumberProblem::None : NumberProblem::NotANumber;
+    if (comma == std::string_view::npos) {
+        if (!ReadCNumber(s, value)) return NumberProblem::NotANumber;
+        // 1 to 3 digits, one full stop, exactly 3 digits: a thousand where the stop groups digits.
+        const std::string_view digits = s.substr(s[0] == '-' || s[0] == '+' ? 1 : 0);
+        const size_t stop = digits.find('.');
+        const bool grouped = stop >= 1 && stop <= 3 && digits.size() == stop + 4 &&
+                             digits.find_first_not_of("0123456789.") == std::string_view::npos &&
+                             digits.find('.', stop + 1) == std::string_view::npos;
+        if (grouped && GetNumberSeparators().thousands == ".") return NumberProblem::StopGrouping;
+        return NumberProblem::None;
+    }
     // One comma and no full stop: a decimal comma, where the user's locale writes one.
     const bool single =
         s.find(',', comma + 1) == std::string_view::npos && s.find('.') == std::string_view::npos;
@@ -103,6 +112,9 @@ std::string NumberProblemText(NumberProblem problem) {
         case NumberProblem::CommaDecimal:
             return "a comma is no decimal mark here; write the number with a full stop and no "
                    "thousands separator (1000, 1.5)";
+        case NumberProblem::StopGrouping:
+            return "a full stop groups thousands here, so this may be a thousand or a fraction; write "
+                   "the number without grouping, with a decimal comma for a fraction (1000, 1,5)";
         case NumberProblem::NotANumber:
             return "not a number";
         default:

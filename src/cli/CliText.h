@@ -9,12 +9,13 @@
 namespace zentrovia::cli {
 
 // Why a number could not be read; None when it was.
-enum class NumberProblem { None, NotANumber, CommaDecimal };
+enum class NumberProblem { None, NotANumber, CommaDecimal, StopGrouping };
 
 // A number as written on a command line or in a CSV field: an optional sign, digits with a full
 // stop as the decimal mark, an optional exponent ("1e3", "2.5E-2"). A comma is a decimal mark only
 // where the user's numbers are written with one (the LC_NUMERIC separators); elsewhere "1,000" is
-// refused as CommaDecimal, since it might mean a thousand or one.
+// refused as CommaDecimal, since it might mean a thousand or one. Likewise, where a full stop groups
+// thousands (de_DE), "1.000" is refused as StopGrouping.
 NumberProblem ReadNumber(std::string_view text, double& value);
 // The message for a number that was refused, naming how to write it.
 std::string NumberProblemText(NumberProblem problem);

@@ -28,6 +28,12 @@ echo $? >"$scratch/status"
 expect "no display" 1 "" \
     "zentrovia: no display to open the window on; zentrovia --help shows the command line, xvfb-run -a zentrovia opens the window on a virtual display"
 
+# A display that cannot be reached (a stale DISPLAY over ssh): the toolkit aborted with a core dump.
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:987 "$program" >"$scratch/out" 2>"$scratch/err" </dev/null
+echo $? >"$scratch/status"
+expect "a display that cannot be opened" 1 "" \
+    "zentrovia: the display :987 cannot be opened; zentrovia --help shows the command line, xvfb-run -a zentrovia opens the window on a virtual display"
+
 echo "60 24 59 24" | "$program" --defaults --csv inverse >/dev/full 2>"$scratch/err"
 echo $? >"$scratch/status"
 rm -f "$scratch/out"

@@ -1,4 +1,6 @@
 // The program's entry: with arguments the command line, without them the window.
+#include <xcb/xcb.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -13,6 +15,16 @@ bool Set(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+// Whether the X display that DISPLAY names accepts a connection: where it does not, the toolkit
+// would abort with its own message and a core dump.
+bool DisplayOpens() {
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    const bool ok = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -22,6 +34,12 @@ int main(int argc, char** argv) {
     // caller's choice and is left to it.
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
         std::cerr << zentrovia::cli::NoDisplayText() << "\n";
+        return 1;
+    }
+    if (Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM") && !DisplayOpens()) {
+        std::cerr << "zentrovia: the display " << std::getenv("DISPLAY")
+                  << " cannot be opened; zentrovia --help shows the command line, xvfb-run -a zentrovia "
+                     "opens the window on a virtual display\n";
         return 1;
     }
     return zentrovia::RunZentrovia(argc, argv);

@@ -765,6 +765,8 @@ TEST_F(CommandLine, CsvInputs) {
     } cases[] = {
         {"GeodSolve's form, blanks and commas", "60 24 59 24\n60, 24, 59, 24\n60\t24 ,59 24\n",
          std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRow6024, 0, ""},
+        {"a spreadsheet's export of GeodSolve's numbers: semicolons, tabs", "60;24;59;24\n60\t24\t59\t24\n",
+         std::string("1,") + kRow6024 + "2," + kRow6024, 0, ""},
         {"positions as fields: semicolon, tab, quoted with commas",
          "60 24;59 24\n60 24\t59 24\n\"60.1, 24.2\";\"59.1, 24.3\"\n\"60.1, 24.2\",\"59.1, 24.3\"\n",
          std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRowQuoted + "4," + kRowQuoted, 0, ""},

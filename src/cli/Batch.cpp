@@ -547,6 +547,16 @@ private:
                 return true;
             }
             if (mayBeHeader && IsHeader()) return false;
+            if (ReadNumberFields(job)) {
+                if (!CheckPlainJob(s_.command, job, error)) {
+                    record_.Fail(error);
+                    return true;
+                }
+                job.first = Normalised(job.first);
+                job.second = Normalised(job.second);
+                Solve(job);
+                return true;
+            }
             if (!ReadJob(s_.command, fields_, "fields", job, error)) {
                 record_.Fail(error);
                 return true;
@@ -554,6 +564,21 @@ private:
         }
         Solve(job);
         return true;
+    }
+
+    // A spreadsheet's export of GeodSolve's numbers (";" or tab between them, decimal commas where
+    // the locale writes them): exactly the job's plain numbers, read in GeodSolve's order.
+    bool ReadNumberFields(Job& job) const {
+        if (fields_.size() != PlainNumberCount(s_.command)) return false;
+        std::string plain;
+        for (const std::string& f : fields_) {
+            double v = 0;
+            if (ReadNumber(f, v) != NumberProblem::None) return false;
+            char text[64];
+            const auto r = std::to_chars(text, text + sizeof text, v);
+            plain.append(text, r.ptr).push_back(' ');
+        }
+        return ReadPlainJob(s_.command, plain, job);
     }
 
     // A first line none of whose fields reads as a position or a number names the columns.

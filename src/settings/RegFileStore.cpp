@@ -55,26 +55,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes UTF-8; false for malformed text.
-bool DecodeUtf8(const std::string& s, std::u32string& out) {
-    out.clear();
-    char32_t cp = 0;
+// UTF-16 in either byte order; a byte that is not UTF-8 stands for itself (Latin-1).
+std::string Utf8ToUtf16(const std::string& s, bool bigEndian) {
+    std::string out;
+    out.reserve(s.size() * 2);
+    auto put = [&out, bigEndian](char32_t u) {
+        const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
     for (size_t i = 0; i < s.size();) {
-        if (!NextUtf8(s, i, cp)) return false;
-        out += cp;
-    }
-    return true;
-}
-
-std::vector<std::uint8_t> Utf8ToUtf16Le(const std::string& s) {
-    std::u32string cps;
-    if (!DecodeUtf8(s, cps)) cps.assign(s.begin(), s.end());
-    std::vector<std::uint8_t> out;
-    for (char32_t cp : cps) {
-        auto put = [&out](char32_t u) {
-            out.push_back(static_cast<std::uint8_t>(u & 0xFF));
-            out.push_back(static_cast<std::uint8_t>(u >> 8));
-        };
+        char32_t cp = 0;
+        if (!NextUtf8(s, i, cp)) cp = static_cast<unsigned char>(s[i++]);  // a stray byte as Latin-1
         if (cp >= 0x10000) {
             cp -= 0x10000;
             put(0xD800 + (cp >> 10));
@@ -84,6 +76,11 @@ std::vector<std::uint8_t> Utf8ToUtf16Le(const std::string& s) {
         }
     }
     return out;
+}
+
+std::vector<std::uint8_t> Utf8ToUtf16Le(const std::string& s) {
+    const std::string bytes = Utf8ToUtf16(s, false);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 // Windows-1252, the text of REGEDIT4 files.
@@ -777,28 +774,6 @@ RegImport RegFileDocument::Imported() const {
 // ---- Writing ----
 
 namespace {
-
-std::string Utf8ToUtf16(const std::string& s, bool bigEndian) {
-    std::string out;
-    out.reserve(s.size() * 2);
-    auto put = [&out, bigEndian](char32_t u) {
-        const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
-        out += bigEndian ? hi : lo;
-        out += bigEndian ? lo : hi;
-    };
-    for (size_t i = 0; i < s.size();) {
-        char32_t cp = 0;
-        if (!NextUtf8(s, i, cp)) cp = static_cast<unsigned char>(s[i++]);  // a stray byte as Latin-1
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            put(0xD800 + (cp >> 10));
-            put(0xDC00 + (cp & 0x3FF));
-        } else {
-            put(cp);
-        }
-    }
-    return out;
-}
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

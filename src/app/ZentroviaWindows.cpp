@@ -12,6 +12,7 @@
 
 #include "cli/CommandLine.h"
 #include "win32/Win32Entry.h"
+#include "win32/WinText.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ std::vector<std::string> Utf8Arguments() {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr) return args;
-    for (int i = 0; i < count; ++i) {
-        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string arg(static_cast<size_t>(bytes > 0 ? bytes - 1 : 0), '\0');
-        if (bytes > 1) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), bytes, nullptr, nullptr);
-        args.push_back(std::move(arg));
-    }
+    for (int i = 0; i < count; ++i) args.push_back(zentrovia::Narrow(wide[i]));
     LocalFree(wide);
     return args;
 }

@@ -6,27 +6,9 @@
 
 #include <vector>
 
+#include "win32/WinText.h"
+
 namespace zentrovia {
-
-namespace {
-
-std::wstring Wide(const std::string& s) {
-    if (s.empty()) return std::wstring();
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-
-std::string Narrow(const wchar_t* w, size_t chars) {
-    if (chars == 0) return std::string();
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w, static_cast<int>(chars), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w, static_cast<int>(chars), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-}  // namespace
 
 void RegistrySettingsStore::Open() {
     Close();
@@ -78,7 +60,7 @@ std::optional<TRegValue> RegistrySettingsStore::GetValue(const std::string& key,
     data.resize(size);
     if (type == REG_SZ || type == REG_EXPAND_SZ) {
         std::string text =
-            Narrow(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
+            Narrow(reinterpret_cast<const wchar_t*>(data.data()), static_cast<int>(data.size() / sizeof(wchar_t)));
         const size_t nul = text.find('\0');
         if (nul != std::string::npos) text.resize(nul);
         return TRegValue{type, std::vector<std::uint8_t>(text.begin(), text.end())};

@@ -1,17 +1,698 @@
-// Interim: the Windows build's window is not built yet, so without arguments the program says so
-// instead of opening half a window.
-#include <windows.h>
+// The calculator's Win32 window: its controls at their design places, the binding of every control
+// to its model, painting, the pointer's hints, closing and the message loop.
+#include "win32/Win32Window.h"
 
+// After windows.h, which the window's header brings.
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "geodesy/NumFormat.h"
+#include "settings/RegistryStore.h"
+#include "win32/ResourceVersionSource.h"
 #include "win32/Win32Entry.h"
+#include "win32/WinText.h"
+#include "window/DesignLayout.h"
 
 namespace zentrovia {
 
+namespace {
+
+constexpr wchar_t kClassName[] = L"ZentroviaCalc";
+constexpr int kFirstControlId = 100;
+constexpr UINT_PTR kHoverTimer = 1;
+constexpr int kHoverCheckMs = 200;
+
+COLORREF ToColorRef(TColor c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// Per-monitor DPI came with Windows 10 (1607); where these are missing the system scales the
+// window as a whole and the window lays itself out at the system's DPI.
+UINT WindowDpi(HWND hwnd) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpi != nullptr) {
+        if (const UINT dpi = getDpi(hwnd); dpi != 0) return dpi;
+    }
+    HDC dc = GetDC(hwnd);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(hwnd, dc);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+std::wstring WindowText(HWND hwnd) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+bool IsStatusPanel(const TControlModel& m) {
+    return m.Name() == "pnModel" || m.Name() == "pnDate" || m.Name() == "pnHint";
+}
+
+}  // namespace
+
+Win32CalcWindow::Win32CalcWindow(TfoCalc& form, Win32Desktop& desktop) : form_(form), desktop_(desktop) {}
+
+Win32CalcWindow::~Win32CalcWindow() {
+    for (TControlModel* m : form_.AllControls()) m->Observer = nullptr;
+    desktop_.SetWindow(nullptr);
+    desktop_.SetMeasureFont(nullptr);
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+    if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
+    for (MenuEntry* menu : {&puOrigin_, &puDest_, &puCalc_})
+        if (menu->handle != nullptr) DestroyMenu(menu->handle);
+    for (HFONT f : {font_, boldFont_, measureFont_})
+        if (f != nullptr) DeleteObject(f);
+    for (auto& [color, brush] : brushes_) DeleteObject(brush);
+}
+
+bool Win32CalcWindow::Create(int showCommand) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &Win32CalcWindow::WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.lpszClassName = kClassName;
+    RegisterClassExW(&wc);
+
+    // A fixed-size window: the design is laid out in pixels.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"Zentrovia", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                            kDesignClientWidth, kDesignClientHeight, nullptr, nullptr, instance, this);
+    if (hwnd_ == nullptr) return false;
+    dpi_ = static_cast<int>(WindowDpi(hwnd_));
+    desktop_.SetWindow(hwnd_);
+    MakeFonts();
+    BuildMenus();
+    CreateControls();
+    BuildAccelerators();
+    Layout();
+
+    // Window creation: the user's settings (the window's place among them), the version texts.
+    form_.Create();
+    SetFocus(ControlOf(form_.OLatD)->hwnd);
+    ShowWindow(hwnd_, showCommand);
+    UpdateWindow(hwnd_);
+    return true;
+}
+
+int Win32CalcWindow::Run() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // A keystroke or a click anywhere in the window ends a message held in the status bar.
+        const bool ours = msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd);
+        if (ours && !closed_) {
+            switch (msg.message) {
+                case WM_KEYDOWN:
+                case WM_SYSKEYDOWN:
+                case WM_LBUTTONDOWN:
+                case WM_RBUTTONDOWN:
+                case WM_MBUTTONDOWN:
+                case WM_NCLBUTTONDOWN:
+                    form_.UserActed();
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (hwnd_ != nullptr && accelerators_ != nullptr && TranslateAcceleratorW(hwnd_, accelerators_, &msg))
+            continue;
+        if (hwnd_ != nullptr && IsDialogMessageW(hwnd_, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+// ---- Controls ----
+
+void Win32CalcWindow::MakeFonts() {
+    for (HFONT* f : {&font_, &boldFont_}) {
+        if (*f != nullptr) DeleteObject(*f);
+        *f = nullptr;
+    }
+    // Tahoma 8 pt, that is 11 pixels at 96 dpi, scaled for the monitor.
+    auto make = [](int pixels, int weight) {
+        return CreateFontW(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    };
+    font_ = make(Scale(11), FW_NORMAL);
+    boldFont_ = make(Scale(11), FW_BOLD);
+    if (measureFont_ == nullptr) {
+        // Label widths are kept in the design's pixels, whatever the monitor.
+        measureFont_ = make(11, FW_NORMAL);
+        desktop_.SetMeasureFont(measureFont_);
+    }
+}
+
+void Win32CalcWindow::CreateControls() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    auto add = [&](TControlModel* model, HWND hwnd) -> Control& {
+        auto c = std::make_unique<Control>();
+        c->model = model;
+        c->hwnd = hwnd;
+        c->id = kFirstControlId + static_cast<int>(controls_.size());
+        controls_.push_back(std::move(c));
+        return *controls_.back();
+    };
+    add(&form_.foCalc, hwnd_);
+
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance,
+                               nullptr);
+
+    // In the table's order, which is the Tab order: each group box and label comes before the
+    // controls it names, so that its access key leads to them.
+    for (const TDesignPlace& place : DesignPlaces()) {
+        TControlModel* m = form_.FindControl(place.name);
+        if (m == nullptr || m->Name() == "tbMain") continue;  // the menu bar is the window's own
+        const int id = kFirstControlId + static_cast<int>(controls_.size());
+        const auto hmenuId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+        const DWORD child = WS_CHILD | WS_VISIBLE;
+        HWND hwnd = nullptr;
+        const wchar_t* cls = nullptr;
+        DWORD style = child, exStyle = 0;
+        switch (m->Kind()) {
+            case TControlKind::Label:
+                cls = WC_STATICW;
+                // SS_NOTIFY: the pointer over a label shows its hint, and its tooltip.
+                style |= SS_NOTIFY | SS_NOPREFIX |
+                         (m->Alignment() == TAlignment::Right    ? SS_RIGHT
+                          : m->Alignment() == TAlignment::Center ? SS_CENTER
+                                                                 : SS_LEFT);
+                break;
+            case TControlKind::Group:
+                cls = WC_BUTTONW;
+                style |= BS_GROUPBOX;
+                break;
+            case TControlKind::SpinEdit:
+                cls = WC_EDITW;
+                style |= WS_TABSTOP | ES_AUTOHSCROLL | (m->Alignment() == TAlignment::Right ? ES_RIGHT : ES_LEFT);
+                exStyle = WS_EX_CLIENTEDGE;
+                break;
+            case TControlKind::ReadOnlyEdit:
+                cls = WC_EDITW;
+                style |= WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY;
+                break;
+            case TControlKind::Button:
+                cls = WC_BUTTONW;
+                style |= WS_TABSTOP | BS_PUSHBUTTON;
+                break;
+            case TControlKind::Panel:
+                if (m->Name() == "pnTop") {
+                    cls = WC_STATICW;
+                    style |= SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY;
+                } else if (m->Name() == "pnStatus") {
+                    statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr,
+                                                 child | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, 0, 0,
+                                                 0, hwnd_, hmenuId, instance, nullptr);
+                    add(m, statusBar_);
+                } else if (IsStatusPanel(*m)) {
+                    Control& c = add(m, statusBar_);
+                    c.part = m->Name() == "pnModel" ? 0 : m->Name() == "pnDate" ? 1 : 2;
+                    Bind(c);
+                }
+                break;
+            default:
+                break;
+        }
+        if (cls == nullptr) continue;
+        hwnd = CreateWindowExW(exStyle, cls, L"", style, 0, 0, 0, 0, hwnd_, hmenuId, instance, nullptr);
+        Control& c = add(m, hwnd);
+        // The hemisphere letters in bold, as the design shows them.
+        c.bold = m->Name() == "btOLat" || m->Name() == "btOLon" || m->Name() == "btDLat" || m->Name() == "btDLon";
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c.bold ? boldFont_ : font_), FALSE);
+        if (m->Kind() == TControlKind::SpinEdit) {
+            c.upDown = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, child | UDS_ALIGNRIGHT | UDS_HOTTRACK | UDS_NOTHOUSANDS,
+                                       0, 0, 0, 0, hwnd_, nullptr, instance, nullptr);
+            // The arrows only report a step: the model does the stepping, within its bounds.
+            SendMessageW(c.upDown, UDM_SETRANGE32, 0, 100);
+            SendMessageW(c.upDown, UDM_SETPOS32, 0, 50);
+        }
+        if (m->Kind() == TControlKind::SpinEdit || m->Kind() == TControlKind::ReadOnlyEdit)
+            SetWindowSubclass(hwnd, &Win32CalcWindow::EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        if (m->ShowHint) {
+            TOOLINFOW ti{};
+            ti.cbSize = sizeof ti;
+            ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            ti.hwnd = hwnd_;
+            ti.uId = reinterpret_cast<UINT_PTR>(hwnd);
+            ti.lpszText = const_cast<wchar_t*>(L"");
+            SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        }
+        Bind(c);
+    }
+    if (statusBar_ != nullptr) SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    Bind(*controls_.front());
+}
+
+void Win32CalcWindow::Bind(Control& c) {
+    TControlModel& m = *c.model;
+    m.Observer = [this, &c](TControlModel&, TProp p) { Mirror(c, p); };
+    for (TProp p : {TProp::Caption, TProp::Text, TProp::Hint, TProp::Enabled, TProp::Visible, TProp::Color,
+                    TProp::Alignment})
+        Mirror(c, p);
+    if (m.Kind() == TControlKind::Form) Mirror(c, TProp::Left);
+}
+
+void Win32CalcWindow::Mirror(Control& c, TProp p) {
+    TControlModel& m = *c.model;
+    if (c.hwnd == nullptr) return;
+    const bool isForm = m.Kind() == TControlKind::Form;
+    switch (p) {
+        case TProp::Caption:
+            if (c.part >= 0) {
+                // Owner-drawn, in the panel's colour: the text itself is the model's.
+                SendMessageW(statusBar_, SB_SETTEXTW, static_cast<WPARAM>(c.part) | SBT_OWNERDRAW, c.part);
+                InvalidateRect(statusBar_, nullptr, TRUE);
+            } else if (m.Kind() != TControlKind::SpinEdit && m.Kind() != TControlKind::ReadOnlyEdit &&
+                       c.hwnd != statusBar_) {
+                SetWindowTextW(c.hwnd, Wide(m.Caption()).c_str());
+            }
+            break;
+        case TProp::Text:
+            if (m.Kind() == TControlKind::SpinEdit || m.Kind() == TControlKind::ReadOnlyEdit) {
+                const std::wstring text = Wide(m.Text());
+                if (WindowText(c.hwnd) == text) break;
+                DWORD start = 0, end = 0;
+                SendMessageW(c.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                SetWindowTextW(c.hwnd, text.c_str());
+                // A text longer than a field shows its beginning; where the user types, the caret stays.
+                const DWORD caret = GetFocus() == c.hwnd ? std::min<DWORD>(end, static_cast<DWORD>(text.size())) : 0;
+                SendMessageW(c.hwnd, EM_SETSEL, caret, caret);
+            }
+            break;
+        case TProp::Hint:
+            if (m.ShowHint && tooltip_ != nullptr) {
+                const std::wstring tip = Wide(GetShortHint(m.Hint()));
+                TOOLINFOW ti{};
+                ti.cbSize = sizeof ti;
+                ti.hwnd = hwnd_;
+                ti.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
+                ti.lpszText = const_cast<wchar_t*>(tip.c_str());
+                SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+            }
+            break;
+        case TProp::Enabled:
+            if (!isForm && c.part < 0) {
+                EnableWindow(c.hwnd, m.Enabled());
+                if (c.upDown != nullptr) EnableWindow(c.upDown, m.Enabled());
+            }
+            break;
+        case TProp::Visible:
+            if (!isForm && c.part < 0) {
+                ShowWindow(c.hwnd, m.Visible() ? SW_SHOWNA : SW_HIDE);
+                if (c.upDown != nullptr) ShowWindow(c.upDown, m.Visible() ? SW_SHOWNA : SW_HIDE);
+            }
+            break;
+        case TProp::Left:
+        case TProp::Top:
+        case TProp::Width:
+            if (isForm) {
+                if (!syncingPlace_) {
+                    syncingPlace_ = true;
+                    SetWindowPos(hwnd_, nullptr, m.Left(), m.Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                    syncingPlace_ = false;
+                }
+            } else if (c.part < 0 && c.hwnd != statusBar_) {
+                const RECT r = ControlRect(c);
+                MoveWindow(c.hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+                if (c.upDown != nullptr) SendMessageW(c.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c.hwnd), 0);
+            }
+            break;
+        case TProp::Color:
+            if (m.Kind() == TControlKind::Group) {
+                // The group's background carries meaning (light green: magnetic bearings).
+                const TDesignRect d = DesignRectInClient(m.Name());
+                RECT r{Scale(d.left + kDesignInnerBorder), Scale(d.top + kDesignInnerBorder),
+                       Scale(d.left + d.width + kDesignInnerBorder), Scale(d.top + d.height + kDesignInnerBorder)};
+                RedrawWindow(hwnd_, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            } else if (!isForm) {
+                InvalidateRect(c.hwnd, nullptr, TRUE);
+            }
+            break;
+        case TProp::Alignment:
+            if (m.Kind() == TControlKind::Label) {
+                LONG_PTR style = GetWindowLongPtrW(c.hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
+                style |= m.Alignment() == TAlignment::Right    ? SS_RIGHT
+                         : m.Alignment() == TAlignment::Center ? SS_CENTER
+                                                               : SS_LEFT;
+                SetWindowLongPtrW(c.hwnd, GWL_STYLE, style);
+                InvalidateRect(c.hwnd, nullptr, TRUE);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+RECT Win32CalcWindow::ControlRect(const Control& c) const {
+    const TControlModel& m = *c.model;
+    TDesignRect d = DesignRectInClient(m.Name());
+    if (m.AutoSize) {
+        // The label's place and width follow its text, within its group.
+        const TDesignPlace* place = FindDesignPlace(m.Name());
+        d.left += m.Left() - place->rect.left;
+        d.width = m.Width();
+    } else if (m.Kind() == TControlKind::SpinEdit && m.Width() > 0) {
+        d.width = m.Width();
+    }
+    // The edges scaled, not the sizes: neighbours stay touching at every DPI.
+    const int left = d.left + kDesignInnerBorder, top = d.top + kDesignInnerBorder;
+    return RECT{Scale(left), Scale(top), Scale(left + d.width), Scale(top + d.height)};
+}
+
+void Win32CalcWindow::Layout() {
+    for (auto& c : controls_) {
+        if (c->hwnd == hwnd_ || c->part >= 0) continue;
+        SendMessageW(c->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c->bold ? boldFont_ : font_), FALSE);
+        const RECT r = ControlRect(*c);
+        MoveWindow(c->hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+        if (c->upDown != nullptr) SendMessageW(c->upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c->hwnd), 0);
+    }
+    if (statusBar_ != nullptr) {
+        int edges[3];
+        for (int i = 0; i < 3; ++i) {
+            const char* names[] = {"pnModel", "pnDate", "pnHint"};
+            const TDesignPlace* p = FindDesignPlace(names[i]);
+            edges[i] = i == 2 ? -1 : Scale(p->rect.left + p->rect.width);
+        }
+        SendMessageW(statusBar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+        SendMessageW(statusBar_, SB_SETMINHEIGHT, static_cast<WPARAM>(Scale(18)), 0);
+    }
+    // The client area: the design's 400 x 246 inside its inner border. The frame's size depends on
+    // the theme and the menu bar may wrap, so the window is sized by what the client area became.
+    const int wantWidth = Scale(kDesignClientWidth + 2 * kDesignInnerBorder);
+    const int wantHeight = Scale(kDesignClientHeight + 2 * kDesignInnerBorder);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT window, client;
+        GetWindowRect(hwnd_, &window);
+        GetClientRect(hwnd_, &client);
+        const int dw = wantWidth - (client.right - client.left), dh = wantHeight - (client.bottom - client.top);
+        if (dw == 0 && dh == 0) break;
+        SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dw, window.bottom - window.top + dh,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+Win32CalcWindow::Control* Win32CalcWindow::ControlOf(HWND hwnd) {
+    if (hwnd == nullptr) return nullptr;
+    for (auto& c : controls_)
+        if ((c->hwnd == hwnd && c->part < 0) || c->upDown == hwnd) return c.get();
+    return nullptr;
+}
+
+Win32CalcWindow::Control* Win32CalcWindow::ControlOf(const TControlModel& model) {
+    for (auto& c : controls_)
+        if (c->model == &model) return c.get();
+    return nullptr;
+}
+
+HBRUSH Win32CalcWindow::GroupBrush(const Control* c) {
+    TColor color = kParentColor;
+    if (c != nullptr) {
+        const std::string_view group =
+            c->model->Kind() == TControlKind::Group ? std::string_view(c->model->Name()) : DesignGroupOf(c->model->Name());
+        if (TControlModel* g = group.empty() ? nullptr : form_.FindControl(std::string(group))) color = g->Color();
+    }
+    if (color == kParentColor) return GetSysColorBrush(COLOR_BTNFACE);
+    auto [it, added] = brushes_.try_emplace(color, nullptr);
+    if (added) it->second = CreateSolidBrush(ToColorRef(color));
+    return it->second;
+}
+
+void Win32CalcWindow::PaintStatusPanel(const DRAWITEMSTRUCT& item) {
+    const char* names[] = {"pnModel", "pnDate", "pnHint"};
+    if (item.itemID > 2) return;
+    const TControlModel* m = form_.FindControl(names[item.itemID]);
+    if (m == nullptr) return;
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, m->Color() == kParentColor ? GetSysColor(COLOR_BTNTEXT) : ToColorRef(m->Color()));
+    const HGDIOBJ old = SelectObject(item.hDC, font_);
+    RECT r = item.rcItem;
+    r.left += Scale(2);
+    const std::wstring text = Wide(m->Caption());
+    const UINT align = m->Alignment() == TAlignment::Right ? DT_RIGHT : m->Alignment() == TAlignment::Center ? DT_CENTER : DT_LEFT;
+    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &r,
+              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(item.hDC, old);
+}
+
+TControlModel* Win32CalcWindow::GroupAt(POINT client, bool positionsOnly) {
+    for (TControlModel* g : {&form_.g1, &form_.g2, &form_.g3, &form_.gbDirect}) {
+        if (positionsOnly && g != &form_.g1 && g != &form_.g2) continue;
+        const TDesignRect d = DesignRectInClient(g->Name());
+        const RECT r{Scale(d.left + kDesignInnerBorder), Scale(d.top + kDesignInnerBorder),
+                     Scale(d.left + d.width + kDesignInnerBorder), Scale(d.top + d.height + kDesignInnerBorder)};
+        if (PtInRect(&r, client)) return g;
+    }
+    return nullptr;
+}
+
+void Win32CalcWindow::UpdateHover(HWND under, POINT client) {
+    // The hint of what the pointer is over goes to the status bar when it changes; leaving a
+    // control with a hint for one without clears it.
+    std::string hint;
+    if (under == statusBar_) {
+        POINT p = client;
+        MapWindowPoints(hwnd_, statusBar_, &p, 1);
+        for (auto& c : controls_) {
+            RECT r;
+            if (c->part >= 0 && SendMessageW(statusBar_, SB_GETRECT, static_cast<WPARAM>(c->part), reinterpret_cast<LPARAM>(&r)) &&
+                PtInRect(&r, p))
+                hint = c->model->Hint();
+        }
+    } else if (Control* c = ControlOf(under); c != nullptr && c->hwnd != hwnd_) {
+        hint = c->model->Hint();
+    }
+    if (hint != hoverHint_) {
+        hoverHint_ = hint;
+        form_.ShowAppHint(hint);
+    }
+    // The pointer over a position group puts the position's locator into the hint.
+    TControlModel* group = GroupAt(client, true);
+    if (group != hoverGroup_) {
+        if (hoverGroup_ != nullptr) form_.PositionGroupLeave(hoverGroup_);
+        hoverGroup_ = group;
+        if (group != nullptr) form_.PositionGroupEnter(group);
+    }
+    if (hoverGroup_ != nullptr || !hoverHint_.empty()) SetTimer(hwnd_, kHoverTimer, kHoverCheckMs, nullptr);
+}
+
+void Win32CalcWindow::CheckPointerLeft() {
+    // Windows tells a window that the pointer came over it, not that it went away to another
+    // program's window: look now and then while a hint or a group's locator is shown.
+    POINT screen;
+    GetCursorPos(&screen);
+    const HWND under = WindowFromPoint(screen);
+    if (under == hwnd_ || IsChild(hwnd_, under)) return;
+    KillTimer(hwnd_, kHoverTimer);
+    if (hoverGroup_ != nullptr) form_.PositionGroupLeave(hoverGroup_);
+    hoverGroup_ = nullptr;
+    if (!hoverHint_.empty()) {
+        hoverHint_.clear();
+        form_.ShowAppHint("");
+    }
+}
+
+void Win32CalcWindow::RememberPlace() {
+    if (closed_ || syncingPlace_) return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    RECT r;
+    // Minimised, a window is parked far off the screen; its place is where it will come back.
+    if (IsIconic(hwnd_) && GetWindowPlacement(hwnd_, &placement)) {
+        r = placement.rcNormalPosition;
+    } else {
+        GetWindowRect(hwnd_, &r);
+    }
+    syncingPlace_ = true;
+    form_.foCalc.SetLeft(r.left);
+    form_.foCalc.SetTop(r.top);
+    syncingPlace_ = false;
+}
+
+bool Win32CalcWindow::SaveAndClose() {
+    if (closed_) return false;
+    RememberPlace();
+    closed_ = true;
+    KillTimer(hwnd_, kHoverTimer);
+    form_.Destroy();  // saves the settings
+    return true;
+}
+
+// ---- The window procedure ----
+
+LRESULT CALLBACK Win32CalcWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Win32CalcWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->hwnd_ = hwnd;
+    }
+    auto* self = reinterpret_cast<Win32CalcWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
+    return self->Handle(msg, wp, lp);
+}
+
+LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_ERASEBKGND:
+        case WM_PRINTCLIENT: {
+            // The face colour, and the groups that carry a colour of their own.
+            const HDC dc = reinterpret_cast<HDC>(wp);
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+            for (TControlModel* g : {&form_.g1, &form_.g2, &form_.g3, &form_.gbDirect}) {
+                if (g->Color() == kParentColor) continue;
+                const TDesignRect d = DesignRectInClient(g->Name());
+                const RECT r{Scale(d.left + kDesignInnerBorder), Scale(d.top + kDesignInnerBorder),
+                             Scale(d.left + d.width + kDesignInnerBorder), Scale(d.top + d.height + kDesignInnerBorder)};
+                FillRect(dc, &r, GroupBrush(ControlOf(*g)));
+            }
+            return 1;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            const HDC dc = reinterpret_cast<HDC>(wp);
+            Control* c = ControlOf(reinterpret_cast<HWND>(lp));
+            if (c != nullptr && c->model->Kind() == TControlKind::ReadOnlyEdit) {
+                // Result fields look like fields, in the window colour, read-only as they are.
+                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+                SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+            }
+            const HBRUSH brush = GroupBrush(c);
+            LOGBRUSH lb{};
+            GetObjectW(brush, sizeof lb, &lb);
+            SetBkColor(dc, lb.lbColor);
+            if (c != nullptr && c->model->Color() != kParentColor && c->model->Kind() != TControlKind::Group &&
+                IsWindowEnabled(c->hwnd))
+                SetTextColor(dc, ToColorRef(c->model->Color()));
+            return reinterpret_cast<LRESULT>(brush);
+        }
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+            if (item->hwndItem == statusBar_) {
+                PaintStatusPanel(*item);
+                return TRUE;
+            }
+            break;
+        }
+        case WM_COMMAND:
+            OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
+            return 0;
+        case WM_NOTIFY: {
+            const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
+            if (hdr->code == UDN_DELTAPOS) {
+                if (Control* c = ControlOf(hdr->hwndFrom); c != nullptr && c->model->Kind() == TControlKind::SpinEdit) {
+                    const auto* ud = reinterpret_cast<const NMUPDOWN*>(lp);
+                    form_.UserActed();
+                    static_cast<TSpinEditModel*>(c->model)->StepBy(ud->iDelta > 0 ? 1 : -1);
+                }
+                return TRUE;  // the arrows' own position never moves
+            }
+            if (hdr->hwndFrom == statusBar_ && hdr->code == NM_DBLCLK) {
+                const auto* mouse = reinterpret_cast<const NMMOUSE*>(lp);
+                if (mouse->dwItemSpec == 2) form_.pnHint.DblClick();
+                return TRUE;
+            }
+            break;
+        }
+        case WM_SETCURSOR: {
+            POINT p;
+            GetCursorPos(&p);
+            ScreenToClient(hwnd_, &p);
+            UpdateHover(reinterpret_cast<HWND>(wp), p);
+            break;
+        }
+        case WM_TIMER:
+            if (wp == kHoverTimer) CheckPointerLeft();
+            return 0;
+        case WM_CONTEXTMENU:
+            OnContextMenu(reinterpret_cast<HWND>(wp), POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+            return 0;
+        case WM_INITMENU:
+            form_.UserActed();
+            return 0;
+        case WM_INITMENUPOPUP:
+            OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
+            return 0;
+        case WM_MENUSELECT:
+            OnMenuSelect(reinterpret_cast<HMENU>(lp), LOWORD(wp), HIWORD(wp));
+            return 0;
+        case WM_ACTIVATE:
+            // The control that had the focus gets it back when the user returns to the window.
+            if (LOWORD(wp) == WA_INACTIVE) {
+                focusBeforeDeactivation_ = GetFocus();
+            } else if (focusBeforeDeactivation_ != nullptr && IsChild(hwnd_, focusBeforeDeactivation_)) {
+                SetFocus(focusBeforeDeactivation_);
+                return 0;
+            }
+            break;
+        case WM_MOVE:
+            RememberPlace();
+            return 0;
+        case WM_DPICHANGED: {
+            dpi_ = HIWORD(wp);
+            MakeFonts();
+            const auto* suggested = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            Layout();
+            return 0;
+        }
+        case WM_CLOSE:
+            SaveAndClose();
+            DestroyWindow(hwnd_);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            // The session ends: save as File > Exit does; the process may be ended at any moment after.
+            if (wp != 0) SaveAndClose();
+            return 0;
+        case WM_DESTROY:
+            KillTimer(hwnd_, kHoverTimer);
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+            hwnd_ = nullptr;
+            desktop_.SetWindow(nullptr);
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// ---- The program's window ----
+
 int RunWin32Window() {
-    MessageBoxW(nullptr,
-                L"This build of Zentrovia has no window yet. In a command prompt, run\n"
-                L"zentrovia --help\nfor the calculations it offers.",
-                L"Zentrovia", MB_OK | MB_ICONINFORMATION);
-    return 1;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    SetNumberSeparators(NumberSeparatorsFromEnvironment());
+
+    Win32Desktop desktop;
+    RegistrySettingsStore store;
+    ResourceVersionSource versions;
+    TfoCalc form(desktop, store, versions);
+    Win32CalcWindow window(form, desktop);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
+    if (!window.Create(show)) {
+        MessageBoxW(nullptr, L"Windows could not create the Zentrovia window.", L"Zentrovia", MB_OK | MB_ICONERROR);
+        return 1;
+    }
+    return window.Run();
 }
 
 }  // namespace zentrovia

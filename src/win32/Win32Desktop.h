@@ -1,0 +1,35 @@
+// Desktop services with the Win32 API: the alert sound, the clipboard, the shell's "open" verb,
+// message boxes and the window's font metrics.
+#pragma once
+
+#include <windows.h>
+
+#include "window/DesktopServices.h"
+
+namespace zentrovia {
+
+class Win32Desktop : public IDesktopServices {
+public:
+    // The main window: owner of message boxes and of the clipboard, closed by CloseMainWindow.
+    void SetWindow(HWND window) { window_ = window; }
+    // The font whose widths TextWidth reports, in the pixels of a 96-dpi screen as the design's.
+    void SetMeasureFont(HFONT font) { measureFont_ = font; }
+
+    void Beep() override;
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override;
+    void OpenUrl(const std::string& address) override;
+    void ProcessMessages() override;
+    TDateValue Today() override;
+    TScreenSize PrimaryScreenSize() override;
+    void ShowMessage(const std::string& text) override;
+    void SetStayOnTop(bool onTop) override;
+    void CloseMainWindow() override;
+    int TextWidth(const std::string& text) override;
+
+private:
+    HWND window_ = nullptr;
+    HFONT measureFont_ = nullptr;
+};
+
+}  // namespace zentrovia

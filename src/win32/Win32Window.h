@@ -1,0 +1,124 @@
+// The calculator's Win32 window: a native control for every control model of TfoCalc at its design
+// place, scaled for the monitor's DPI; it mirrors the models onto the controls and forwards the
+// controls' events to the models and handlers. It makes no decision of its own.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win32/Win32Desktop.h"
+#include "window/Tstinv.h"
+
+namespace zentrovia {
+
+class Win32CalcWindow {
+public:
+    Win32CalcWindow(TfoCalc& form, Win32Desktop& desktop);
+    ~Win32CalcWindow();
+    Win32CalcWindow(const Win32CalcWindow&) = delete;
+    Win32CalcWindow& operator=(const Win32CalcWindow&) = delete;
+
+    // Creates the window and its controls, runs window creation (settings, version texts) and shows
+    // it; false when Windows refused to create it.
+    bool Create(int showCommand);
+    // The message loop, until the window is gone; returns the program's exit status.
+    int Run();
+
+    HWND Handle() const { return hwnd_; }
+
+private:
+    // One native control bound to its model.
+    struct Control {
+        TControlModel* model = nullptr;
+        HWND hwnd = nullptr;
+        HWND upDown = nullptr;  // spin edits: the arrows beside the edit
+        int id = 0;
+        int part = -1;  // a panel of the status bar: its index there
+        bool bold = false;
+    };
+    // A menu as described once and filled again each time it opens (captions, ticks and enabled
+    // states come from the models then).
+    struct MenuEntry {
+        enum Kind { Item, Separator, SubMenu, EditCommand, EditPaste } kind = Item;
+        TControlModel* model = nullptr;  // the item's action, or the sub-menu's caption and hint
+        std::vector<MenuEntry> entries;  // of a sub-menu
+        int command = 0;                 // EditCommand: WM_UNDO, WM_CUT, WM_COPY or EM_SETSEL
+        std::string caption, shortcut;   // EditCommand and EditPaste
+        bool enabled = true;             // EditCommand and EditPaste
+        HMENU handle = nullptr;          // a sub-menu's, once made
+    };
+
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
+    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+
+    // ---- Controls (Win32Window.cpp) ----
+    void CreateControls();
+    void Bind(Control& c);
+    void Mirror(Control& c, TProp p);
+    void Layout();
+    void MakeFonts();
+    int Scale(int designPixels) const { return MulDiv(designPixels, dpi_, 96); }
+    RECT ControlRect(const Control& c) const;
+    Control* ControlOf(HWND hwnd);
+    Control* ControlOf(const TControlModel& model);
+    HBRUSH GroupBrush(const Control* c);
+    void PaintStatusPanel(const DRAWITEMSTRUCT& item);
+    void UpdateHover(HWND under, POINT client);
+    TControlModel* GroupAt(POINT client, bool positionsOnly);
+    void CheckPointerLeft();
+    bool SaveAndClose();
+    void RememberPlace();
+
+    // ---- Menus (Win32Menus.cpp) ----
+    void BuildMenus();
+    HMENU MakeMenu(MenuEntry& menu, bool popup);
+    void FillMenu(MenuEntry& menu);
+    MenuEntry* MenuOf(HMENU handle);
+    MenuEntry* MenuOf(HMENU handle, MenuEntry& within);
+    void BuildAccelerators();
+    void OnInitMenuPopup(HMENU menu);
+    void OnMenuSelect(HMENU menu, UINT item, UINT flags);
+    void OnCommand(int id, int code, HWND from);
+    void TrackMenu(MenuEntry& menu, POINT screen);
+    void ShowGroupMenu(const std::string& group, POINT screen);
+    void ShowEditMenu(Control& edit, POINT screen, MenuEntry* groupMenu);
+    void OnContextMenu(HWND from, POINT screen);
+
+    // ---- Spin edits (Win32Edits.cpp) ----
+    LRESULT EditMessage(Control& c, UINT msg, WPARAM wp, LPARAM lp, bool& handled);
+    // Offers the edit's text with its selection replaced by `inserted` (or, when empty, one
+    // character deleted before or after the caret) to the model, and shows what it holds.
+    void TypeInto(Control& c, const std::wstring& inserted, int deleteDirection);
+    void OfferText(Control& c, const std::wstring& proposed, int caretInProposed);
+    void ShowModelText(Control& c, int charsAfterCaret);
+    void UndoEdit(Control& c);
+    bool PasteInEdit(Control& c);
+
+    TfoCalc& form_;
+    Win32Desktop& desktop_;
+    HWND hwnd_ = nullptr;
+    HWND statusBar_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    int dpi_ = 96;
+    HFONT font_ = nullptr, boldFont_ = nullptr, measureFont_ = nullptr;
+    std::map<TColor, HBRUSH> brushes_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<std::string, std::wstring> undoText_;  // per edit: the text before the last change
+    MenuEntry menuBar_;
+    MenuEntry puOrigin_, puDest_, puCalc_;
+    std::unique_ptr<MenuEntry> editMenu_;  // the menu of an edit while it is open
+    HWND editMenuTarget_ = nullptr;
+    std::string hoverHint_;  // the hint of what the pointer is over
+    TControlModel* hoverGroup_ = nullptr;
+    HWND focusBeforeDeactivation_ = nullptr;
+    bool closed_ = false;
+    bool syncingPlace_ = false;
+};
+
+}  // namespace zentrovia

@@ -1,0 +1,29 @@
+// Text between the program (UTF-8) and Windows (UTF-16).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace zentrovia {
+
+inline std::wstring Wide(const std::string& s) {
+    if (s.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+inline std::string Narrow(const wchar_t* w, int length = -1) {
+    if (w == nullptr || length == 0) return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w, length, nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w, length, s.data(), n, nullptr, nullptr);
+    if (length < 0 && !s.empty()) s.pop_back();  // the terminating zero was counted
+    return s;
+}
+
+inline std::string Narrow(const std::wstring& w) { return Narrow(w.data(), static_cast<int>(w.size())); }
+
+}  // namespace zentrovia

@@ -1,0 +1,34 @@
+// Where every control of the calculator window sits, in the pixels of a 96-dpi screen: the one
+// table both windows (Qt and Win32) place their controls by, so that the two cannot drift apart.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace zentrovia {
+
+// The design's client area; the window's inner border lies around it in the face colour.
+inline constexpr int kDesignClientWidth = 400;
+inline constexpr int kDesignClientHeight = 246;
+inline constexpr int kDesignInnerBorder = 4;
+
+struct TDesignRect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+struct TDesignPlace {
+    const char* name;    // the control model's name
+    const char* parent;  // the region or group it lies in, "" for the client area itself
+    TDesignRect rect;    // relative to the parent
+};
+
+// Parents before their children; within each group the controls in Tab order, each label before
+// the control it names (so that a window whose Tab order is its creation order can use it as is).
+std::span<const TDesignPlace> DesignPlaces();
+const TDesignPlace* FindDesignPlace(std::string_view name);
+// The control's rectangle in the client area (its parents' offsets added); empty when unknown.
+TDesignRect DesignRectInClient(std::string_view name);
+// The nearest group (g1, g2, g3 or gbDirect) the control lies in, or "" when none.
+std::string_view DesignGroupOf(std::string_view name);
+
+}  // namespace zentrovia

@@ -272,6 +272,7 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
             } else if (m.Kind() != TControlKind::SpinEdit && m.Kind() != TControlKind::ReadOnlyEdit &&
                        c.hwnd != statusBar_) {
                 SetWindowTextW(c.hwnd, Wide(m.Caption()).c_str());
+                if (m.Kind() == TControlKind::Label) Mirror(c, TProp::Width);
             }
             break;
         case TProp::Text:
@@ -360,6 +361,14 @@ RECT Win32CalcWindow::ControlRect(const Control& c) const {
         d.width = m.Width();
     } else if (m.Kind() == TControlKind::SpinEdit && m.Width() > 0) {
         d.width = m.Width();
+    } else if (m.Kind() == TControlKind::Label) {
+        // A caption wider than its design width in this font grows the label, away from the side it
+        // is aligned to, so that no caption is cut ("Latitude:" in a font wider than the design's).
+        const int needed = desktop_.TextWidth(m.Caption()) + 1;
+        if (needed > d.width) {
+            if (m.Alignment() == TAlignment::Right) d.left = std::max(0, d.left + d.width - needed);
+            d.width = needed;
+        }
     }
     // The edges scaled, not the sizes: neighbours stay touching at every DPI.
     const int left = d.left + kDesignInnerBorder, top = d.top + kDesignInnerBorder;
@@ -583,6 +592,17 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
                 return TRUE;
             }
             break;
+        }
+        case WM_NEXTDLGCTL: {
+            // The dialog manager moves the focus with this for an access key on a group box or a
+            // label (to the control after it); a plain window must do what a dialog's would.
+            HWND target = LOWORD(lp) != 0 ? reinterpret_cast<HWND>(wp)
+                                          : GetNextDlgTabItem(hwnd_, GetFocus(), wp != 0 ? TRUE : FALSE);
+            if (target == nullptr) return 0;
+            SetFocus(target);
+            if ((SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0)
+                SendMessageW(target, EM_SETSEL, 0, -1);
+            return 0;
         }
         case WM_COMMAND:
             OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));

@@ -121,7 +121,7 @@ int Win32Desktop::TextWidth(const std::string& text) {
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     if (old != nullptr) SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return size.cx;
+    return (size.cx * 96 + measureDpi_ - 1) / measureDpi_;
 }
 
 }  // namespace zentrovia

@@ -12,8 +12,12 @@ class Win32Desktop : public IDesktopServices {
 public:
     // The main window: owner of message boxes and of the clipboard, closed by CloseMainWindow.
     void SetWindow(HWND window) { window_ = window; }
-    // The font whose widths TextWidth reports, in the pixels of a 96-dpi screen as the design's.
-    void SetMeasureFont(HFONT font) { measureFont_ = font; }
+    // The window's font, drawn at `dpi`; TextWidth reports its widths in the pixels of a 96-dpi
+    // screen, as the design's, rounded up so that a text measured fits where it is drawn.
+    void SetMeasureFont(HFONT font, int dpi) {
+        measureFont_ = font;
+        measureDpi_ = dpi > 0 ? dpi : 96;
+    }
 
     void Beep() override;
     void SetClipboardText(const std::string& text) override;
@@ -30,6 +34,7 @@ public:
 private:
     HWND window_ = nullptr;
     HFONT measureFont_ = nullptr;
+    int measureDpi_ = 96;
 };
 
 }  // namespace zentrovia

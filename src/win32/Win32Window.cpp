@@ -57,12 +57,12 @@ Win32CalcWindow::Win32CalcWindow(TfoCalc& form, Win32Desktop& desktop) : form_(f
 Win32CalcWindow::~Win32CalcWindow() {
     for (TControlModel* m : form_.AllControls()) m->Observer = nullptr;
     desktop_.SetWindow(nullptr);
-    desktop_.SetMeasureFont(nullptr);
+    desktop_.SetMeasureFont(nullptr, 96);
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
     if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
     for (MenuEntry* menu : {&puOrigin_, &puDest_, &puCalc_})
         if (menu->handle != nullptr) DestroyMenu(menu->handle);
-    for (HFONT f : {font_, boldFont_, measureFont_})
+    for (HFONT f : {font_, boldFont_})
         if (f != nullptr) DeleteObject(f);
     for (auto& [color, brush] : brushes_) DeleteObject(brush);
 }
@@ -142,11 +142,7 @@ void Win32CalcWindow::MakeFonts() {
     };
     font_ = make(Scale(11), FW_NORMAL);
     boldFont_ = make(Scale(11), FW_BOLD);
-    if (measureFont_ == nullptr) {
-        // Label widths are kept in the design's pixels, whatever the monitor.
-        measureFont_ = make(11, FW_NORMAL);
-        desktop_.SetMeasureFont(measureFont_);
-    }
+    desktop_.SetMeasureFont(font_, dpi_);
 }
 
 void Win32CalcWindow::CreateControls() {

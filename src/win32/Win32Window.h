@@ -106,7 +106,7 @@ private:
     HWND tooltip_ = nullptr;
     HACCEL accelerators_ = nullptr;
     int dpi_ = 96;
-    HFONT font_ = nullptr, boldFont_ = nullptr, measureFont_ = nullptr;
+    HFONT font_ = nullptr, boldFont_ = nullptr;
     std::map<TColor, HBRUSH> brushes_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, std::wstring> undoText_;  // per edit: the text before the last change

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "CalcFixture.h"
 #include "geodesy/DMSConv.h"
+#include "window/DesignLayout.h"
 #include "window/Tstinv.h"
 
 namespace zentrovia {
@@ -890,6 +892,69 @@ TEST(VersionInfo, ItemsAndLinks) {
     EXPECT_EQ(info.CtlFileVersion(), nullptr);
     info.UpdateLinks();
     EXPECT_EQ(info.CtlProductName(), &edit);
+}
+
+// ---- The design table both windows place their controls by ----
+
+using Design = CalcFixture;
+
+// A control the table misses is built nowhere (or at 0,0) by one window; a name the table holds
+// that no model has is a control lost in a rename.
+TEST_F(Design, EveryControlHasOnePlaceInsideItsParent) {
+    TfoCalc& f = Start();
+    std::set<std::string> placed;
+    for (const TDesignPlace& p : DesignPlaces()) {
+        EXPECT_TRUE(placed.insert(p.name).second) << p.name << " placed twice";
+        EXPECT_NE(f.FindControl(p.name), nullptr) << p.name;
+        const TDesignRect r = DesignRectInClient(p.name);
+        EXPECT_GE(r.left, 0) << p.name;
+        EXPECT_GE(r.top, 0) << p.name;
+        EXPECT_LE(r.left + r.width, kDesignClientWidth) << p.name;
+        EXPECT_LE(r.top + r.height, kDesignClientHeight) << p.name;
+        if (const TDesignPlace* parent = FindDesignPlace(p.parent)) {
+            EXPECT_TRUE(placed.count(parent->name)) << p.name << " comes before its parent";
+            EXPECT_LE(p.rect.left + p.rect.width, parent->rect.width) << p.name;
+            EXPECT_LE(p.rect.top + p.rect.height, parent->rect.height) << p.name;
+        } else {
+            EXPECT_STREQ(p.parent, "") << p.name;
+        }
+    }
+    for (const TControlModel* m : f.AllControls()) {
+        const TControlKind k = m->Kind();
+        const bool widget = k == TControlKind::Label || k == TControlKind::Group || k == TControlKind::Panel ||
+                            k == TControlKind::SpinEdit || k == TControlKind::ReadOnlyEdit ||
+                            k == TControlKind::Button || m->Name() == "tbMain";  // the menu bar's place
+        EXPECT_EQ(widget, placed.count(m->Name()) == 1) << m->Name();
+    }
+    // The Tab order of a window that creates its controls in the table's order: the Origin's edits
+    // in reading order, its label before them; the calculated position's Copy before the format.
+    auto index = [](const char* name) { return FindDesignPlace(name) - DesignPlaces().data(); };
+    EXPECT_LT(index("g1"), index("lbLat"));
+    EXPECT_LT(index("lbLat"), index("OLatD"));
+    EXPECT_LT(index("OLatS"), index("btOLat"));
+    EXPECT_LT(index("btOLat"), index("OLonD"));
+    EXPECT_LT(index("btCopyPsn"), index("btFormat"));
+}
+
+TEST_F(Design, PlacesInTheClientAreaAndGroups) {
+    const struct {
+        const char* name;
+        int left, top, width, height;
+        const char* group;
+    } cases[] = {
+        {"OLatD", 4, 49, 49, 21, "g1"},      {"DLonS", 296, 87, 73, 21, "g2"},
+        {"btCopyRes", 6, 203, 176, 21, "g3"}, {"ePXLon", 290, 179, 101, 19, "gbDirect"},
+        {"btFormat", 352, 0, 46, 21, ""},     {"pnHint", 135, 228, 265, 18, ""},
+    };
+    for (const auto& c : cases) {
+        const TDesignRect r = DesignRectInClient(c.name);
+        EXPECT_EQ(r.left, c.left) << c.name;
+        EXPECT_EQ(r.top, c.top) << c.name;
+        EXPECT_EQ(r.width, c.width) << c.name;
+        EXPECT_EQ(r.height, c.height) << c.name;
+        EXPECT_EQ(DesignGroupOf(c.name), c.group) << c.name;
+    }
+    EXPECT_EQ(DesignRectInClient("nothing").width, 0);
 }
 
 }  // namespace

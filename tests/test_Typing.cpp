@@ -137,6 +137,19 @@ TEST_F(Typing, MinusOverASelectionOrInFrontOfTheDigits) {
     EXPECT_EQ(f.wpOrigin->LatDeg(), 33.8568);
 }
 
+// Regression: in DMS the latitude's degrees take two characters, and the limit counted the typed
+// sign, so "-" in front of "60" was refused instead of setting S.
+TEST_F(Typing, TheLengthLimitCountsWhatTheEditShows) {
+    TfoCalc& f = Start();
+    EXPECT_TRUE(f.OLatD.UserType("-60"));
+    EXPECT_EQ(f.OLatD.Text(), "60");
+    EXPECT_EQ(f.btOLat.Caption(), "S");
+    EXPECT_TRUE(f.OLatD.UserType(" 45 "));  // blanks around a pasted number do not count either
+    EXPECT_EQ(f.OLatD.Text(), "45");
+    EXPECT_EQ(TypeOver(f.OLatD, "0060"), 2);  // what is shown does count
+    EXPECT_EQ(f.OLatD.Text(), "00");
+}
+
 TEST_F(Typing, BeyondTheRangeIsRefusedAndTheStatusBarSaysTheRange) {
     TfoCalc& f = Start();
     struct Case {

@@ -18,6 +18,7 @@
 
 #include "qt/NumericSpinEdit.h"
 #include "qt/WindowLook.h"
+#include "window/DesignLayout.h"
 
 // The pictures live in a static library: their resource must be pulled in explicitly.
 static void InitPictures() { Q_INIT_RESOURCE(icons); }
@@ -29,6 +30,17 @@ namespace {
 QColor ToQColor(TColor c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A control's place in its parent, from the design table both windows share.
+TDesignRect Designed(const std::string& name) {
+    const TDesignPlace* place = FindDesignPlace(name);
+    return place != nullptr ? place->rect : TDesignRect{};
+}
+
+void SetDesignedGeometry(QWidget* region) {
+    const TDesignRect r = Designed(region->objectName().toStdString());
+    region->setGeometry(r.left, r.top, r.width, r.height);
+}
 
 }  // namespace
 
@@ -126,7 +138,7 @@ void CalcWindow::Start() {
     menuBar_->setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* CalcWindow::Place(QWidget* w, TControlModel& m, int left, int top, int width, int height) {
+QWidget* CalcWindow::Place(QWidget* w, TControlModel& m) {
     if (qobject_cast<QGroupBox*>(w) != nullptr) {
         // One style for every group: each style instance would set up a base style of its own.
         // It is made after the client area, so it outlives the groups when the window goes.
@@ -137,7 +149,9 @@ QWidget* CalcWindow::Place(QWidget* w, TControlModel& m, int left, int top, int 
         w->setStyle(groupBoxStyle_);
     }
     w->setObjectName(Q(m.Name()));
-    w->setGeometry(left, top, width, height);
+    TDesignRect r = Designed(m.Name());
+    if (m.Kind() == TControlKind::SpinEdit && m.Width() > 0) r.width = m.Width();
+    w->setGeometry(r.left, r.top, r.width, r.height);
     widgets_.insert(w->objectName(), w);
     Bind(m, w);
     return w;
@@ -146,12 +160,13 @@ QWidget* CalcWindow::Place(QWidget* w, TControlModel& m, int left, int top, int 
 void CalcWindow::BuildRegions() {
     // Top bar: the legal notice centred behind the menu bar and the format button.
     auto* pnTop = new FocusLabel(client_);
-    Place(pnTop, form_.pnTop, 0, 0, kClientWidth, 21);
+    Place(pnTop, form_.pnTop);
     pnTop->setAlignment(Qt::AlignCenter);
     pnTop->setFocusPolicy(Qt::TabFocus);
     // A menu bar sizes itself to its parent: give it a host of the design's size.
     auto* menuHost = new QWidget(pnTop);
-    menuHost->setGeometry(0, 0, 121, 21);
+    const TDesignRect menuPlace = Designed("tbMain");
+    menuHost->setGeometry(menuPlace.left, menuPlace.top, menuPlace.width, menuPlace.height);
     auto* hostLayout = new QHBoxLayout(menuHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
     menuBar_ = new FocusMenuBar(menuHost);
@@ -164,15 +179,15 @@ void CalcWindow::BuildRegions() {
     auto* compact = new CompactMenuBarStyle;
     compact->setParent(menuBar_);  // the style lives as long as the menu bar
     menuBar_->setStyle(compact);
-    Place(new QPushButton(pnTop), form_.btFormat, 352, 0, 46, 21);
+    Place(new QPushButton(pnTop), form_.btFormat);
 
     auto* panel1 = new QWidget(client_);
     panel1->setObjectName(QStringLiteral("Panel1"));
-    panel1->setGeometry(0, 21, kClientWidth, 94);
+    SetDesignedGeometry(panel1);
     auto* g1 = new QGroupBox(panel1);
-    Place(g1, form_.g1, 0, 0, 200, 94);
+    Place(g1, form_.g1);
     auto* g2 = new QGroupBox(panel1);
-    Place(g2, form_.g2, 200, 0, 200, 94);
+    Place(g2, form_.g2);
     BuildPositionGroup(g1, true);
     BuildPositionGroup(g2, false);
 
@@ -180,41 +195,28 @@ void CalcWindow::BuildRegions() {
 
     auto* status = new QWidget(client_);
     status->setObjectName(QStringLiteral("pnStatus"));
-    status->setGeometry(0, 228, kClientWidth, 18);
-    struct Panel {
-        TControlModel& model;
-        int left, width;
-    };
-    for (const Panel& p :
-         {Panel{form_.pnModel, 0, 70}, Panel{form_.pnDate, 70, 65}, Panel{form_.pnHint, 135, 265}}) {
+    SetDesignedGeometry(status);
+    for (TControlModel* panel : {&form_.pnModel, &form_.pnDate, &form_.pnHint}) {
         auto* label = new QLabel(status);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setIndent(2);
-        Place(label, p.model, p.left, 0, p.width, 18);
+        Place(label, *panel);
     }
     widgets_.value(QStringLiteral("pnHint"))->installEventFilter(this);
 }
 
 void CalcWindow::BuildPositionGroup(QWidget* group, bool origin) {
     TfoCalc& f = form_;
-    Place(new QLabel(group), origin ? f.lbLat : f.Label1, 4, 14, 43, 13);
-    Place(new QLabel(group), origin ? f.lbLon : f.Label2, 4, 52, 51, 13);
-    auto* variation = new QLabel(group);
-    Place(variation, origin ? f.lbMVOrig : f.lbMVDest, origin ? 147 : 148, 8, origin ? 42 : 44, 13);
+    Place(new QLabel(group), origin ? f.lbLat : f.Label1);
+    Place(new QLabel(group), origin ? f.lbLon : f.Label2);
+    Place(new QLabel(group), origin ? f.lbMVOrig : f.lbMVDest);
 
-    struct Edit {
-        TSpinEditModel& model;
-        int left, top, width;
-    };
-    const Edit edits[] = {
-        {origin ? f.OLatD : f.DLatD, 4, 28, 49},  {origin ? f.OLatM : f.DLatM, 52, 28, 44},
-        {origin ? f.OLatS : f.DLatS, 96, 28, 73}, {origin ? f.OLonD : f.DLonD, 4, 66, 49},
-        {origin ? f.OLonM : f.DLonM, 52, 66, 44}, {origin ? f.OLonS : f.DLonS, 96, 66, 73},
-    };
-    for (const Edit& e : edits) {
-        auto* spin = new NumericSpinEdit(e.model, group);
-        Place(spin, e.model, e.left, e.top, e.model.Width() > 0 ? e.model.Width() : e.width, 21);
-        spin->SetPasteHandler([this, model = &e.model] { return form_.PasteInEdit(model); });
+    for (TSpinEditModel* model : {origin ? &f.OLatD : &f.DLatD, origin ? &f.OLatM : &f.DLatM,
+                                  origin ? &f.OLatS : &f.DLatS, origin ? &f.OLonD : &f.DLonD,
+                                  origin ? &f.OLonM : &f.DLonM, origin ? &f.OLonS : &f.DLonS}) {
+        auto* spin = new NumericSpinEdit(*model, group);
+        Place(spin, *model);
+        spin->SetPasteHandler([this, model] { return form_.PasteInEdit(model); });
         spin->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(spin, &QWidget::customContextMenuRequested, this,
                 [this, spin](const QPoint& pos) { ShowEditMenu(spin, pos); });
@@ -224,8 +226,7 @@ void CalcWindow::BuildPositionGroup(QWidget* group, bool origin) {
         QFont bold = button->font();
         bold.setBold(true);
         button->setFont(bold);
-        const bool latitude = b == &f.btOLat || b == &f.btDLat;
-        Place(button, *b, 172, latitude ? 28 : 66, 21, 21);
+        Place(button, *b);
     }
     auto* box = static_cast<QGroupBox*>(group);
     box->installEventFilter(this);  // the pointer entering and leaving: the locator in the hint
@@ -239,48 +240,34 @@ void CalcWindow::BuildResultGroups() {
     TfoCalc& f = form_;
     auto* pnBot = new QWidget(client_);
     pnBot->setObjectName(QStringLiteral("pnBot"));
-    pnBot->setGeometry(0, 115, kClientWidth, 113);
+    SetDesignedGeometry(pnBot);
 
     auto* g3 = new QGroupBox(pnBot);
-    Place(g3, f.g3, 0, 0, 190, 113);
+    Place(g3, f.g3);
     g3->setContextMenuPolicy(Qt::PreventContextMenu);  // this group has no pop-up menu
     g3->installEventFilter(this);
-    Place(new QLabel(g3), f.Label5, 6, 19, 51, 13);
-    Place(new QLabel(g3), f.Label6, 24, 41, 33, 13);
-    Place(new QLabel(g3), f.Label10, 8, 67, 29, 13);
+    for (TControlModel* label : {&f.Label5, &f.Label6, &f.Label10}) Place(new QLabel(g3), *label);
     for (TControlModel* e : {&f.dFAZ, &f.dBAZ, &f.eDIST}) {
         auto* edit = new QLineEdit(g3);
         edit->setReadOnly(true);
         edit->setFrame(false);
-        const int top = e == &f.dFAZ ? 16 : e == &f.dBAZ ? 38 : 64;
-        Place(edit, *e, e == &f.eDIST ? 48 : 60, top, e == &f.eDIST ? 92 : 80, 19);
+        Place(edit, *e);
     }
-    Place(new QPushButton(g3), f.btGEORes, 144, 16, 38, 41);
-    Place(new QPushButton(g3), f.btSI, 144, 63, 38, 19);
-    Place(new QPushButton(g3), f.btCopyRes, 6, 88, 176, 21);
+    for (TControlModel* b : {&f.btGEORes, &f.btSI, &f.btCopyRes}) Place(new QPushButton(g3), *b);
 
     auto* gb = new QGroupBox(pnBot);
-    Place(gb, f.gbDirect, 190, 0, 210, 113);
+    Place(gb, f.gbDirect);
     gb->installEventFilter(this);
-    Place(new QLabel(gb), f.lbBrg, 16, 20, 49, 13);
-    Place(new QLabel(gb), f.Label3, 22, 44, 29, 13);
-    for (TSpinEditModel* m : {&f.nTrack, &f.nDistDirect}) {
-        auto* spin = new NumericSpinEdit(*m, gb);
-        if (m == &f.nTrack) {
-            Place(spin, *m, 72, 16, 90, 21);
-        } else {
-            Place(spin, *m, 56, 40, 106, 21);
-        }
-    }
-    Place(new QPushButton(gb), f.btGEO, 164, 16, 38, 21);
-    Place(new QPushButton(gb), f.btDNM, 164, 40, 38, 21);
+    for (TControlModel* label : {&f.lbBrg, &f.Label3}) Place(new QLabel(gb), *label);
+    for (TSpinEditModel* m : {&f.nTrack, &f.nDistDirect}) Place(new NumericSpinEdit(*m, gb), *m);
+    for (TControlModel* b : {&f.btGEO, &f.btDNM}) Place(new QPushButton(gb), *b);
     for (TControlModel* e : {&f.ePXLat, &f.ePXLon}) {
         auto* edit = new QLineEdit(gb);
         edit->setReadOnly(true);
         edit->setFrame(false);
-        Place(edit, *e, e == &f.ePXLat ? 6 : 100, 64, e == &f.ePXLat ? 92 : 101, 19);
+        Place(edit, *e);
     }
-    Place(new QPushButton(gb), f.btCopyPsn, 6, 88, 196, 21);
+    Place(new QPushButton(gb), f.btCopyPsn);
     gb->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(gb, &QWidget::customContextMenuRequested, this,
             [this, gb](const QPoint& pos) { ShowPopup(menus_.value(QStringLiteral("puCalc")), gb, pos); });

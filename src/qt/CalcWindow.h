@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qt/QtDesktop.h"
+#include "window/DesignLayout.h"
 #include "window/Tstinv.h"
 
 namespace zentrovia {
@@ -38,9 +39,9 @@ class CalcWindow : public QWidget {
     Q_OBJECT
 public:
     // The design's client area; the window's inner border lies around it in the face colour.
-    static constexpr int kClientWidth = 400;
-    static constexpr int kClientHeight = 246;
-    static constexpr int kInnerBorder = 4;
+    static constexpr int kClientWidth = kDesignClientWidth;
+    static constexpr int kClientHeight = kDesignClientHeight;
+    static constexpr int kInnerBorder = kDesignInnerBorder;
 
     CalcWindow(TfoCalc& form, QtDesktop& desktop);
     ~CalcWindow() override;
@@ -75,7 +76,8 @@ private:
     void BuildResultGroups();
     void BuildMenus();
     void SetTabOrder();
-    QWidget* Place(QWidget* w, TControlModel& m, int left, int top, int width, int height);
+    // Names the widget after its model, puts it at the model's design place and binds the two.
+    QWidget* Place(QWidget* w, TControlModel& m);
     void Bind(TControlModel& m, QWidget* w);
     void BindAction(TControlModel& m, QAction* a);
     void Mirror(TControlModel& m, QWidget* w, TProp p);

@@ -168,10 +168,6 @@ void Win32CalcWindow::TypeInto(Control& c, const std::wstring& inserted, int del
 void Win32CalcWindow::OfferText(Control& c, const std::wstring& proposed, int caretInProposed) {
     auto& model = static_cast<TSpinEditModel&>(*c.model);
     const int charsAfterCaret = static_cast<int>(proposed.size()) - caretInProposed;
-    if (model.MaxLength() > 0 && static_cast<int>(proposed.size()) > model.MaxLength()) {
-        model.RefuseTyping();
-        return;
-    }
     const std::wstring before = Wide(model.Text());
     if (model.UserType(Narrow(proposed))) {
         if (Wide(model.Text()) != before) undoText_[model.Name()] = before;

@@ -4,6 +4,7 @@
 
 // After windows.h, which the window's header brings.
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 
@@ -59,6 +60,7 @@ Win32CalcWindow::~Win32CalcWindow() {
     desktop_.SetWindow(nullptr);
     desktop_.SetMeasureFont(nullptr, 96);
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+    if (accessibility_ != nullptr) accessibility_->Release();
     if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
     for (MenuEntry* menu : {&puOrigin_, &puDest_, &puCalc_})
         if (menu->handle != nullptr) DestroyMenu(menu->handle);
@@ -86,6 +88,10 @@ bool Win32CalcWindow::Create(int showCommand) {
     if (hwnd_ == nullptr) return false;
     dpi_ = static_cast<int>(WindowDpi(hwnd_));
     desktop_.SetWindow(hwnd_);
+    // Without it (a system without the service) the controls keep the names Windows gives them.
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&accessibility_))))
+        accessibility_ = nullptr;
     MakeFonts();
     BuildMenus();
     CreateControls();
@@ -269,6 +275,7 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
                        c.hwnd != statusBar_) {
                 SetWindowTextW(c.hwnd, Wide(m.Caption()).c_str());
                 if (m.Kind() == TControlKind::Label) Mirror(c, TProp::Width);
+                Announce(c);
             }
             break;
         case TProp::Text:
@@ -284,6 +291,7 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
             }
             break;
         case TProp::Hint:
+            Announce(c);
             if (m.ShowHint && tooltip_ != nullptr) {
                 const std::wstring tip = Wide(GetShortHint(m.Hint()));
                 TOOLINFOW ti{};
@@ -347,6 +355,17 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
     }
 }
 
+void Win32CalcWindow::Announce(const Control& c) {
+    // Windows would name an edit by the label before it ("Latitude:"), which does not say which of
+    // the twelve it is.
+    if (accessibility_ == nullptr || c.model->AccessibleName.empty() || c.part >= 0) return;
+    const std::wstring name = Wide(c.model->SpokenName());
+    const std::wstring description = Wide(GetLongHint(c.model->Hint()));
+    accessibility_->SetHwndPropStr(c.hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
+    accessibility_->SetHwndPropStr(c.hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                   description.c_str());
+}
+
 RECT Win32CalcWindow::ControlRect(const Control& c) const {
     const TControlModel& m = *c.model;
     TDesignRect d = DesignRectInClient(m.Name());
@@ -403,6 +422,12 @@ void Win32CalcWindow::Layout() {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+HWND Win32CalcWindow::ControlHandle(const std::string& name) const {
+    for (const auto& c : controls_)
+        if (c->model->Name() == name) return c->hwnd;
+    return nullptr;
 }
 
 Win32CalcWindow::Control* Win32CalcWindow::ControlOf(HWND hwnd) {
@@ -690,25 +715,41 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---- The program's window ----
 
-int RunWin32Window() {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&icc);
-    SetNumberSeparators(NumberSeparatorsFromEnvironment());
+namespace {
 
-    Win32Desktop desktop;
-    RegistrySettingsStore store;
-    ResourceVersionSource versions;
-    TfoCalc form(desktop, store, versions);
-    Win32CalcWindow window(form, desktop);
+int ShowAndRun(Win32CalcWindow& window) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
+    // Started minimised or maximised from a shortcut: as the shortcut says.
     const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
     if (!window.Create(show)) {
         MessageBoxW(nullptr, L"Windows could not create the Zentrovia window.", L"Zentrovia", MB_OK | MB_ICONERROR);
         return 1;
     }
     return window.Run();
+}
+
+}  // namespace
+
+int RunWin32Window() {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    // COM for the screen readers' names of the controls.
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    SetNumberSeparators(NumberSeparatorsFromEnvironment());
+
+    int status = 1;
+    {
+        Win32Desktop desktop;
+        RegistrySettingsStore store;
+        ResourceVersionSource versions;
+        TfoCalc form(desktop, store, versions);
+        Win32CalcWindow window(form, desktop);
+        status = ShowAndRun(window);
+    }
+    if (com) CoUninitialize();
+    return status;
 }
 
 }  // namespace zentrovia

@@ -13,6 +13,8 @@
 #include "win32/Win32Desktop.h"
 #include "window/Tstinv.h"
 
+struct IAccPropServices;
+
 namespace zentrovia {
 
 class Win32CalcWindow {
@@ -29,6 +31,8 @@ public:
     int Run();
 
     HWND Handle() const { return hwnd_; }
+    // The native control of a model, by the model's name (the edit of a spin edit); for tests.
+    HWND ControlHandle(const std::string& name) const;
 
 private:
     // One native control bound to its model.
@@ -73,6 +77,8 @@ private:
     void CheckPointerLeft();
     bool SaveAndClose();
     void RememberPlace();
+    // What a screen reader says for the control: its group and label, and its hint.
+    void Announce(const Control& c);
 
     // ---- Menus (Win32Menus.cpp) ----
     void BuildMenus();
@@ -104,6 +110,7 @@ private:
     HWND hwnd_ = nullptr;
     HWND statusBar_ = nullptr;
     HWND tooltip_ = nullptr;
+    IAccPropServices* accessibility_ = nullptr;
     HACCEL accelerators_ = nullptr;
     int dpi_ = 96;
     HFONT font_ = nullptr, boldFont_ = nullptr;

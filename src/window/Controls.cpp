@@ -325,6 +325,14 @@ TTypedText TSpinEditModel::TypedText(const std::string& proposed) const {
             return typed;
         }
     }
+    // The edit's length limit counts what it would show: a sign that goes to the hemisphere button
+    // and dropped blanks do not count ("-" typed in front of the two digits of a latitude).
+    if (maxLength_ > 0) {
+        int shown = 0;
+        for (unsigned char c : text)
+            if ((c & 0xC0) != 0x80) ++shown;
+        if (shown > maxLength_) return typed;
+    }
     // A number beyond the bounds is refused as it is typed, not cut to the bound in silence.
     double v = 0;
     if (ParseShownNumber(text, v) && (v > maxValue_ || v < minValue_)) return typed;

@@ -194,7 +194,8 @@ public:
 
     // A keystroke, or a paste into the edit: `proposed` is the text as it would then stand. It is
     // taken (normalised, see TypedText) only when it is a number within the bounds with at most
-    // the edit's decimals, or one being started ("", "-", "."); otherwise nothing changes and
+    // the edit's decimals and length (the sign and blanks not counted), or one being started
+    // ("", "-", "."); otherwise nothing changes and
     // OnRefused is raised. So the edit never holds a number other than the one it is read as.
     // A sign typed where OnSignTyped is set goes to that handler, not into the text; then
     // OnChange follows even when the text itself stays the same.

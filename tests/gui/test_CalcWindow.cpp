@@ -554,6 +554,18 @@ TEST_F(WindowTest, TypedCommaMinusAndRangeReachTheEditAsTheyAreRead) {
     EXPECT_EQ(hint->text(), QStringLiteral(" Distance units (NM, km, m, ft or mi)"));
 }
 
+// Regression: the line edit's own length limit counted a typed sign, so in DMS "-" in front of
+// the latitude's two digits was refused with the beep instead of setting S.
+TEST_F(WindowTest, MinusInFrontOfTwoDigitDegrees) {
+    auto* lat = W<NumericSpinEdit>("DLatD");
+    lat->setFocus();
+    QTest::keyClick(lat, Qt::Key_Home);
+    QTest::keyClick(lat, Qt::Key_Minus);
+    EXPECT_EQ(lat->text(), QStringLiteral("60"));
+    EXPECT_EQ(W<QPushButton>("btDLat")->text(), QStringLiteral("S"));
+    EXPECT_FALSE(form->HintHeld());  // no refusal
+}
+
 TEST_F(WindowTest, LeavingAnEditReshowsTheTypedNumberWithItsDecimals) {
     // Regression: "90" and "5" stayed as typed, and the report read "Azimuth:     90".
     struct Case {

@@ -73,3 +73,14 @@ set_tests_properties(program_answers PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_EN
 # The locale's separators from the Windows locale, which Wine takes from LC_ALL.
 zentrovia_wine_test(test_WindowsLocale SOURCES ${t}/windows/test_WindowsLocale.cpp)
 set_property(TEST win_test_WindowsLocale APPEND PROPERTY ENVIRONMENT LC_ALL=de_DE.UTF-8)
+
+# The Win32 window itself, driven through its controls' messages; Wine needs a display to make
+# windows, so the program runs on a virtual one.
+add_executable(test_Win32Window ${t}/windows/test_Win32Window.cpp)
+target_compile_options(test_Win32Window PRIVATE ${ZENTROVIA_WARNINGS})
+target_link_libraries(test_Win32Window PRIVATE zentrovia_win32 GTest::gtest GTest::gtest_main)
+add_test(NAME win_test_Win32Window
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh
+                 $<TARGET_FILE:test_Win32Window>)
+set_tests_properties(win_test_Win32Window PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
+                                                     TIMEOUT 300)

@@ -1,0 +1,233 @@
+// The Win32 window, driven through its controls' messages as Windows delivers a user's keys and
+// clicks (Wine on a virtual display in make test): the design's places at 96 dpi, typing through
+// the models' rules, the buttons, the clipboard report with CR LF, pasting a position and closing
+// that saves. (The screen readers' names go through Windows' dynamic annotation, which Wine does not
+// implement: they are not tested here.)
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, whose types they use.
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "geodesy/NumFormat.h"
+#include "magnetic/uIGRF.h"
+#include "settings/SettingsStore.h"
+#include "win32/Win32Window.h"
+#include "win32/WinText.h"
+#include "window/Tstinv.h"
+#include "window/VersInfo.h"
+
+namespace zentrovia {
+namespace {
+
+// The real desktop services, with the alert sound and message boxes counted instead of made.
+class CountingDesktop : public Win32Desktop {
+public:
+    int beeps = 0;
+    std::vector<std::string> messages;
+    void Beep() override { ++beeps; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+class Win32WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+        InitCommonControlsEx(&icc);
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        SetNumberSeparators({".", ","});
+        deklModel = 0;
+        magVarDate = 0;
+        form = std::make_unique<TfoCalc>(desktop, store, versions);
+        window = std::make_unique<Win32CalcWindow>(*form, desktop);
+        ASSERT_TRUE(window->Create(SW_SHOWNORMAL));
+    }
+    void TearDown() override {
+        window.reset();
+        form.reset();
+        CoUninitialize();
+    }
+
+    HWND H(const char* name) const {
+        const HWND h = window->ControlHandle(name);
+        EXPECT_NE(h, nullptr) << name;
+        return h;
+    }
+    static std::string Text(HWND h) {
+        wchar_t buffer[512] = {};
+        GetWindowTextW(h, buffer, 512);
+        return Narrow(buffer);
+    }
+    std::string Text(const char* name) const { return Text(H(name)); }
+    // Keys as the edit receives them after TranslateMessage: one WM_CHAR each.
+    void Type(const char* name, const std::string& keys, bool replaceAll) {
+        const HWND h = H(name);
+        SetFocus(h);
+        if (replaceAll) SendMessageW(h, EM_SETSEL, 0, -1);
+        for (wchar_t ch : Wide(keys)) SendMessageW(h, WM_CHAR, ch, 0);
+    }
+    void Click(const char* name) { SendMessageW(H(name), BM_CLICK, 0, 0); }
+    // A control's place in the client area.
+    RECT Place(const char* name) const {
+        RECT r;
+        GetWindowRect(H(name), &r);
+        MapWindowPoints(nullptr, window->Handle(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    static std::string Clipboard() {
+        std::string text;
+        if (!OpenClipboard(nullptr)) return text;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            text = Narrow(static_cast<const wchar_t*>(GlobalLock(data)));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return text;
+    }
+    static void SetClipboard(const std::string& text) {
+        CountingDesktop d;
+        d.SetClipboardText(text);
+    }
+
+    CountingDesktop desktop;
+    MemorySettingsStore store;
+    BuiltInVersionSource versions;
+    std::unique_ptr<TfoCalc> form;
+    std::unique_ptr<Win32CalcWindow> window;
+};
+
+TEST_F(Win32WindowTest, TheDesignAtItsPlacesAt96Dpi) {
+    RECT client;
+    GetClientRect(window->Handle(), &client);
+    EXPECT_EQ(client.right, 408);   // 400 and the 4-pixel border on each side
+    EXPECT_EQ(client.bottom, 254);  // 246 and the border, below the menu bar
+    const struct {
+        const char* name;
+        RECT place;
+    } cases[] = {
+        {"btCopyPsn", {200, 207, 396, 228}},  // the calculated position's group at 190, 115
+        {"btFormat", {356, 4, 402, 25}},
+        {"g2", {204, 25, 404, 119}},
+        {"btDLon", {376, 91, 397, 112}},
+        {"dFAZ", {64, 135, 144, 154}},
+    };
+    for (const auto& c : cases) {
+        const RECT r = Place(c.name);
+        EXPECT_EQ(r.left, c.place.left) << c.name;
+        EXPECT_EQ(r.top, c.place.top) << c.name;
+        EXPECT_EQ(r.right, c.place.right) << c.name;
+        EXPECT_EQ(r.bottom, c.place.bottom) << c.name;
+    }
+    // The spin edit and its arrows share the design's width.
+    const RECT edit = Place("OLatS");
+    EXPECT_EQ(edit.left, 100);
+    EXPECT_LT(edit.right, 173);
+}
+
+TEST_F(Win32WindowTest, TypingFollowsTheModelsRules) {
+    // A minus in front of the degrees: the hemisphere changes, the digits stay.
+    SetFocus(H("OLatD"));
+    SendMessageW(H("OLatD"), EM_SETSEL, 0, 0);
+    SendMessageW(H("OLatD"), WM_CHAR, L'-', 0);
+    EXPECT_EQ(Text("OLatD"), "60");
+    EXPECT_EQ(Text("btOLat"), "S");
+    EXPECT_EQ(form->wpOrigin->LatDeg() < 0, true);
+
+    // Beyond the range: the keystroke is refused with the beep, the range held in the status bar.
+    Type("OLatD", "91", true);
+    EXPECT_EQ(Text("OLatD"), "9");
+    EXPECT_EQ(desktop.beeps, 1);
+    EXPECT_EQ(form->pnHint.Caption(), " Degrees (0 - 89)");
+    EXPECT_TRUE(form->HintHeld());
+
+    // A comma is the decimal separator too; a second one is refused.
+    Type("OLatS", "16,5,", true);
+    EXPECT_EQ(Text("OLatS"), "16.5");
+    EXPECT_EQ(desktop.beeps, 2);
+
+    // Backspace takes the character before the caret; Undo brings the text back.
+    SendMessageW(H("OLatS"), EM_SETSEL, 4, 4);
+    SendMessageW(H("OLatS"), WM_CHAR, 0x08, 0);
+    EXPECT_EQ(Text("OLatS"), "16.");
+    SendMessageW(H("OLatS"), WM_UNDO, 0, 0);
+    EXPECT_EQ(Text("OLatS"), "16.5");
+    // Leaving the edit shows the number with the edit's decimals.
+    SetFocus(H("OLatM"));
+    EXPECT_EQ(Text("OLatS"), "16.5000");
+
+    // The arrows step by one, within the bounds.
+    SendMessageW(H("OLatM"), WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(Text("OLatM"), "21");
+    Type("OLatM", "59", true);
+    SendMessageW(H("OLatM"), WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(Text("OLatM"), "59");
+}
+
+TEST_F(Win32WindowTest, CopyPutsTheFirstStartReportOnTheClipboardWithCrLf) {
+    Click("btCopyRes");
+    EXPECT_EQ(Clipboard(),
+              "BEARING AND DISTANCE BETWEEN\r\n"
+              "Origin\r\n"
+              "Latitude:    N 60:20:16.1396\r\n"
+              "Longitude:   E 024:57:13.4278\r\n"
+              "Destination\r\n"
+              "Latitude:    N 60:51:47.8344\r\n"
+              "Longitude:   E 025:07:37.5467\r\n"
+              "Azimuth (GEO)\r\n"
+              "Forward:     009.139\r\n"
+              "Back:        189.290\r\n"
+              "Distance:    32.027 NM\r\n"
+              "Other units\r\n"
+              "NM:          32.02730\r\n"
+              "Metres:      59,314.56188\r\n"
+              "ft:          194,601.58097\r\n"
+              "mi:          36.85636\r\n"
+              "-----------------------------\r\n");
+    // The unit button cycles the unit; the distance field shows it.
+    Click("btSI");
+    EXPECT_EQ(Text("btSI"), "km");
+    EXPECT_EQ(Text("eDIST"), "59.315");
+}
+
+TEST_F(Win32WindowTest, PastingAPositionFillsTheGroupAndNonsenseIsRefused) {
+    SetClipboard("KP20le");
+    SetFocus(H("DLatS"));
+    SendMessageW(H("DLatS"), WM_PASTE, 0, 0);
+    EXPECT_EQ(Text("DLatD"), "60");
+    EXPECT_EQ(Text("DLatM"), "11");
+    EXPECT_EQ(Text("DLatS"), "15.0000");
+    EXPECT_EQ(Text("DLonS"), "30.0000");
+
+    // A plain number goes into the edit over its selection, as typing it would.
+    SetClipboard("12.5");
+    SendMessageW(H("DLatS"), EM_SETSEL, 0, -1);
+    SendMessageW(H("DLatS"), WM_PASTE, 0, 0);
+    EXPECT_EQ(Text("DLatS"), "12.5");
+
+    SetClipboard("not a place");
+    SendMessageW(H("DLatD"), WM_PASTE, 0, 0);
+    EXPECT_EQ(Text("DLatD"), "60");
+    EXPECT_GE(desktop.beeps, 1);
+    EXPECT_TRUE(form->HintHeld());
+}
+
+TEST_F(Win32WindowTest, ClosingSavesAsFileExitDoes) {
+    Click("btSI");  // km
+    SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(window->Handle(), nullptr);
+    // What the window held when it closed: its place, the format and the unit the user chose.
+    const TKeyValues* values = store.FindKey(kSectionWindow);
+    const TKeyValues* result = store.FindKey(kSectionResult);
+    ASSERT_NE(values, nullptr);
+    ASSERT_NE(result, nullptr);
+    for (const char* name : {"Left", "Top", "Format"}) EXPECT_NE(values->Find(name), nullptr) << name;
+    ASSERT_NE(result->Find("Format"), nullptr);
+    EXPECT_EQ(*result->Find("Format"), TRegValue::Dword(form->btSI.Tag()));
+    EXPECT_NE(form->btSI.Tag(), 0);
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+}  // namespace
+}  // namespace zentrovia

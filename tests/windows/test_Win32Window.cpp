@@ -7,6 +7,7 @@
 #include <windows.h>
 // After windows.h, whose types they use.
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <string>
 #include <vector>

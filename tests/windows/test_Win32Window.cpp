@@ -230,5 +230,58 @@ TEST_F(Win32WindowTest, ClosingSavesAsFileExitDoes) {
     EXPECT_TRUE(desktop.messages.empty());
 }
 
+TEST_F(Win32WindowTest, EndingTheSessionSavesToo) {
+    Click("btSI");
+    EXPECT_EQ(SendMessageW(window->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    SendMessageW(window->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    const TKeyValues* result = store.FindKey(kSectionResult);
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result->Find("Format"), nullptr);
+    EXPECT_EQ(*result->Find("Format"), TRegValue::Dword(form->btSI.Tag()));
+    // The close that may follow saves nothing a second time.
+    store.keys.clear();
+    SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(store.keys.empty());
+}
+
+// The menus are filled from the models as they open: captions with their shortcuts, radio ticks,
+// and a chosen item runs its action.
+TEST_F(Win32WindowTest, MenusShowTheModelsAndRunTheirActions) {
+    const HMENU bar = GetMenu(window->Handle());
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    const HMENU options = GetSubMenu(bar, 2);
+    SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(options), 2);
+    const HMENU format = GetSubMenu(options, 1);
+    ASSERT_NE(format, nullptr);
+    SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(format), 1);
+    auto item = [](HMENU menu, int index, std::string& text) {
+        wchar_t buffer[128] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE | MIIM_ID;
+        info.dwTypeData = buffer;
+        info.cch = 128;
+        GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info);
+        text = Narrow(buffer);
+        return info;
+    };
+    const char* const expected[] = {"&1) DD MM SS.ssss\tCtrl+S", "&2) DD MM.mmmmmm\tCtrl+M", "&3) DD.dddddddd\tCtrl+D"};
+    ASSERT_EQ(GetMenuItemCount(format), 3);
+    for (int i = 0; i < 3; ++i) {
+        std::string text;
+        const MENUITEMINFOW info = item(format, i, text);
+        EXPECT_EQ(text, expected[i]);
+        EXPECT_NE(info.fType & MFT_RADIOCHECK, 0u);
+        EXPECT_EQ((info.fState & MFS_CHECKED) != 0, i == 0) << i;
+    }
+    std::string text;
+    const UINT dm = item(format, 1, text).wID;
+    SendMessageW(window->Handle(), WM_COMMAND, dm, 0);
+    EXPECT_EQ(Text("btFormat"), "DM.m");
+    SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(format), 1);
+    EXPECT_NE(item(format, 1, text).fState & MFS_CHECKED, 0u);
+    EXPECT_EQ(item(format, 0, text).fState & MFS_CHECKED, 0u);
+}
+
 }  // namespace
 }  // namespace zentrovia

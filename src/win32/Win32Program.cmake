@@ -12,6 +12,7 @@ target_link_libraries(zentrovia_win32 PUBLIC zentrovia_core user32 gdi32 comctl3
 # The version resource and the manifest (common controls 6, per-monitor DPI awareness).
 set(ZENTROVIA_ORIGINAL_FILE_NAME "zentrovia.exe")
 set(ZENTROVIA_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/win32/zentrovia.manifest)
+set(ZENTROVIA_ICON ${CMAKE_CURRENT_SOURCE_DIR}/win32/zentrovia.ico)
 configure_file(win32/Zentrovia.rc.in ${CMAKE_CURRENT_BINARY_DIR}/generated/Zentrovia.rc @ONLY)
 
 foreach(variant exe com)
@@ -24,4 +25,4 @@ foreach(variant exe com)
 endforeach()
 set_target_properties(zentrovia_exe PROPERTIES WIN32_EXECUTABLE ON)
 set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/generated/Zentrovia.rc APPEND PROPERTY OBJECT_DEPENDS
-             ${ZENTROVIA_MANIFEST})
+             ${ZENTROVIA_MANIFEST} ${ZENTROVIA_ICON})

@@ -5,6 +5,8 @@
 // After windows.h, which the window's header brings.
 #include <commctrl.h>
 #include <oleacc.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 
 #include <algorithm>
 
@@ -475,6 +477,42 @@ void Win32CalcWindow::PaintStatusPanel(const DRAWITEMSTRUCT& item) {
     SelectObject(item.hDC, old);
 }
 
+LRESULT Win32CalcWindow::PaintButton(const Control& c, const NMCUSTOMDRAW& draw) {
+    // A button with a caption colour of its own (navy) is drawn here: themed push buttons draw
+    // their captions in the theme's colour whatever the program asks. A disabled one keeps the
+    // system's greyed look, so that it does not look as if it could be clicked.
+    if (draw.dwDrawStage != CDDS_PREPAINT || c.model->Color() == kParentColor || !IsWindowEnabled(c.hwnd))
+        return CDRF_DODEFAULT;
+    const HDC dc = draw.hdc;
+    RECT r = draw.rc;
+    const bool pressed = (draw.uItemState & CDIS_SELECTED) != 0;
+    const bool hot = (draw.uItemState & CDIS_HOT) != 0;
+    const bool focused = (draw.uItemState & CDIS_FOCUS) != 0;
+    if (HTHEME theme = IsAppThemed() ? OpenThemeData(c.hwnd, L"BUTTON") : nullptr) {
+        const int state = pressed ? PBS_PRESSED : hot ? PBS_HOT : focused ? PBS_DEFAULTED : PBS_NORMAL;
+        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
+            DrawThemeParentBackground(c.hwnd, dc, &r);
+        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &r, nullptr);
+        CloseThemeData(theme);
+    } else {
+        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0u));
+    }
+    const HGDIOBJ old = SelectObject(dc, c.bold ? boldFont_ : font_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ToColorRef(c.model->Color()));
+    const std::wstring text = Wide(c.model->Caption());
+    RECT textRect = r;
+    if (pressed) OffsetRect(&textRect, 1, 1);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+    // The focus rectangle only where the keyboard has been used, as Windows shows it.
+    if (focused && (SendMessageW(c.hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0) {
+        InflateRect(&r, -Scale(3), -Scale(3));
+        DrawFocusRect(dc, &r);
+    }
+    return CDRF_SKIPDEFAULT;
+}
+
 TControlModel* Win32CalcWindow::GroupAt(POINT client, bool positionsOnly) {
     for (TControlModel* g : {&form_.g1, &form_.g2, &form_.g3, &form_.gbDirect}) {
         if (positionsOnly && g != &form_.g1 && g != &form_.g2) continue;
@@ -639,6 +677,12 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
                     static_cast<TSpinEditModel*>(c->model)->StepBy(ud->iDelta > 0 ? 1 : -1);
                 }
                 return TRUE;  // the arrows' own position never moves
+            }
+            if (hdr->code == NM_CUSTOMDRAW) {
+                Control* c = ControlOf(hdr->hwndFrom);
+                if (c != nullptr && c->model->Kind() == TControlKind::Button)
+                    return PaintButton(*c, *reinterpret_cast<const NMCUSTOMDRAW*>(lp));
+                break;
             }
             if (hdr->hwndFrom == statusBar_ && hdr->code == NM_DBLCLK) {
                 const auto* mouse = reinterpret_cast<const NMMOUSE*>(lp);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <map>
 #include <memory>
@@ -72,6 +74,7 @@ private:
     Control* ControlOf(const TControlModel& model);
     HBRUSH GroupBrush(const Control* c);
     void PaintStatusPanel(const DRAWITEMSTRUCT& item);
+    LRESULT PaintButton(const Control& c, const NMCUSTOMDRAW& draw);
     void UpdateHover(HWND under, POINT client);
     TControlModel* GroupAt(POINT client, bool positionsOnly);
     void CheckPointerLeft();

@@ -185,8 +185,9 @@ void Win32CalcWindow::CreateControls() {
         switch (m->Kind()) {
             case TControlKind::Label:
                 cls = WC_STATICW;
-                // SS_NOTIFY: the pointer over a label shows its hint, and its tooltip.
-                style |= SS_NOTIFY | SS_NOPREFIX |
+                // SS_NOTIFY: the pointer over a label shows its hint, and its tooltip. SS_CENTERIMAGE:
+                // one line, centred in the label's height; a static would wrap a text at its blank.
+                style |= SS_NOTIFY | SS_NOPREFIX | SS_CENTERIMAGE |
                          (m->Alignment() == TAlignment::Right    ? SS_RIGHT
                           : m->Alignment() == TAlignment::Center ? SS_CENTER
                                                                  : SS_LEFT);
@@ -227,6 +228,9 @@ void Win32CalcWindow::CreateControls() {
                 break;
         }
         if (cls == nullptr) continue;
+        // Each control a group of its own for the dialog manager: the arrow keys on a button do
+        // not wander off to its neighbours.
+        if ((style & WS_TABSTOP) != 0) style |= WS_GROUP;
         hwnd = CreateWindowExW(exStyle, cls, L"", style, 0, 0, 0, 0, hwnd_, hmenuId, instance, nullptr);
         Control& c = add(m, hwnd);
         // The hemisphere letters in bold, as the design shows them.

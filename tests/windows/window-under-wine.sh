@@ -168,9 +168,7 @@ step="format by Ctrl+M"
 keys ctrl+m
 
 step="File > Exit"
-keys alt+f
-sleep 0.3  # the menu opens on the next round of Wine's message loop
-keys e
+keys alt+f e  # the menu's loop takes the E from the queue once it runs
 wait_for_end "File > Exit"
 
 step="stored after Exit"

@@ -64,8 +64,8 @@ bench: build
 package: build
 	cmake --build $(BUILD_DIR) --target package
 
-screenshot: build
-	./scripts/screenshot $(BUILD_DIR)
+screenshot: build windows
+	./scripts/screenshot $(BUILD_DIR) $(WIN_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR) $(WIN_DIR)

@@ -87,9 +87,10 @@ set_tests_properties(win_test_Win32Window PROPERTIES ENVIRONMENT "${ZENTROVIA_WI
 
 # The window itself, driven through the keyboard on a virtual display without a window manager:
 # typed positions, the copied report, what File > Exit and a close request store, a second start.
+# Alone: it restarts the suite's Wine server, so that Wine's desktop comes up on its display.
 add_test(NAME window_under_wine
          COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
                  ${CMAKE_CURRENT_LIST_DIR}/window-under-wine.sh $<TARGET_FILE:zentrovia_exe>
                  ${CMAKE_BINARY_DIR}/window-under-wine)
 set_tests_properties(window_under_wine PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
-                                                  RESOURCE_LOCK wine_registry TIMEOUT 120)
+                                                  RUN_SERIAL ON TIMEOUT 120)

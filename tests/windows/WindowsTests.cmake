@@ -70,9 +70,12 @@ add_test(NAME program_answers
 set_tests_properties(program_answers PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
                                                 RESOURCE_LOCK wine_registry TIMEOUT 300)
 
-# The locale's separators from the Windows locale, which Wine takes from LC_ALL.
+# The locale's separators from the Windows locale, which Wine takes from LC_ALL. Alone: Wine
+# writes the locale of each program it starts into the prefix's registry (Control Panel\International),
+# where a program started a moment earlier reads its separators, and would find German ones.
 zentrovia_wine_test(test_WindowsLocale SOURCES ${t}/windows/test_WindowsLocale.cpp)
 set_property(TEST win_test_WindowsLocale APPEND PROPERTY ENVIRONMENT LC_ALL=de_DE.UTF-8)
+set_property(TEST win_test_WindowsLocale PROPERTY RUN_SERIAL ON)
 
 # The Win32 window itself, driven through its controls' messages; Wine needs a display to make
 # windows, so the program runs on a virtual one.

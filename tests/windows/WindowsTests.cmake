@@ -78,21 +78,20 @@ set_property(TEST win_test_WindowsLocale APPEND PROPERTY ENVIRONMENT LC_ALL=de_D
 set_property(TEST win_test_WindowsLocale PROPERTY RUN_SERIAL ON)
 
 # The Win32 window itself, driven through its controls' messages; Wine needs a display to make
-# windows, so the program runs on a virtual one.
+# windows, so the program runs on a virtual one, alone, with Wine's desktop on it (wine-desktop.sh).
 add_executable(test_Win32Window ${t}/windows/test_Win32Window.cpp)
 target_compile_options(test_Win32Window PRIVATE ${ZENTROVIA_WARNINGS})
 target_link_libraries(test_Win32Window PRIVATE zentrovia_win32 GTest::gtest GTest::gtest_main)
 add_test(NAME win_test_Win32Window
-         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh
-                 $<TARGET_FILE:test_Win32Window>)
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${CMAKE_CURRENT_LIST_DIR}/wine-desktop.sh
+                 ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh $<TARGET_FILE:test_Win32Window>)
 set_tests_properties(win_test_Win32Window PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
-                                                     TIMEOUT 300)
+                                                     RUN_SERIAL ON TIMEOUT 300)
 
 # The window itself, driven through the keyboard on a virtual display without a window manager:
 # typed positions, the copied report, what File > Exit and a close request store, a second start.
-# Alone: it restarts the suite's Wine server, so that Wine's desktop comes up on its display.
 add_test(NAME window_under_wine
-         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${CMAKE_CURRENT_LIST_DIR}/wine-desktop.sh
                  ${CMAKE_CURRENT_LIST_DIR}/window-under-wine.sh $<TARGET_FILE:zentrovia_exe>
                  ${CMAKE_BINARY_DIR}/window-under-wine)
 set_tests_properties(window_under_wine PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine

@@ -7,15 +7,9 @@
 #
 #   window-under-wine.sh <zentrovia.exe> <work folder>
 #
-# Runs on an X display without a window manager (xvfb-run); WINEPREFIX and the rest come from the
-# environment. Every failure is one line on stderr naming the step, with a picture of the screen
-# saved into the work folder.
-#
-# Wine draws a program's windows through the driver of its desktop, and the desktop process
-# (explorer) takes the display of the program that started it. Started by a test program of the
-# suite, which has no display, it draws nothing, and a window opened later never appears. So this
-# test runs alone and begins with a new Wine server, whose desktop then comes up on this display;
-# at its end it leaves a new persistent server, without the desktop, for the tests after it.
+# Runs on an X display without a window manager (xvfb-run), through wine-desktop.sh so that Wine's
+# desktop is on that display; WINEPREFIX and the rest come from the environment. Every failure is
+# one line on stderr naming the step, with a picture of the screen saved into the work folder.
 set -u
 program=$1
 work=$2
@@ -25,15 +19,6 @@ window_key="$settings\\2.0\\Window"
 
 rm -rf "$work"
 mkdir -p "$work"
-
-# A new server for the prefix, persistent as the one wine-prefix.sh leaves, not holding our output.
-new_wine_server() {
-    wineserver -k 2>/dev/null
-    wineserver -w
-    wineserver -p </dev/null >/dev/null 2>&1
-}
-new_wine_server
-trap new_wine_server EXIT
 
 step="start"
 pid=""

@@ -10,7 +10,7 @@
 # Runs on an X display without a window manager (xvfb-run), through wine-desktop.sh so that Wine's
 # desktop is on that display; WINEPREFIX and the rest come from the environment. Every failure is
 # one line on stderr naming the step, with a picture of the screen saved into the work folder.
-set -u
+set -u -o pipefail
 program=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,7 +24,7 @@ step="start"
 pid=""
 fail() {
     local shot
-    shot="$work/failed-${step// /-}.png"
+    shot="$work/failed-${step//[^A-Za-z0-9]/-}.png"
     "$here/screen-png.py" "$shot" >/dev/null 2>&1 || shot="no picture: the screen could not be read"
     if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null; fi
     echo "window under wine: $step: $* (screen: $shot)" >&2
@@ -74,8 +74,8 @@ clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 copy_report_expecting() {
     keys alt+b Tab Tab Tab Tab space
     if ! within 10 clipboard_is "$1"; then
-        clipboard >"$work/clipboard-${step// /-}.txt"
-        fail "the copied report differs from the expected one (got: $work/clipboard-${step// /-}.txt)"
+        clipboard >"$work/clipboard-${step//[^A-Za-z0-9]/-}.txt"
+        fail "the copied report differs from the expected one (got: $work/clipboard-${step//[^A-Za-z0-9]/-}.txt)"
     fi
 }
 
@@ -96,7 +96,7 @@ stored_window() {
     dword() { awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3 }' <<<"$listing"; }
     left=$(dword Left) top=$(dword Top) format=$(dword Format)
     [ -n "$left" ] && [ -n "$top" ] && [ -n "$format" ] ||
-        fail "Left, Top and Format are not all REG_DWORD values of $window_key:" $listing
+        fail "Left, Top and Format are not all REG_DWORD values of $window_key: ${listing//$'\n'/ }"
     echo "$((left)) $((top)) $((format))"
 }
 

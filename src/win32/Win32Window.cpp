@@ -320,6 +320,7 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
             if (!isForm && c.part < 0) {
                 ShowWindow(c.hwnd, m.Visible() ? SW_SHOWNA : SW_HIDE);
                 if (c.upDown != nullptr) ShowWindow(c.upDown, m.Visible() ? SW_SHOWNA : SW_HIDE);
+                RepaintGroupOf(c);
             }
             break;
         case TProp::Left:
@@ -335,21 +336,26 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
                 const RECT r = ControlRect(c);
                 MoveWindow(c.hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
                 if (c.upDown != nullptr) SendMessageW(c.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c.hwnd), 0);
+                RepaintGroupOf(c);
             }
             break;
         case TProp::Color:
             if (m.Kind() == TControlKind::Group) {
                 // The group's background carries meaning (light green: magnetic bearings).
-                const TDesignRect d = DesignRectInClient(m.Name());
-                RECT r{Scale(d.left + kDesignInnerBorder), Scale(d.top + kDesignInnerBorder),
-                       Scale(d.left + d.width + kDesignInnerBorder), Scale(d.top + d.height + kDesignInnerBorder)};
+                RECT r = DesignedRect(m.Name());
                 RedrawWindow(hwnd_, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             } else if (!isForm) {
                 InvalidateRect(c.hwnd, nullptr, TRUE);
             }
             break;
         case TProp::Alignment:
-            if (m.Kind() == TControlKind::Label) {
+            if (m.Kind() == TControlKind::SpinEdit) {
+                // Minutes with decimals are left-aligned, whole minutes right-aligned.
+                LONG_PTR style = GetWindowLongPtrW(c.hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(ES_LEFT | ES_CENTER | ES_RIGHT);
+                style |= m.Alignment() == TAlignment::Right ? ES_RIGHT : m.Alignment() == TAlignment::Center ? ES_CENTER : ES_LEFT;
+                SetWindowLongPtrW(c.hwnd, GWL_STYLE, style);
+                InvalidateRect(c.hwnd, nullptr, TRUE);
+            } else if (m.Kind() == TControlKind::Label) {
                 LONG_PTR style = GetWindowLongPtrW(c.hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
                 style |= m.Alignment() == TAlignment::Right    ? SS_RIGHT
                          : m.Alignment() == TAlignment::Center ? SS_CENTER
@@ -372,6 +378,23 @@ void Win32CalcWindow::Announce(const Control& c) {
     accessibility_->SetHwndPropStr(c.hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
     accessibility_->SetHwndPropStr(c.hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
                                    description.c_str());
+}
+
+RECT Win32CalcWindow::DesignedRect(std::string_view name) const {
+    TDesignRect d = DesignRectInClient(name);
+    d.left += kDesignInnerBorder;
+    d.top += kDesignInnerBorder;
+    // The edges scaled, not the sizes: neighbours stay touching at every DPI.
+    return RECT{Scale(d.left), Scale(d.top), Scale(d.left + d.width), Scale(d.top + d.height)};
+}
+
+void Win32CalcWindow::RepaintGroupOf(const Control& c) {
+    // The window paints its own background under the controls (the groups' colours), so a control
+    // that moves, shrinks or goes leaves pixels only the window repaints.
+    const std::string_view group = DesignGroupOf(c.model->Name());
+    if (group.empty()) return;
+    const RECT r = DesignedRect(group);
+    RedrawWindow(hwnd_, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 RECT Win32CalcWindow::ControlRect(const Control& c) const {
@@ -404,6 +427,10 @@ void Win32CalcWindow::Layout() {
         SendMessageW(c->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c->bold ? boldFont_ : font_), FALSE);
         const RECT r = ControlRect(*c);
         MoveWindow(c->hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+        // A result field is as wide as its longest text (a position to four decimals of a second):
+        // one pixel of margin, not the font's default.
+        if (c->model->Kind() == TControlKind::ReadOnlyEdit)
+            SendMessageW(c->hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(Scale(1), Scale(1)));
         if (c->upDown != nullptr) SendMessageW(c->upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c->hwnd), 0);
     }
     if (statusBar_ != nullptr) {
@@ -520,9 +547,7 @@ LRESULT Win32CalcWindow::PaintButton(const Control& c, const NMCUSTOMDRAW& draw)
 TControlModel* Win32CalcWindow::GroupAt(POINT client, bool positionsOnly) {
     for (TControlModel* g : {&form_.g1, &form_.g2, &form_.g3, &form_.gbDirect}) {
         if (positionsOnly && g != &form_.g1 && g != &form_.g2) continue;
-        const TDesignRect d = DesignRectInClient(g->Name());
-        const RECT r{Scale(d.left + kDesignInnerBorder), Scale(d.top + kDesignInnerBorder),
-                     Scale(d.left + d.width + kDesignInnerBorder), Scale(d.top + d.height + kDesignInnerBorder)};
+        const RECT r = DesignedRect(g->Name());
         if (PtInRect(&r, client)) return g;
     }
     return nullptr;
@@ -624,9 +649,7 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
             for (TControlModel* g : {&form_.g1, &form_.g2, &form_.g3, &form_.gbDirect}) {
                 if (g->Color() == kParentColor) continue;
-                const TDesignRect d = DesignRectInClient(g->Name());
-                const RECT r{Scale(d.left + kDesignInnerBorder), Scale(d.top + kDesignInnerBorder),
-                             Scale(d.left + d.width + kDesignInnerBorder), Scale(d.top + d.height + kDesignInnerBorder)};
+                const RECT r = DesignedRect(g->Name());
                 FillRect(dc, &r, GroupBrush(ControlOf(*g)));
             }
             return 1;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win32/Win32Desktop.h"
@@ -69,7 +70,10 @@ private:
     void Layout();
     void MakeFonts();
     int Scale(int designPixels) const { return MulDiv(designPixels, dpi_, 96); }
+    // A control's or a group's design rectangle in the client area, scaled.
+    RECT DesignedRect(std::string_view name) const;
     RECT ControlRect(const Control& c) const;
+    void RepaintGroupOf(const Control& c);
     Control* ControlOf(HWND hwnd);
     Control* ControlOf(const TControlModel& model);
     HBRUSH GroupBrush(const Control* c);

@@ -283,5 +283,30 @@ TEST_F(Win32WindowTest, MenusShowTheModelsAndRunTheirActions) {
     EXPECT_EQ(item(format, 0, text).fState & MFS_CHECKED, 0u);
 }
 
+// A format change gives the edits the format's widths (minutes with decimals are wider in DM); the
+// arrows go with their edit, within the design's width.
+TEST_F(Win32WindowTest, AFormatChangeResizesTheEditsAndTheirArrows) {
+    form->acDM.Execute();
+    form->acDMS.Execute();
+    const HWND minutes = H("OLatM");
+    HWND arrows = nullptr;
+    for (HWND child = GetWindow(window->Handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (reinterpret_cast<HWND>(SendMessageW(child, UDM_GETBUDDY, 0, 0)) == minutes &&
+            GetDlgCtrlID(child) == 0)
+            arrows = child;
+    ASSERT_NE(arrows, nullptr);
+    RECT a;
+    GetWindowRect(arrows, &a);
+    MapWindowPoints(nullptr, window->Handle(), reinterpret_cast<POINT*>(&a), 2);
+    const RECT edit = Place("OLatM");
+    EXPECT_EQ(edit.left, 56);  // 4 + 52
+    EXPECT_LE(a.left, edit.right);  // the arrows cover the edit's border, as Windows places them
+    EXPECT_GT(a.right, edit.right);
+    EXPECT_LE(a.right, 100);  // the design's 44 pixels, arrows included
+    EXPECT_TRUE(IsWindowVisible(arrows));
+    EXPECT_TRUE(IsWindowVisible(H("OLatS")));
+    EXPECT_EQ(Text("OLatM"), "20");
+}
+
 }  // namespace
 }  // namespace zentrovia

@@ -167,8 +167,10 @@ void Win32CalcWindow::CreateControls() {
     };
     add(&form_.foCalc, hwnd_);
 
+    // Owned by no window: Wine keeps a window with an owned pop-up below it from staying on top.
+    // Topmost itself, the tooltip shows above whatever is under the pointer.
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
                                nullptr);
 
     // In the table's order, which is the Tab order: each group box and label comes before the
@@ -773,6 +775,8 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_DESTROY:
             KillTimer(hwnd_, kHoverTimer);
+            if (tooltip_ != nullptr) DestroyWindow(tooltip_);  // owned by no window, it would outlive this one
+            tooltip_ = nullptr;
             PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY:

@@ -308,5 +308,15 @@ TEST_F(Win32WindowTest, AFormatChangeResizesTheEditsAndTheirArrows) {
     EXPECT_EQ(Text("OLatM"), "20");
 }
 
+// Regression: a tooltip owned by the window kept Wine from making the window topmost.
+TEST_F(Win32WindowTest, StayOnTop) {
+    SetFocus(H("DLonM"));
+    form->acOnTop.Execute();
+    EXPECT_NE(GetWindowLongW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_EQ(GetFocus(), H("DLonM"));
+    form->acOnTop.Execute();
+    EXPECT_EQ(GetWindowLongW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}
+
 }  // namespace
 }  // namespace zentrovia

@@ -115,8 +115,11 @@ LRESULT Win32CalcWindow::EditMessage(Control& c, UINT msg, WPARAM wp, LPARAM lp,
             return undoText_.count(model.Name()) != 0 ? TRUE : FALSE;
         case WM_KILLFOCUS: {
             const LRESULT r = DefSubclassProc(c.hwnd, msg, wp, lp);
-            // Leaving the edit shows the typed number with the edit's decimals.
+            // Leaving the edit shows the typed number with the edit's decimals, from its start: an
+            // edit left scrolled would show "6.1396" for 16.1396.
             model.LoseFocus();
+            SendMessageW(c.hwnd, EM_SETSEL, 0, 0);
+            SendMessageW(c.hwnd, EM_SCROLLCARET, 0, 0);
             return r;
         }
         case WM_CONTEXTMENU: {

@@ -194,7 +194,11 @@ void Win32CalcWindow::OnInitMenuPopup(HMENU handle) {
 }
 
 void Win32CalcWindow::OnMenuSelect(HMENU handle, UINT item, UINT flags) {
-    if (flags == 0xFFFF && handle == nullptr) return;  // the menu closed
+    if (flags == 0xFFFF && handle == nullptr) {
+        // The menu closed: the hint of its last item goes, as the pointer has left it.
+        form_.ShowAppHint(std::string());
+        return;
+    }
     const TControlModel* model = nullptr;
     if ((flags & MF_POPUP) != 0) {
         if (MenuEntry* sub = MenuOf(GetSubMenu(handle, static_cast<int>(item)))) model = sub->model;

@@ -104,6 +104,7 @@ bool Win32CalcWindow::Create(int showCommand) {
 
     // Window creation: the user's settings (the window's place among them), the version texts.
     form_.Create();
+    KeepOnAMonitor();
     SetFocus(ControlOf(form_.OLatD)->hwnd);
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
@@ -259,6 +260,10 @@ void Win32CalcWindow::CreateControls() {
         Bind(c);
     }
     if (statusBar_ != nullptr) SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    // The top bar's notice lies behind the format button, which would not get its clicks otherwise
+    // (the first control made is the topmost).
+    if (Control* top = ControlOf(form_.pnTop))
+        SetWindowPos(top->hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Bind(*controls_.front());
 }
 
@@ -429,9 +434,9 @@ void Win32CalcWindow::Layout() {
         SendMessageW(c->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c->bold ? boldFont_ : font_), FALSE);
         const RECT r = ControlRect(*c);
         MoveWindow(c->hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
-        // A result field is as wide as its longest text (a position to four decimals of a second):
-        // one pixel of margin, not the font's default.
-        if (c->model->Kind() == TControlKind::ReadOnlyEdit)
+        // A field is as wide as its longest text (a position to four decimals of a second, the
+        // seconds with the caret): one pixel of margin, not the font's default.
+        if (c->model->Kind() == TControlKind::ReadOnlyEdit || c->model->Kind() == TControlKind::SpinEdit)
             SendMessageW(c->hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(Scale(1), Scale(1)));
         if (c->upDown != nullptr) SendMessageW(c->upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c->hwnd), 0);
     }
@@ -599,6 +604,27 @@ void Win32CalcWindow::CheckPointerLeft() {
         hoverHint_.clear();
         form_.ShowAppHint("");
     }
+}
+
+void Win32CalcWindow::KeepOnAMonitor() {
+    // A place stored on a monitor that is no longer there (or typed into the registry) would open
+    // the window where nobody sees it: it comes onto the nearest monitor's work area, whole. A
+    // place on any monitor, left of the primary one included, is kept.
+    RECT w;
+    GetWindowRect(hwnd_, &w);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromRect(&w, MONITOR_DEFAULTTONEAREST), &info)) return;
+    const RECT& work = info.rcWork;
+    RECT visible;
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const bool titleShown = IntersectRect(&visible, &w, &work) && visible.bottom - visible.top >= caption &&
+                            visible.right - visible.left >= 100 && w.top >= work.top;
+    if (titleShown) return;
+    const int width = w.right - w.left, height = w.bottom - w.top;
+    const int left = std::max(work.left, std::min(w.left, work.right - width));
+    const int top = std::max(work.top, std::min(w.top, work.bottom - height));
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32CalcWindow::RememberPlace() {

@@ -84,6 +84,7 @@ private:
     void CheckPointerLeft();
     bool SaveAndClose();
     void RememberPlace();
+    void KeepOnAMonitor();
     // What a screen reader says for the control: its group and label, and its hint.
     void Announce(const Control& c);
 

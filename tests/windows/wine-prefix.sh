@@ -6,4 +6,5 @@ set -e
 rm -rf "$WINEPREFIX"
 wine wineboot --init
 wineserver -w
+"$(dirname "$0")/wine-fonts.sh"
 wineserver -p </dev/null >/dev/null 2>&1

@@ -318,5 +318,37 @@ TEST_F(Win32WindowTest, StayOnTop) {
     EXPECT_EQ(GetWindowLongW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
 }
 
+// A place stored on a monitor that is gone (far above or left of every monitor) opens the window on
+// one; a place on the screen is kept.
+TEST_F(Win32WindowTest, AStoredPlaceOffEveryMonitorComesBackOnOne) {
+    const struct {
+        int left, top;
+        bool kept;
+    } cases[] = {{-2000, 200, false}, {200, -1296, false}, {150, 120, true}};
+    for (const auto& c : cases) {
+        window.reset();
+        form.reset();
+        store.keys.clear();
+        store.CreateKey(kSectionWindow);
+        store.SetValue(kSectionWindow, "Left", TRegValue::Dword(c.left));
+        store.SetValue(kSectionWindow, "Top", TRegValue::Dword(c.top));
+        form = std::make_unique<TfoCalc>(desktop, store, versions);
+        window = std::make_unique<Win32CalcWindow>(*form, desktop);
+        ASSERT_TRUE(window->Create(SW_SHOWNORMAL));
+        RECT r;
+        GetWindowRect(window->Handle(), &r);
+        if (c.kept) {
+            EXPECT_EQ(r.left, c.left);
+            EXPECT_EQ(r.top, c.top);
+        } else {
+            EXPECT_GE(r.left, 0) << c.left << "," << c.top;
+            EXPECT_GE(r.top, 0) << c.left << "," << c.top;
+        }
+        // The model holds where the window is, for the next save.
+        EXPECT_EQ(form->foCalc.Left(), r.left);
+        EXPECT_EQ(form->foCalc.Top(), r.top);
+    }
+}
+
 }  // namespace
 }  // namespace zentrovia

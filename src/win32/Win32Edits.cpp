@@ -41,7 +41,8 @@ LRESULT Win32CalcWindow::EditMessage(Control& c, UINT msg, WPARAM wp, LPARAM lp,
     handled = true;
     if (c.model->Kind() == TControlKind::ReadOnlyEdit) {
         // A result field keeps its own menu for the mouse (Copy, Select All); from the keyboard the
-        // Menu key opens its group's menu, as on every other control of the group.
+        // Menu key opens its group's menu, as on every other control of the group, or where the
+        // group has none (Bearing / Distance) the field's menu, over the field.
         if (msg == WM_CONTEXTMENU && lp == -1) {
             OnContextMenu(c.hwnd, POINT{-1, -1});
             return 0;

@@ -277,6 +277,7 @@ void Win32CalcWindow::ShowEditMenu(Control& edit, POINT screen, MenuEntry* group
     DWORD start = 0, end = 0;
     SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const bool selection = start != end;
+    const bool readOnly = (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
     auto command = [](MenuEntry::Kind kind, int id, const char* caption, const char* shortcut, bool enabled) {
         MenuEntry e;
         e.kind = kind;
@@ -290,8 +291,8 @@ void Win32CalcWindow::ShowEditMenu(Control& edit, POINT screen, MenuEntry* group
     editMenu_->kind = MenuEntry::SubMenu;
     std::vector<MenuEntry>& entries = editMenu_->entries;
     entries.push_back(command(MenuEntry::EditCommand, kEditUndo, "&Undo", "Ctrl+Z",
-                              SendMessageW(hwnd, EM_CANUNDO, 0, 0) != 0));
-    entries.push_back(command(MenuEntry::EditCommand, kEditCut, "Cu&t", "Ctrl+X", selection));
+                              !readOnly && SendMessageW(hwnd, EM_CANUNDO, 0, 0) != 0));
+    entries.push_back(command(MenuEntry::EditCommand, kEditCut, "Cu&t", "Ctrl+X", selection && !readOnly));
     entries.push_back(command(MenuEntry::EditCommand, kEditCopy, "&Copy", "Ctrl+C", selection));
     entries.push_back(
         command(MenuEntry::EditCommand, kEditSelectAll, "Select All", "Ctrl+A", GetWindowTextLengthW(hwnd) > 0));
@@ -320,7 +321,7 @@ void Win32CalcWindow::ShowEditMenu(Control& edit, POINT screen, MenuEntry* group
         form_.PositionGroupLeave(groupMenu == &puOrigin_ ? &form_.g1 : &form_.g2);
     } else {
         entries.push_back(command(MenuEntry::EditPaste, kEditPaste, "&Paste", "Ctrl+V",
-                                  IsClipboardFormatAvailable(CF_UNICODETEXT) != 0));
+                                  !readOnly && IsClipboardFormatAvailable(CF_UNICODETEXT) != 0));
     }
     editMenuTarget_ = hwnd;
     MakeMenu(*editMenu_, true);
@@ -347,6 +348,10 @@ void Win32CalcWindow::OnContextMenu(HWND from, POINT screen) {
         RECT r;
         GetWindowRect(c != nullptr ? c->hwnd : hwnd_, &r);
         screen = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    if (c != nullptr && c->model->Kind() == TControlKind::ReadOnlyEdit && group == "g3") {
+        ShowEditMenu(*c, screen, nullptr);
+        return;
     }
     if (c != nullptr && c->model->Kind() == TControlKind::SpinEdit) {
         if (group == "g1" || group == "g2") {

@@ -208,7 +208,9 @@ void Win32CalcWindow::CreateControls() {
             case TControlKind::Panel:
                 if (m->Name() == "pnTop") {
                     cls = WC_STATICW;
-                    style |= SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY;
+                    // WS_CLIPSIBLINGS: the notice, the width of the top bar, must not paint over the
+                    // format button that lies on it.
+                    style |= SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY | WS_CLIPSIBLINGS;
                 } else if (m->Name() == "pnStatus") {
                     statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr,
                                                  child | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, 0, 0,

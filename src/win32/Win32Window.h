@@ -132,6 +132,7 @@ private:
     std::string hoverHint_;  // the hint of what the pointer is over
     TControlModel* hoverGroup_ = nullptr;
     HWND focusBeforeDeactivation_ = nullptr;
+    HWND stepFrom_ = nullptr;  // a group box or label whose access key was pressed
     bool closed_ = false;
     bool syncingPlace_ = false;
 };

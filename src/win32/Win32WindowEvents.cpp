@@ -247,9 +247,20 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_NEXTDLGCTL: {
             // The dialog manager moves the focus with this for an access key on a group box or a
-            // label (to the control after it); a plain window must do what a dialog's would.
-            HWND target = LOWORD(lp) != 0 ? reinterpret_cast<HWND>(wp)
-                                          : GetNextDlgTabItem(hwnd_, GetFocus(), wp != 0 ? TRUE : FALSE);
+            // label: to the box, then on to the control after it. A plain window must do what a
+            // dialog's would; the box itself never gets the focus (Wine drew its focus frame over
+            // the label beside it).
+            HWND target = nullptr;
+            if (LOWORD(lp) != 0) {
+                target = reinterpret_cast<HWND>(wp);
+                if ((SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) != 0) {
+                    stepFrom_ = target;
+                    return 0;
+                }
+            } else {
+                target = GetNextDlgTabItem(hwnd_, stepFrom_ != nullptr ? stepFrom_ : GetFocus(), wp != 0 ? TRUE : FALSE);
+            }
+            stepFrom_ = nullptr;
             if (target == nullptr) return 0;
             SetFocus(target);
             if ((SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0)

@@ -12,12 +12,6 @@ namespace zentrovia {
 
 namespace {
 
-std::wstring EditText(HWND hwnd) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 void Selection(HWND hwnd, size_t& start, size_t& end) {
     DWORD s = 0, e = 0;
     SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
@@ -104,7 +98,7 @@ LRESULT Win32CalcWindow::EditMessage(Control& c, UINT msg, WPARAM wp, LPARAM lp,
             size_t start = 0, end = 0;
             Selection(c.hwnd, start, end);
             if (start == end) return 0;
-            if (msg == WM_CUT) desktop_.SetClipboardText(Narrow(EditText(c.hwnd).substr(start, end - start)));
+            if (msg == WM_CUT) desktop_.SetClipboardText(Narrow(WindowTextOf(c.hwnd).substr(start, end - start)));
             TypeInto(c, std::wstring(), 0);
             return 0;
         }
@@ -148,7 +142,7 @@ LRESULT Win32CalcWindow::EditMessage(Control& c, UINT msg, WPARAM wp, LPARAM lp,
 bool Win32CalcWindow::PasteInEdit(Control& c) { return form_.PasteInEdit(c.model); }
 
 void Win32CalcWindow::TypeInto(Control& c, const std::wstring& inserted, int deleteDirection) {
-    const std::wstring text = EditText(c.hwnd);
+    const std::wstring text = WindowTextOf(c.hwnd);
     size_t start = 0, end = 0;
     Selection(c.hwnd, start, end);
     end = std::min(end, text.size());
@@ -183,7 +177,7 @@ void Win32CalcWindow::OfferText(Control& c, const std::wstring& proposed, int ca
 
 void Win32CalcWindow::ShowModelText(Control& c, int charsAfterCaret) {
     const std::wstring text = Wide(c.model->Text());
-    if (EditText(c.hwnd) != text) SetWindowTextW(c.hwnd, text.c_str());
+    if (WindowTextOf(c.hwnd) != text) SetWindowTextW(c.hwnd, text.c_str());
     const int caret = std::clamp(static_cast<int>(text.size()) - charsAfterCaret, 0, static_cast<int>(text.size()));
     SendMessageW(c.hwnd, EM_SETSEL, static_cast<WPARAM>(caret), caret);
 }

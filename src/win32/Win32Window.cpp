@@ -36,16 +36,6 @@ UINT WindowDpi(HWND hwnd) {
     return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
-std::wstring WindowText(HWND hwnd) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-bool IsStatusPanel(const TControlModel& m) {
-    return m.Name() == "pnModel" || m.Name() == "pnDate" || m.Name() == "pnHint";
-}
-
 }  // namespace
 
 Win32CalcWindow::Win32CalcWindow(TfoCalc& form, Win32Desktop& desktop) : form_(form), desktop_(desktop) {}
@@ -216,9 +206,9 @@ void Win32CalcWindow::CreateControls() {
                                                  child | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, 0, 0,
                                                  0, hwnd_, hmenuId, instance, nullptr);
                     add(m, statusBar_);
-                } else if (IsStatusPanel(*m)) {
+                } else if (const int part = StatusPanelIndex(m->Name()); part >= 0) {
                     Control& c = add(m, statusBar_);
-                    c.part = m->Name() == "pnModel" ? 0 : m->Name() == "pnDate" ? 1 : 2;
+                    c.part = part;
                     Bind(c);
                 }
                 break;
@@ -291,7 +281,7 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
         case TProp::Text:
             if (m.Kind() == TControlKind::SpinEdit || m.Kind() == TControlKind::ReadOnlyEdit) {
                 const std::wstring text = Wide(m.Text());
-                if (WindowText(c.hwnd) == text) break;
+                if (WindowTextOf(c.hwnd) == text) break;
                 DWORD start = 0, end = 0;
                 SendMessageW(c.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
                 SetWindowTextW(c.hwnd, text.c_str());
@@ -438,8 +428,7 @@ void Win32CalcWindow::Layout() {
     if (statusBar_ != nullptr) {
         int edges[3];
         for (int i = 0; i < 3; ++i) {
-            const char* names[] = {"pnModel", "pnDate", "pnHint"};
-            const TDesignPlace* p = FindDesignPlace(names[i]);
+            const TDesignPlace* p = FindDesignPlace(kStatusPanels[i]);
             edges[i] = i == 2 ? -1 : Scale(p->rect.left + p->rect.width);
         }
         SendMessageW(statusBar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));

@@ -20,6 +20,14 @@ struct IAccPropServices;
 
 namespace zentrovia {
 
+// The status bar's panels, left to right: their index is the part of the status bar showing them.
+inline constexpr const char* kStatusPanels[] = {"pnModel", "pnDate", "pnHint"};
+inline int StatusPanelIndex(std::string_view name) {
+    for (int i = 0; i < 3; ++i)
+        if (name == kStatusPanels[i]) return i;
+    return -1;
+}
+
 class Win32CalcWindow {
 public:
     Win32CalcWindow(TfoCalc& form, Win32Desktop& desktop);

@@ -6,6 +6,7 @@
 #include <vssym32.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "win32/WinText.h"
 #include "window/DesignLayout.h"
@@ -35,9 +36,8 @@ HBRUSH Win32CalcWindow::GroupBrush(const Control* c) {
 }
 
 void Win32CalcWindow::PaintStatusPanel(const DRAWITEMSTRUCT& item) {
-    const char* names[] = {"pnModel", "pnDate", "pnHint"};
-    if (item.itemID > 2) return;
-    const TControlModel* m = form_.FindControl(names[item.itemID]);
+    if (item.itemID >= std::size(kStatusPanels)) return;
+    const TControlModel* m = form_.FindControl(kStatusPanels[item.itemID]);
     if (m == nullptr) return;
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, m->Color() == kParentColor ? GetSysColor(COLOR_BTNTEXT) : ToColorRef(m->Color()));

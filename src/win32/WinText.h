@@ -26,4 +26,11 @@ inline std::string Narrow(const wchar_t* w, int length = -1) {
 
 inline std::string Narrow(const std::wstring& w) { return Narrow(w.data(), static_cast<int>(w.size())); }
 
+// A window's text (an edit's, a button's caption) as Windows holds it.
+inline std::wstring WindowTextOf(HWND hwnd) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 }  // namespace zentrovia

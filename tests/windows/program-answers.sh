@@ -4,26 +4,12 @@
 # aside), take arguments beyond the ANSI code page (degree signs, primes) and keep the exit status.
 # Arguments: zentrovia.exe, zentrovia.com. WINEPREFIX and the rest come from the environment.
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
 wine() { "$(dirname "$0")/wine-run.sh" "$@"; }  # output through files, see there
 fail() { echo "program answers: $*" >&2; exit 1; }
 
-expected='BEARING AND DISTANCE BETWEEN
-Origin
-Latitude:    N 60:20:16.1396
-Longitude:   E 024:57:13.4278
-Destination
-Latitude:    N 60:51:47.8344
-Longitude:   E 025:07:37.5467
-Azimuth (GEO)
-Forward:     009.139
-Back:        189.290
-Distance:    32.027 NM
-Other units
-NM:          32.02730
-Metres:      59,314.56188
-ft:          194,601.58097
-mi:          36.85636
------------------------------'
+# The report of the first-start positions, as the Linux program writes it (LF line ends).
+expected=$(cat "$here/first-start-report.txt")
 
 for program in "$1" "$2"; do
     name=$(basename "$program")

@@ -102,23 +102,7 @@ stored_window() {
 
 # The reports as the command line writes them (zentrovia --defaults inverse). First in the format
 # of a first start, for the positions typed.
-report_dms='BEARING AND DISTANCE BETWEEN
-Origin
-Latitude:    N 60:20:16.1396
-Longitude:   E 024:57:13.4278
-Destination
-Latitude:    N 60:51:47.8344
-Longitude:   E 025:07:37.5467
-Azimuth (GEO)
-Forward:     009.139
-Back:        189.290
-Distance:    32.027 NM
-Other units
-NM:          32.02730
-Metres:      59,314.56188
-ft:          194,601.58097
-mi:          36.85636
------------------------------'
+report_dms=$(cat "$here/first-start-report.txt")
 # Then in degrees and decimal minutes (--format dm) after Ctrl+M: the switch takes the positions
 # back from the edits, which show minutes to 8 decimals (N 60:20.26899333 E 024:57.22379667,
 # N 60:51.79724000 E 025:07.62577833), so the feet move in their last digit. The Linux window

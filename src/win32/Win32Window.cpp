@@ -221,9 +221,8 @@ void Win32CalcWindow::CreateControls() {
         if ((style & WS_TABSTOP) != 0) style |= WS_GROUP;
         hwnd = CreateWindowExW(exStyle, cls, L"", style, 0, 0, 0, 0, hwnd_, hmenuId, instance, nullptr);
         Control& c = add(m, hwnd);
-        // The hemisphere letters in bold, as the design shows them.
+        // The hemisphere letters in bold, as the design shows them (the fonts are given by Layout).
         c.bold = m->Name() == "btOLat" || m->Name() == "btOLon" || m->Name() == "btDLat" || m->Name() == "btDLon";
-        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c.bold ? boldFont_ : font_), FALSE);
         if (m->Kind() == TControlKind::SpinEdit) {
             c.upDown = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, child | UDS_ALIGNRIGHT | UDS_HOTTRACK | UDS_NOTHOUSANDS,
                                        0, 0, 0, 0, hwnd_, nullptr, instance, nullptr);
@@ -244,7 +243,6 @@ void Win32CalcWindow::CreateControls() {
         }
         Bind(c);
     }
-    if (statusBar_ != nullptr) SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     // The top bar's notice lies behind the format button, which would not get its clicks otherwise
     // (the first control made is the topmost).
     if (Control* top = ControlOf(form_.pnTop))

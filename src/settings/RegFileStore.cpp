@@ -847,6 +847,9 @@ std::string SerializeRegFile(const RegFileDocument& doc) {
     };
     const auto emitEntry = [&](size_t e) {
         if (dropped[e]) return;
+        // The file's last line may have no line end; once lines of a later section are taken up
+        // before what followed it, it gets one, so that nothing runs into it.
+        endLine();
         const Doc::Kind kind = doc.KindOf(e);
         const auto set = replaced.find(e);
         if (set != replaced.end() && (ansi || kind != Doc::ValueLine || !(doc.ValueOf(e) == *set->second))) {

@@ -219,7 +219,8 @@ TEST_F(FileSettings, InterruptedSaveLeavesTheOldFileWhole) {
     StopWindow();
     EXPECT_EQ(ReadFile(path), before);
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].rfind("Failed to set data for 'Left'\n", 0), 0u) << desktop.messages[0];
+    // Named by the first value the save wrote: the only one changed.
+    EXPECT_EQ(desktop.messages[0].rfind("Failed to set data for 'Latitude'\n", 0), 0u) << desktop.messages[0];
     EXPECT_TRUE(Leftovers().empty());
 
     // The next run reads the old file and saves normally.
@@ -395,6 +396,14 @@ TEST(RegFileImport, KeysAndValuesTheProgramWritesComeOutOnce) {
         {"[K]\r\n\"v\"=dword:00000001\r\n[-K]\r\n",
          {{"v", TRegValue::Dword(2)}},
          "[K]\r\n\"v\"=dword:00000001\r\n[-K]\r\n\r\n[K]\r\n\"v\"=dword:00000002\r\n\r\n"},
+        // Regression: the file's last line, without a line end, belonged to a later section of
+        // the key; taken up, it ran into the next key's line and that key was lost.
+        {"[K]\r\n\"v\"=dword:00000001\r\n[L]\r\n\"x\"=\"y\"\r\n[K]\r\n; my note",
+         {{"v", TRegValue::Dword(3)}},
+         "[K]\r\n\"v\"=dword:00000003\r\n; my note\r\n[L]\r\n\"x\"=\"y\"\r\n"},
+        {"[K]\r\n\"v\"=dword:00000001\r\n[L]\r\n\"x\"=\"y\"\r\n[K]\r\n\"Custom\"=\"x\"",
+         {{"v", TRegValue::Dword(3)}},
+         "[K]\r\n\"v\"=dword:00000003\r\n\"Custom\"=\"x\"\r\n[L]\r\n\"x\"=\"y\"\r\n"},
     };
     const std::string header = "Windows Registry Editor Version 5.00\r\n\r\n";
     for (const Case& c : cases) {
@@ -430,6 +439,28 @@ TEST_F(FileSettings, KeyGivenTwiceReadsAndSavesAsAnImport) {
     EXPECT_EQ(
         section,
         "\"Latitude\"=hex:00,00,00,00,00,c0,40,c0\r\n\"Longitude\"=hex:d3,9a,48,a5,27,f4,38,40\r\n\r\n");
+    EXPECT_TRUE(notices.empty());
+}
+
+// Regression: two windows on one file, the second to close wrote back the format the first had
+// changed and saved.
+TEST_F(FileSettings, TwoWindowsOnOneFileKeepBothChanges) {
+    TfoCalc& first = StartWithFile();
+    RegFileSettingsStore secondStore(path.string());
+    TfoCalc second(desktop, secondStore, versions);
+    second.Create();
+    first.acD.Execute();  // Ctrl+D: the format with decimal degrees
+    first.OLatD.UserType("12.5");
+    StopWindow();
+    second.btSI.Click();
+    second.Destroy();
+
+    const RegFileDocument saved = ParseRegFile(ReadFile(path));
+    const std::string root = "HKEY_CURRENT_USER\\Software\\";
+    EXPECT_EQ(saved.Value(root + kSectionWindow, "Format"), TRegValue::Dword(2));
+    EXPECT_EQ(saved.Value(root + kSectionResult, "Format"), TRegValue::Dword(1));
+    EXPECT_EQ(saved.Value(root + kSectionOrigin, "Latitude"),
+              TRegValue::Binary({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x29, 0x40}));
     EXPECT_TRUE(notices.empty());
 }
 

@@ -162,12 +162,13 @@ TEST_F(Settings, BooleansAndIntegersStoredAsText) {
     struct Case {
         TRegValue onTop;
         bool ticked;
+        TRegValue saved;  // unchanged by the run: kept as stored, unless it did not read as a flag
     };
-    const Case cases[] = {{TRegValue::Text("1"), true},
-                          {TRegValue::Dword(1), true},
-                          {TRegValue::Text("0"), false},
-                          {TRegValue::Dword(7), true},
-                          {TRegValue::Text("yes"), false}};
+    const Case cases[] = {{TRegValue::Text("1"), true, TRegValue::Text("1")},
+                          {TRegValue::Dword(1), true, TRegValue::Dword(1)},
+                          {TRegValue::Text("0"), false, TRegValue::Text("0")},
+                          {TRegValue::Dword(7), true, TRegValue::Dword(7)},
+                          {TRegValue::Text("yes"), false, TRegValue::Text("0")}};
     for (const Case& c : cases) {
         store = MemorySettingsStore{};
         desktop.stayOnTop = false;
@@ -178,7 +179,7 @@ TEST_F(Settings, BooleansAndIntegersStoredAsText) {
         EXPECT_EQ(desktop.stayOnTop, c.ticked);
         EXPECT_EQ(f.foCalc.Left(), 250);
         f.Destroy();
-        EXPECT_EQ(*store.GetValue(kSectionWindow, "OnTop"), TRegValue::Text(c.ticked ? "1" : "0"));
+        EXPECT_EQ(*store.GetValue(kSectionWindow, "OnTop"), c.saved);
         EXPECT_EQ(*store.GetValue(kSectionWindow, "Left"), TRegValue::Text("250"));  // stays text
         EXPECT_EQ(store.GetValue(kSectionWindow, "Top")->type, kRegDword);
     }
@@ -359,6 +360,31 @@ TEST_F(Settings, RoundTripRestoresTheSession) {
     EXPECT_EQ(f.btGEO.Caption(), "GEO");  // every run starts with true bearings
     EXPECT_TRUE(f.acOnTop.Checked());
     EXPECT_EQ(f.foCalc.Left(), 300);
+}
+
+// Regression: a second window on the same settings wrote every value at its exit, so the first
+// window's changes were lost. A save writes only what this run changed, over the store as it is
+// then; where both changed one value, the later save wins.
+TEST_F(Settings, AnotherWindowsChangesSurviveThisOnesExit) {
+    Start().Destroy();  // a first run leaves every value stored
+    form.reset();
+    ResetGlobals();
+    TfoCalc& f = Start();
+    // Meanwhile another window exits, having changed the coordinate format, the origin and the
+    // destination's latitude.
+    StoreInt(kSectionWindow, "Format", 2);
+    StoreFloat(kSectionOrigin, "Latitude", -12.5);
+    StoreFloat(kSectionDestination, "Latitude", 1.25);
+    f.btSI.Click();          // this run: the unit
+    f.DLatD.UserType("33");  // and the destination's latitude too
+    f.foCalc.SetLeft(100);   // where it was: not a change
+    f.Destroy();
+
+    TRegSettings reg(store);
+    EXPECT_EQ(reg.ReadInteger(kSectionWindow, "Format", -1), 2);
+    EXPECT_EQ(reg.ReadFloat(kSectionOrigin, "Latitude", 0), -12.5);
+    EXPECT_EQ(reg.ReadInteger(kSectionResult, "Format", -1), 1);
+    EXPECT_NEAR(reg.ReadFloat(kSectionDestination, "Latitude", 0), 33 + (51 * 60 + 47.8344) / 3600, 1e-12);
 }
 
 TEST_F(Settings, SaveFailuresAreShownAndTheProgramStillEnds) {

@@ -204,6 +204,19 @@ std::string TRegSettings::ReadString(const std::string& key, const std::string& 
     return v->AsText();  // an expandable text is taken literally
 }
 
+bool TRegSettings::HoldsInteger(const std::string& key, const std::string& name) {
+    const auto v = store_.GetValue(key, name);
+    if (!v) return false;
+    std::int32_t parsed = 0;
+    if (v->type == kRegSz || v->type == kRegExpandSz) return ParseIntegerText(v->AsText(), parsed);
+    return v->type == kRegDword && v->data.size() == 4;
+}
+
+bool TRegSettings::HoldsFloat(const std::string& key, const std::string& name) {
+    const auto v = store_.GetValue(key, name);
+    return v && v->type == kRegBinary && v->data.size() == 8;
+}
+
 void TRegSettings::Put(const std::string& key, const std::string& name, const TRegValue& value) {
     if (!store_.KeyExists(key) && !store_.CreateKey(key)) {
         const std::string detail = store_.FailureDetail();

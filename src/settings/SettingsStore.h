@@ -112,6 +112,11 @@ public:
     void WriteFloat(const std::string& key, const std::string& name, double v);  // 8 bytes, little-endian
     void WriteString(const std::string& key, const std::string& name, const std::string& v);
 
+    // Whether the store holds a value that reads as such without falling back to the default:
+    // an integer (a DWORD, or text that is a decimal number) or a float.
+    bool HoldsInteger(const std::string& key, const std::string& name);
+    bool HoldsFloat(const std::string& key, const std::string& name);
+
     std::function<void(const std::string& message)> OnKindError;
 
 private:

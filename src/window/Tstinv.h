@@ -106,8 +106,21 @@ public:
     void pnHintDblClick(TControlModel* sender);
 
     // ---- Settings ----
+    // One value the window writes at exit, as the window holds it now. Integers and flags are
+    // held exactly in the double.
+    struct StoredSetting {
+        enum class Kind { Integer, Bool, Float };
+        const char* section;
+        const char* name;
+        Kind kind;
+        double value;
+    };
+    std::vector<StoredSetting> SettingsToStore() const;
     void LoadSettings();
     void SaveSettings();
+    // What SettingsToStore gave right after loading: a save writes only what differs from it, so
+    // that another instance's changes to the same file survive this one's exit.
+    std::vector<StoredSetting> settingsAtLoad;
     void cbOnTopClick(TControlModel* sender);
     void acExitExecute(TControlModel* sender);
 

@@ -95,31 +95,58 @@ void TfoCalc::LoadSettings() {
 
     cbFormatChange(nullptr);
     UpdateCalcGroup();
+    settingsAtLoad = SettingsToStore();
     reg.Close();
     if (!kindErrors.empty()) desktop_.ShowMessage(kindErrors);
 }
 
+std::vector<TfoCalc::StoredSetting> TfoCalc::SettingsToStore() const {
+    using K = StoredSetting::Kind;
+    return {
+        {kSectionWindow, "Left", K::Integer, static_cast<double>(foCalc.Left())},
+        {kSectionWindow, "Top", K::Integer, static_cast<double>(foCalc.Top())},
+        {kSectionWindow, "Format", K::Integer, static_cast<double>(coordFormat)},
+        {kSectionWindow, "OnTop", K::Bool, acOnTop.Checked() ? 1.0 : 0.0},
+        {kSectionResult, "Format", K::Integer, static_cast<double>(btSI.Tag())},
+        {kSectionResult, "MagVarDate", K::Integer, static_cast<double>(magVarDate)},
+        {kSectionResult, "DeklModel", K::Integer, static_cast<double>(deklModel)},
+        {kSectionResult, "IGRFGeneration", K::Integer, static_cast<double>(igrfGeneration)},
+        {kSectionOrigin, "Latitude", K::Float, wpOrigin->LatDeg()},
+        {kSectionOrigin, "Longitude", K::Float, wpOrigin->LonDeg()},
+        {kSectionDestination, "Latitude", K::Float, wpDest->LatDeg()},
+        {kSectionDestination, "Longitude", K::Float, wpDest->LonDeg()},
+        {kSectionDirect, "DctFMOrigin", K::Bool, dctFMOrigin ? 1.0 : 0.0},
+        {kSectionDirect, "Dist", K::Float, nDistDirect.Value()},
+        {kSectionDirect, "Format", K::Integer, static_cast<double>(btDNM.Tag())},
+        {kSectionDirect, "Track", K::Float, nTrack.Value()},
+    };
+}
+
+// Only what this run changed is written, into the store as it is now (a file is read again when
+// opened for saving): a second window on the same settings that exits later keeps the first one's
+// changes. A value missing from the store, or one that does not read as its kind, is written
+// whether changed or not, so that a first exit leaves every value stored.
 void TfoCalc::SaveSettings() {
     TRegSettings reg(store_);
-    reg.WriteInteger(kSectionWindow, "Left", foCalc.Left());
-    reg.WriteInteger(kSectionWindow, "Top", foCalc.Top());
-    reg.WriteInteger(kSectionWindow, "Format", coordFormat);
-    reg.WriteBool(kSectionWindow, "OnTop", acOnTop.Checked());
-
-    reg.WriteInteger(kSectionResult, "Format", btSI.Tag());
-    reg.WriteInteger(kSectionResult, "MagVarDate", magVarDate);
-    reg.WriteInteger(kSectionResult, "DeklModel", deklModel);
-    reg.WriteInteger(kSectionResult, "IGRFGeneration", igrfGeneration);
-
-    reg.WriteFloat(kSectionOrigin, "Latitude", wpOrigin->LatDeg());
-    reg.WriteFloat(kSectionOrigin, "Longitude", wpOrigin->LonDeg());
-    reg.WriteFloat(kSectionDestination, "Latitude", wpDest->LatDeg());
-    reg.WriteFloat(kSectionDestination, "Longitude", wpDest->LonDeg());
-
-    reg.WriteBool(kSectionDirect, "DctFMOrigin", dctFMOrigin);
-    reg.WriteFloat(kSectionDirect, "Dist", nDistDirect.Value());
-    reg.WriteInteger(kSectionDirect, "Format", btDNM.Tag());
-    reg.WriteFloat(kSectionDirect, "Track", nTrack.Value());
+    const std::vector<StoredSetting> now = SettingsToStore();
+    for (size_t i = 0; i < now.size(); ++i) {
+        const StoredSetting& s = now[i];
+        const bool isFloat = s.kind == StoredSetting::Kind::Float;
+        const bool unchanged = i < settingsAtLoad.size() && settingsAtLoad[i].value == s.value;
+        if (unchanged && (isFloat ? reg.HoldsFloat(s.section, s.name) : reg.HoldsInteger(s.section, s.name)))
+            continue;
+        switch (s.kind) {
+            case StoredSetting::Kind::Integer:
+                reg.WriteInteger(s.section, s.name, static_cast<std::int32_t>(s.value));
+                break;
+            case StoredSetting::Kind::Bool:
+                reg.WriteBool(s.section, s.name, s.value != 0);
+                break;
+            case StoredSetting::Kind::Float:
+                reg.WriteFloat(s.section, s.name, s.value);
+                break;
+        }
+    }
     reg.Close();  // a store that writes on closing reports its failure here
 }
 

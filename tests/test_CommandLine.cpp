@@ -789,12 +789,12 @@ TEST_F(CommandLine, CsvInputs) {
          "60 24 59 24\nsomewhere;0 0\n60 24;59 24;1\n\"60 24;59 24\n60 24 59 24\n",
          std::string("1,") + kRow6024 +
              "2,,,,,,,,,,\"ORIGIN \"\"somewhere\"\": no position found in the text\"\r\n"
-             "3,,,,,,,,,,\"inverse takes 2 fields (ORIGIN DESTINATION), not 3\"\r\n"
+             "3,,,,,,,,,,\"inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 5\"\r\n"
              "4,,,,,,,,,,\"a quoted field is not closed: \"\"60 24;59 24\"\"\"\r\n" +
              "5," + kRow6024,
          1,
          "zentrovia: line 2: ORIGIN \"somewhere\": no position found in the text\n"
-         "zentrovia: line 3: inverse takes 2 fields (ORIGIN DESTINATION), not 3\n"
+         "zentrovia: line 3: inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 5\n"
          "zentrovia: line 4: a quoted field is not closed: \"60 24;59 24\"\n"},
         {"a line over 64 KiB is refused without echoing it",
          "60 24 59 24\n" + std::string(70000, ';') + "\n60 24 59 24\n",
@@ -820,6 +820,56 @@ TEST_F(CommandLine, CsvInputs) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.err);
     }
+}
+
+// Regression: any first line that could not be read was taken as a header and dropped without a
+// word. Only a line with no number in it names columns; any other first line is a job.
+TEST_F(CommandLine, FirstLineIsAHeaderOnlyWithoutNumbers) {
+    const struct {
+        const char* command;
+        const char* first;
+        const char* error;  // "" for a header
+    } cases[] = {
+        {"inverse", "60 24 59 24 10", "inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 5"},
+        {"inverse", "60 24 59", "inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 3"},
+        {"inverse", "1 60 24 59 24", "inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 5"},
+        {"inverse", "A1 60 24 59 24", "inverse takes 2 fields (ORIGIN DESTINATION), not 1"},
+        {"inverse", "6o 24 59 24", "inverse takes 2 fields (ORIGIN DESTINATION), not 1"},
+        {"inverse", "60.5 24.5 59.5 24.5 # leg", "inverse takes 2 fields (ORIGIN DESTINATION), not 1"},
+        {"inverse", "-.5;24;59", "inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 3"},
+        {"direct", "60 24 45",
+         "direct takes 4 numbers (lat1 lon1 azi1 s12) or a position, an azimuth and a "
+         "distance, not 3"},
+        {"between", "60 24 59 24",
+         "between takes 5 numbers (lat1 lon1 lat2 lon2 s12) or 2 positions and a "
+         "distance, not 4"},
+        // GeodSolve -i -f output: the ends with their azimuths and the distance.
+        {"inverse", "60 24 180 59 24 180 111403.734",
+         "inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 7"},
+        {"inverse", "lat1;lon1;lat2;lon2", ""},
+        {"inverse", "Helsinki;Tallinn", ""},
+        {"inverse", "\"origin\",\"destination\"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const Result r = Run({"--defaults", "--csv", c.command}, std::string(c.first) + "\n");
+        const size_t rows = r.out.find("\r\n") + 2;
+        if (*c.error == '\0') {
+            EXPECT_EQ(r.out.substr(rows), "");
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        EXPECT_EQ(r.out.substr(r.out.rfind(",\"") + 1), "\"" + std::string(c.error) + "\"\r\n");
+        EXPECT_EQ(r.out.substr(rows, 2), "1,");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("zentrovia: line 1: ") + c.error + "\n");
+    }
+    // A locator on the first line is a position, not a column name.
+    EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "inverse"}, "KP20le;KO59\n").out,
+              std::string(kInverseHeader) +
+                  "1,60.187500000,24.958333333,59.500000000,31.000000000,100.117981075,285.343277895,"
+                  "347.132,km,347131.615,\r\n");
 }
 
 TEST_F(CommandLine, CsvColumnsOfEachCommand) {

@@ -394,6 +394,81 @@ bool ReadPlainJob(Command command, std::string_view line, Job& job) {
     return true;
 }
 
+// How many numbers the line holds when it holds nothing else: each field split on blanks, each
+// piece a number as the fields are read (a decimal comma where fields are split on semicolons or
+// tabs). 0 when anything else is there.
+size_t NumbersOnly(const std::vector<std::string>& fields) {
+    size_t count = 0;
+    for (const std::string& field : fields) {
+        const std::string_view f(field);
+        for (size_t i = 0; i < f.size();) {
+            if (f[i] == ' ' || f[i] == '\t') {
+                ++i;
+                continue;
+            }
+            size_t e = i;
+            while (e < f.size() && f[e] != ' ' && f[e] != '\t') ++e;
+            double v = 0;
+            if (ReadNumber(std::string(f.substr(i, e - i)), v) != NumberProblem::None) return 0;
+            ++count;
+            i = e;
+        }
+    }
+    return count;
+}
+
+// "inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 5"
+std::string NumberCountError(Command command, size_t given) {
+    const char* numbers = "";
+    const char* otherwise = "";
+    switch (command) {
+        case Command::Inverse:
+            numbers = "lat1 lon1 lat2 lon2", otherwise = "2 positions";
+            break;
+        case Command::Direct:
+            numbers = "lat1 lon1 azi1 s12", otherwise = "a position, an azimuth and a distance";
+            break;
+        case Command::Between:
+            numbers = "lat1 lon1 lat2 lon2 s12", otherwise = "2 positions and a distance";
+            break;
+        default:
+            numbers = "lat lon", otherwise = "1 position";
+            break;
+    }
+    return std::string(CommandName(command)) + " takes " + std::to_string(PlainNumberCount(command)) +
+           " numbers (" + numbers + ") or " + otherwise + ", not " + std::to_string(given);
+}
+
+// A first line names the columns when no piece of it (split on blanks and the field separators)
+// begins with a digit, or with a sign or decimal point and then a digit, and none of its fields
+// reads as a position (a locator such as KP20le is data). Anything else is a job, so a first line
+// that cannot be read fails as every other line does instead of vanishing as a header.
+bool IsHeaderLine(std::string_view text, const std::vector<std::string>& fields) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isSeparator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; };
+    bool named = false;
+    for (size_t i = 0; i < text.size();) {
+        if (isSeparator(text[i])) {
+            ++i;
+            continue;
+        }
+        named = true;
+        size_t j = i;
+        if (text[j] == '"') ++j;  // a quoted field
+        if (text.substr(j, 3) == "\xE2\x88\x92") {
+            j += 3;  // U+2212 minus sign
+        } else if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            ++j;
+        }
+        if (j < text.size() && text[j] == '.') ++j;
+        if (j < text.size() && isDigit(text[j])) return false;
+        while (i < text.size() && !isSeparator(text[i])) ++i;
+    }
+    for (const std::string& f : fields)
+        if (ReadPosition(f).ok) return false;
+    return named;
+}
+
 // A position read from plain numbers is checked as the reader checks a typed one.
 bool CheckPlainJob(Command command, const Job& job, std::string& error) {
     auto bad = [](const GeoPoint& p) {
@@ -546,7 +621,7 @@ private:
                 record_.Fail(error);
                 return true;
             }
-            if (mayBeHeader && IsHeader()) return false;
+            if (mayBeHeader && IsHeaderLine(text, fields_)) return false;
             if (ReadNumberFields(job)) {
                 if (!CheckPlainJob(s_.command, job, error)) {
                     record_.Fail(error);
@@ -555,6 +630,11 @@ private:
                 job.first = Normalised(job.first);
                 job.second = Normalised(job.second);
                 Solve(job);
+                return true;
+            }
+            if (const size_t numbers = NumbersOnly(fields_);
+                numbers != 0 && numbers != PlainNumberCount(s_.command)) {
+                record_.Fail(NumberCountError(s_.command, numbers));
                 return true;
             }
             if (!ReadJob(s_.command, fields_, "fields", job, error)) {
@@ -579,17 +659,6 @@ private:
             plain.append(text, r.ptr).push_back(' ');
         }
         return ReadPlainJob(s_.command, plain, job);
-    }
-
-    // A first line none of whose fields reads as a position or a number names the columns.
-    bool IsHeader() const {
-        bool named = false;
-        for (const std::string& f : fields_) {
-            named = named || !f.empty();
-            double v = 0;
-            if (ReadNumber(f, v) != NumberProblem::NotANumber || ReadPosition(f).ok) return false;
-        }
-        return named;
     }
 
     double Metres(const Job& job) const {

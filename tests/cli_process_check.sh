@@ -66,4 +66,28 @@ printf '%s' "$first" >"$scratch/out"
 expect "a live feed is answered line by line" 0 \
     "1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,60.153,NM,111403.734," ""
 
+# Input that is not UTF-8, and invisible characters: every byte the program writes is UTF-8, and
+# strict readers (Python's csv and json) take each output whole, one record per job line, in order.
+printf 'X\355\240\200Y;1 1\nA\300\257B;1 1\nC\340\200\257D;1 1\nE\364\220\200\200F;1 1\n' >"$scratch/bad"
+printf 'G\342\200\213H\342\200\250I\342\200\251J\357\273\277K\363\240\200\201L\330\234;1 1\n60 24;59 24\n' >>"$scratch/bad"
+for format in csv json; do
+    "$program" --defaults --$format inverse <"$scratch/bad" >"$scratch/batch" 2>"$scratch/messages"
+    echo $? >"$scratch/status"
+    /usr/bin/python3 - "$format" "$scratch/batch" "$scratch/messages" >"$scratch/out" 2>"$scratch/err" <<'PY'
+import csv, io, json, sys
+fmt, records, messages = sys.argv[1:]
+with open(records, 'rb') as f:
+    text = f.read().decode('utf-8', errors='strict')
+with open(messages, 'rb') as f:
+    f.read().decode('utf-8', errors='strict')
+if fmt == 'csv':
+    rows = list(csv.reader(io.StringIO(text, newline=''), strict=True))[1:]
+    lines = [r[0] for r in rows]
+else:
+    lines = [str(json.loads(l)['line']) for l in text.split('\n') if l]
+print(' '.join(lines))
+PY
+    expect "bytes that are not UTF-8 through --$format" 1 "1 2 3 4 5 6" ""
+done
+
 [ "$failures" -eq 0 ]

@@ -810,6 +810,9 @@ TEST_F(CommandLine, CsvInputs) {
         {"a latitude beyond the pole in GeodSolve's form", "91 24 59 24\n",
          "1,,,,,,,,,,a latitude outside -90..90 or a longitude outside -540..540\r\n", 1,
          "zentrovia: line 1: a latitude outside -90..90 or a longitude outside -540..540\n"},
+        {"bytes that are not UTF-8 are written as escapes", "X\xED\xA0\x80Y;1 1\n",
+         "1,,,,,,,,,,\"ORIGIN \"\"X\\xed\\xa0\\x80Y\"\": no position found in the text\"\r\n", 1,
+         "zentrovia: line 1: ORIGIN \"X\\xed\\xa0\\x80Y\": no position found in the text\n"},
         {"identical positions: no azimuths, a distance of 0", "60 24 60 24\n",
          "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000,km,0.000,\r\n", 0, ""},
     };
@@ -1155,6 +1158,22 @@ TEST(CommandLineParts, NumbersAndMessages) {
                           "fed"),
               "\"abc\\u202efed\"");
     EXPECT_EQ(cli::Quoted("\xFF\xC3"), "\"\\xff\\xc3\"");
+    // Byte sequences RFC 3629 refuses (overlong forms, encoded surrogates, beyond U+10FFFF) byte
+    // by byte; invisible and format characters as code points; the last character there is passes.
+    const std::pair<const char*, const char*> strict[] = {
+        {"\xC0\xAF", "\\xc0\\xaf"},
+        {"\xE0\x80\xAF", "\\xe0\\x80\\xaf"},
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"\xF8\x88\x80\x80\x80", "\\xf8\\x88\\x80\\x80\\x80"},
+        {"\xE2\x80\x8B\xE2\x80\x8F", "\\u200b\\u200f"},
+        {"\xE2\x80\xA8\xE2\x80\xA9", "\\u2028\\u2029"},
+        {"\xD8\x9C\xEF\xBB\xBF", "\\u061c\\ufeff"},
+        {"\xF3\xA0\x80\x81\xF3\xA0\x81\xBF", "\\U000e0001\\U000e007f"},
+        {"\xF4\x8F\xBF\xBF\xED\x9F\xBF", "\xF4\x8F\xBF\xBF\xED\x9F\xBF"},
+    };
+    for (const auto& [text, quoted] : strict)
+        EXPECT_EQ(cli::Quoted(text), "\"" + std::string(quoted) + "\"") << quoted;
     EXPECT_EQ(cli::Quoted("60°N"), "\"60°N\"");
     EXPECT_EQ(cli::Quoted(std::string(100, 'x')), "\"" + std::string(60, 'x') + "...\"");
 }

@@ -529,6 +529,7 @@ TEST_F(FileSettings, ParseErrorNamesTheLineAndQuotesIt) {
         {head + "\"Blob\"=hex:00,01,\\\r\n  02,zz\r\n", "line 4: bad hex bytes: \"\"Blob\"=hex:00,01,\\\""},
         {head + "[HKEY_CURRENT_USER\r\n", "line 4: bad key line: \"[HKEY_CURRENT_USER\""},
         {head + "\"Name\"=\"a\x01\xff\"\r\n", "line 4: not UTF-8 text: \"\"Name\"=\"a??\"\""},
+        {head + "\"Name\"=\"\xed\xa0\x80\"\r\n", "line 4: not UTF-8 text: \"\"Name\"=\"???\"\""},
         {"REGEDIT5\r\n", "line 1: not a registry file: \"REGEDIT5\""},
         {"\r\n\r\n", "the file is empty"},
         {"\xFF\xFE" + Utf16(head, false) + Utf16("\"N\"=\"a", false) + std::string("\x00\xD8", 2) +

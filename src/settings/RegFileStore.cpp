@@ -55,25 +55,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// UTF-16 in either byte order; a byte that is not UTF-8 stands for itself (Latin-1).
+// UTF-16 in either byte order.
 std::string Utf8ToUtf16(const std::string& s, bool bigEndian) {
     std::string out;
     out.reserve(s.size() * 2);
-    auto put = [&out, bigEndian](char32_t u) {
+    for (const char16_t u : Utf8ToUtf16Units(s)) {
         const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
         out += bigEndian ? hi : lo;
         out += bigEndian ? lo : hi;
-    };
-    for (size_t i = 0; i < s.size();) {
-        char32_t cp = 0;
-        if (!NextUtf8(s, i, cp)) cp = static_cast<unsigned char>(s[i++]);  // a stray byte as Latin-1
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            put(0xD800 + (cp >> 10));
-            put(0xDC00 + (cp & 0x3FF));
-        } else {
-            put(cp);
-        }
     }
     return out;
 }

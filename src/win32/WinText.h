@@ -5,14 +5,14 @@
 
 #include <string>
 
+#include "geodesy/Utf8.h"
+
 namespace zentrovia {
 
+// Bytes that are not UTF-8 become U+FFFD, as everywhere in the program.
 inline std::wstring Wide(const std::string& s) {
-    if (s.empty()) return std::wstring();
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
+    const std::u16string units = Utf8ToUtf16Units(s);
+    return std::wstring(units.begin(), units.end());
 }
 
 inline std::string Narrow(const wchar_t* w, int length = -1) {

@@ -875,6 +875,53 @@ TEST_F(CommandLine, FirstLineIsAHeaderOnlyWithoutNumbers) {
                   "347.132,km,347131.615,\r\n");
 }
 
+// Regression: on Windows every CSV line ended CR CR LF (the text-mode stream added a CR). The
+// program writes its own line ends: CSV records CR LF everywhere, everything else the system's.
+TEST_F(CommandLine, LineEndsAreTheFormatsOwn) {
+    env.lineEnd = "\r\n";
+    EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "inverse"}, "60 24 59 24\n").out,
+              std::string(kInverseHeader) + "1," + kRow6024);
+    const std::string json = Run({"--defaults", "--json", "inverse"}, "60 24 59 24\n60 24 59 24\n").out;
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 2);
+    EXPECT_EQ(json.find("}\r\n{"), json.find('}'));
+    EXPECT_EQ(json.substr(json.size() - 3), "}\r\n");
+    EXPECT_EQ(Run({"--version"}).out, "Zentrovia 2.14.0.22\r\n");
+    const std::string report = Run({"--defaults", "inverse", "60 24", "59 24"}).out;
+    EXPECT_EQ(report.substr(0, 30), "BEARING AND DISTANCE BETWEEN\r\n");
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), std::count(report.begin(), report.end(), '\r'));
+}
+
+// Regression: each failing line's message went out in six writes, so messages of two programs
+// sharing a standard error broke into each other's lines. Every write is now whole lines, each
+// at most what a pipe writes at once.
+TEST_F(CommandLine, MessagesAreWrittenInWholeLines) {
+    struct Writes : std::streambuf {
+        std::vector<std::string> calls;
+        std::streamsize xsputn(const char* s, std::streamsize n) override {
+            calls.emplace_back(s, static_cast<size_t>(n));
+            return n;
+        }
+        int overflow(int c) override {
+            calls.emplace_back(1, static_cast<char>(c));
+            return c;
+        }
+    } writes;
+    std::ostream err(&writes);
+    std::string input;
+    for (int i = 0; i < 500; ++i) input += "somewhere;0 0\n";
+    std::istringstream in(input);
+    std::ostringstream out;
+    EXPECT_EQ(cli::Run({"--defaults", "--csv", "inverse"}, in, out, err, env), 1);
+    std::string all;
+    for (const std::string& call : writes.calls) {
+        EXPECT_EQ(call.back(), '\n');
+        EXPECT_LE(call.size(), 4096u);
+        all += call;
+    }
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 500);
+    EXPECT_EQ(all.substr(0, 69), "zentrovia: line 1: ORIGIN \"somewhere\": no position found in the text\n");
+}
+
 TEST_F(CommandLine, CsvColumnsOfEachCommand) {
     const struct {
         std::vector<std::string> args;

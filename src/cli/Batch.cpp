@@ -22,8 +22,6 @@ namespace zentrovia::cli {
 
 namespace {
 
-const char* const kProgram = "zentrovia";
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
@@ -313,7 +311,7 @@ public:
         }
         out += "\r\n";  // RFC 4180 ends records with CR LF
     }
-    void WriteJson(const std::vector<Col>& cols, std::string& out) const {
+    void WriteJson(const std::vector<Col>& cols, const char* lineEnd, std::string& out) const {
         out += '{';
         for (size_t i = 0; i < cols.size(); ++i) {
             if (i > 0) out += ',';
@@ -329,7 +327,8 @@ public:
                 JsonString(c.text, out);
             }
         }
-        out += "}\n";
+        out += '}';
+        out += lineEnd;
     }
 
 private:
@@ -541,12 +540,12 @@ public:
             }
             if (record_.Failed()) {
                 status_ = kExitFailed;
-                err_ << kProgram << ": line " << lines.Number() << ": " << record_.Error() << "\n";
+                LineMessage(lines.Number(), record_.Error());
             }
             if (s_.output == Output::Csv) {
                 record_.WriteCsv(cols_, buffer_);
             } else {
-                record_.WriteJson(cols_, buffer_);
+                record_.WriteJson(cols_, s_.lineEnd, buffer_);
             }
             if (buffer_.size() >= kFlushAt && !Flush()) return kExitFailed;
         }
@@ -572,16 +571,16 @@ private:
         }
         if (encoding == nullptr) return true;
         Flush();
-        err_ << kProgram << ": standard input is " << encoding
-             << " text; save it as UTF-8 (or plain text) and run again\n";
+        WriteMessage(err_, std::string("standard input is ") + encoding +
+                               " text; save it as UTF-8 (or plain text) and run again");
         return false;
     }
 
     bool ReadFailed(const LineReader& lines) {
         Flush();
-        err_ << kProgram << ": cannot read standard input"
-             << (lines.Error() != 0 ? std::string(": ") + std::strerror(lines.Error()) : std::string())
-             << "\n";
+        WriteMessage(err_, "cannot read standard input" +
+                               (lines.Error() != 0 ? std::string(": ") + std::strerror(lines.Error())
+                                                   : std::string()));
         return false;
     }
 
@@ -590,7 +589,27 @@ private:
         return status;
     }
 
+    // The failing lines' messages are gathered and written whole lines at a time, at most a pipe's
+    // atomic write (POSIX: 512 bytes at the least, 4096 on Linux) in each: two programs sharing a
+    // standard error never break into each other's lines, and a batch of bad lines costs a write
+    // per few lines rather than one per line.
+    static constexpr size_t kMessagesAt = 4096;
+    void LineMessage(size_t line, const std::string& error) {
+        char number[24];
+        const auto r = std::to_chars(number, number + sizeof number, line);
+        const size_t size = 20 + static_cast<size_t>(r.ptr - number) + error.size();
+        if (messages_.size() + size > kMessagesAt) FlushMessages();
+        messages_.append("zentrovia: line ").append(number, r.ptr).append(": ").append(error).push_back('\n');
+    }
+    void FlushMessages() {
+        if (messages_.empty()) return;
+        err_.write(messages_.data(), static_cast<std::streamsize>(messages_.size()));
+        err_.flush();
+        messages_.clear();
+    }
+
     bool Flush() {
+        FlushMessages();
         if (writeFailed_) return false;
         out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         buffer_.clear();
@@ -598,8 +617,8 @@ private:
         if (!out_) {
             const int e = errno;
             writeFailed_ = true;
-            err_ << kProgram << ": cannot write standard output"
-                 << (e != 0 ? std::string(": ") + std::strerror(e) : std::string()) << "\n";
+            WriteMessage(err_, "cannot write standard output" +
+                                   (e != 0 ? std::string(": ") + std::strerror(e) : std::string()));
             return false;
         }
         return true;
@@ -786,6 +805,7 @@ private:
     std::ostream& err_;
     std::vector<Col> cols_;
     std::string buffer_;
+    std::string messages_;  // of failed lines, not yet written
     std::vector<std::string> fields_;
     Record record_;
     std::string modelName_, date_;

@@ -23,6 +23,7 @@ struct Setup {
     bool formatColumns = false;  // --format was given: positions also as text in that format
     bool magnetic = false;       // the azimuth of direct is a magnetic bearing
     ReportStyle style;           // coordinate format, variation decimals, declination choice
+    const char* lineEnd = "\n";  // after each JSON record (CSV records end with CR LF)
 };
 
 // A line longer than this is refused without being read into memory.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 
 #include "geodesy/NumFormat.h"
 #include "geodesy/Utf8.h"
@@ -141,6 +142,14 @@ std::string OneLine(std::string_view message) {
     std::string out;
     if (!AppendEscaped(out, message, 400)) out += "...";
     return out;
+}
+
+void WriteMessage(std::ostream& err, std::string_view message) {
+    std::string line;
+    line.reserve(message.size() + 12);
+    line.append("zentrovia: ").append(message).push_back('\n');
+    err.write(line.data(), static_cast<std::streamsize>(line.size()));
+    err.flush();
 }
 
 }  // namespace zentrovia::cli

@@ -3,6 +3,7 @@
 // that sends no control sequence to a terminal.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,9 @@ std::string Quoted(std::string_view text);
 
 // A whole message made safe the same way and kept to one line of at most 400 characters.
 std::string OneLine(std::string_view message);
+
+// Writes "zentrovia: <message>" and its line end in one write, so that the messages of programs
+// sharing one standard error never break into each other's lines.
+void WriteMessage(std::ostream& err, std::string_view message);
 
 }  // namespace zentrovia::cli

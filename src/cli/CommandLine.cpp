@@ -17,6 +17,9 @@
 #include "cli/CliText.h"
 #include "geodesy/NumFormat.h"
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
 #include "settings/RegistryStore.h"
 #else
 #include "settings/RegFileStore.h"
@@ -26,8 +29,6 @@
 namespace zentrovia::cli {
 
 namespace {
-
-const char* const kProgram = "zentrovia";
 
 // The stored options live in the window's sections of the settings file.
 const char* const kSectionWindow = "Vandrel\\Zentrovia\\2.0\\Window";
@@ -443,19 +444,35 @@ std::string UsageText() {
            "failed, or standard input or output failed; 2 an argument could not be read or used.\n";
 }
 
+namespace {
+
+std::string WithLineEnds(const std::string& text, const char* lineEnd) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += lineEnd;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
         const Environment& env) {
     const ParseResult parsed = ParseArguments(args);
     if (!parsed.ok) {
-        err << kProgram << ": " << OneLine(parsed.error) << "\n";
+        WriteMessage(err, OneLine(parsed.error));
         return kExitUsage;
     }
     const Invocation& inv = parsed.invocation;
     if (inv.options.help || inv.options.version) {
-        out << (inv.options.help ? UsageText() : VersionText() + "\n");
+        out << WithLineEnds(inv.options.help ? UsageText() : VersionText() + "\n", env.lineEnd);
         out.flush();
         if (!out) {
-            err << kProgram << ": cannot write standard output\n";
+            WriteMessage(err, "cannot write standard output");
             return kExitFailed;
         }
         return kExitOk;
@@ -478,35 +495,40 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     const TDateValue today = env.today ? env.today() : EncodeDate(2000, 1, 1);
     Setup setup;
+    setup.lineEnd = env.lineEnd;
     const std::string problem = BuildSetup(inv.options, inv.command, stored, today, setup);
     if (!problem.empty()) {
-        err << kProgram << ": " << OneLine(problem) << "\n";
+        WriteMessage(err, OneLine(problem));
         return kExitUsage;
     }
     Job job;
     std::string error;
     if (setup.output == Output::Report && !ReadJob(inv.command, inv.operands, "arguments", job, error)) {
-        err << kProgram << ": " << OneLine(error) << "\n";
+        WriteMessage(err, OneLine(error));
         return kExitUsage;
     }
-    for (const std::string& m : notices)
-        err << kProgram << ": stored settings not used: " << OneLine(m) << "\n";
+    for (const std::string& m : notices) WriteMessage(err, "stored settings not used: " + OneLine(m));
     if (setup.output != Output::Report) return RunBatch(setup, in, out, err, env.inputFd);
 
     const Answer answer = Solve(setup, job);
-    out << JoinReport(answer.lines, "\n");
+    out << JoinReport(answer.lines, env.lineEnd);
     out.flush();
     if (!out) {
         const int e = errno;
-        err << kProgram << ": cannot write standard output"
-            << (e != 0 ? std::string(": ") + std::strerror(e) : std::string()) << "\n";
+        WriteMessage(err, "cannot write standard output" +
+                              (e != 0 ? std::string(": ") + std::strerror(e) : std::string()));
         return kExitFailed;
     }
-    for (const std::string& f : answer.failures) err << kProgram << ": " << OneLine(f) << "\n";
+    for (const std::string& f : answer.failures) WriteMessage(err, OneLine(f));
     return answer.failures.empty() ? kExitOk : kExitFailed;
 }
 
 int Main(int argc, char** argv) {
+#ifdef _WIN32
+    // Records and reports carry their own line ends: a text-mode stream would add a CR to each LF,
+    // and CSV records would end CR CR LF. Messages on standard error keep the text mode.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     errno = 0;
@@ -519,6 +541,7 @@ Environment ProcessEnvironment() {
     Environment env;
 #ifdef _WIN32
     env.settingsPath = RegistrySettingsStore::kDisplayPath;
+    env.lineEnd = "\r\n";
 #else
     env.settingsPath = DefaultSettingsPath();
 #endif

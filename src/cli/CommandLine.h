@@ -90,6 +90,9 @@ struct Environment {
     std::string settingsPath;           // the window's settings file; read only; empty: none
     std::function<TDateValue()> today;  // local calendar date
     int inputFd = -1;                   // `in` is this file descriptor (batches read it directly)
+    // Ends the lines of reports, JSON records and the help: the system's own ("\r\n" on Windows).
+    // `out` takes bytes as they are: CSV records end with CR LF everywhere, as RFC 4180 has them.
+    const char* lineEnd = "\n";
 };
 
 // Runs one invocation of the program with arguments; returns the exit status.

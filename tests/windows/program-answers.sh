@@ -27,4 +27,32 @@ $got"
     wine "$program" --defaults inverse "north" "60 51 47.8344 N 25 07 37.5467 E" >/dev/null 2>&1 || status=$?
     [ "$status" = 2 ] || fail "$name: an argument that cannot be read gives status $status, not 2"
 done
-echo "program answers: zentrovia.exe and zentrovia.com answer as on Linux"
+# The bytes exactly: CSV records end CR LF (not CR CR LF, as a text-mode stream made them), JSON
+# records, reports and messages CR LF.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+printf '60 24 59 24\nnorth;59 24\n' >"$scratch/jobs"
+printf '%s\r\n' \
+    line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,back_azimuth,distance,unit,distance_m,error \
+    1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403.734, \
+    '2,,,,,,,,,,"ORIGIN ""north"": no position found in the text"' >"$scratch/csv.expected"
+printf '%s\r\n' 'zentrovia: line 2: ORIGIN "north": no position found in the text' >"$scratch/err.expected"
+sed 's/$/\r/' "$here/first-start-report.txt" >"$scratch/report.expected"
+same() { cmp -s "$1" "$2" || fail "$3: the bytes differ: $(od -c "$1" | head -n 20)"; }
+for program in "$1" "$2"; do
+    name=$(basename "$program")
+    status=0
+    WINE_STDIN="$scratch/jobs" wine "$program" --defaults --unit km --csv inverse >"$scratch/csv" \
+        2>"$scratch/err" || status=$?
+    [ "$status" = 1 ] || fail "$name --csv: status $status, not 1"
+    same "$scratch/csv" "$scratch/csv.expected" "$name --csv"
+    same "$scratch/err" "$scratch/err.expected" "$name --csv messages"
+    WINE_STDIN="$scratch/jobs" wine "$program" --defaults --json inverse >"$scratch/json" 2>/dev/null || true
+    crlf=$(od -An -tx1 "$scratch/json" | tr -d ' \n' | grep -o 0d0a | wc -l)
+    [ "$crlf" = 2 ] && [ "$(tr -cd '\r\n' <"$scratch/json" | wc -c)" = 4 ] ||
+        fail "$name --json: not one CR LF after each of two records: $(od -c "$scratch/json" | tail -n 5)"
+    wine "$program" --defaults inverse "60 20 16.1396 N 24 57 13.4278 E" "60 51 47.8344 N 25 07 37.5467 E" \
+        >"$scratch/report"
+    same "$scratch/report" "$scratch/report.expected" "$name report"
+done
+echo "program answers: zentrovia.exe and zentrovia.com answer as on Linux, byte for byte"

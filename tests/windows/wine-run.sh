@@ -4,7 +4,7 @@
 # not to the caller's pipes, so that the caller sees the end of the output when the program ends.
 out=$(mktemp)
 err=$(mktemp)
-wine "$@" >"$out" 2>"$err" </dev/null
+wine "$@" >"$out" 2>"$err" <"${WINE_STDIN:-/dev/null}"  # WINE_STDIN: a file to read instead
 status=$?
 cat "$out"
 cat "$err" >&2

@@ -3,9 +3,12 @@
 
 #include <GeographicLib/Geodesic.hpp>
 #include <cmath>
+#include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 
+#include "calc/Calculation.h"
 #include "geodesy/DMSConv.h"
 #include "geodesy/uCalcs.h"
 
@@ -99,6 +102,95 @@ TEST(Inverse, NearlyAntipodalPointsMatchTheExactGeodesic) {
         EXPECT_LE(f, 360);
         EXPECT_GE(b, 0);
         EXPECT_LE(b, 360);
+    }
+}
+
+// Regression: with an end at or near a pole and the other near the opposite pole, and on lines
+// 0.25 to 0.7 degree from the antipode, the azimuths were up to 2e-5 degree off and a point
+// between metres off. Expected: GeodSolve -i -p 9 (back azimuth = azi2 + 180).
+TEST(Inverse, PoleToPoleAndNearTheAntipodeAsTheExactGeodesic) {
+    struct Case {
+        double lat1, lon1, lat2, lon2, fwd, back;
+    };
+    const Case cases[] = {
+        {-90, 90, 89.99999999, 0, 270, 180},
+        {-89.999999999, 90, 89.9999999, 0, 270.57294081444913, 179.42705918555087},
+        {-33.33914768191, 114.970956491932, 33.339205574252, -64.522648949165, 271.88471554357849,
+         88.11643676084918},
+    };
+    for (const Case& c : cases) {
+        TWPRec p1, p2;
+        p1.SetDeg(c.lat1, c.lon1);
+        p2.SetDeg(c.lat2, c.lon2);
+        double f = 0, b = 0, s = 0;
+        p1.Inverse(p2, f, b, s);
+        EXPECT_LT(AzDiff(f, c.fwd), 1e-9) << c.lat1 << " " << f;
+        EXPECT_LT(AzDiff(b, c.back), 1e-9) << c.lat1 << " " << b;
+    }
+}
+
+// The accuracy goal, stratum by stratum, over fixed-seed lines: the inverse within 1e-7 degree and
+// 0.1 mm of the exact geodesic, and the point between within 0.1 mm of GeographicLib's direct
+// solution along its inverse azimuth.
+TEST(Inverse, EveryStratumMeetsTheAccuracyGoal) {
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> u(0, 1);
+    const auto latitude = [&] { return std::asin(2 * u(rng) - 1) * 180 / std::numbers::pi; };
+    const auto longitude = [&] { return 360 * u(rng) - 180; };
+    const auto nearPole = [&] { return 90 - (u(rng) < 0.1 ? 0 : std::pow(10, -1 - 9 * u(rng))); };
+    struct Stratum {
+        const char* name;
+        std::function<void(double&, double&, double&, double&)> line;
+    };
+    const Stratum strata[] = {
+        {"random global",
+         [&](double& a, double& b, double& c, double& d) {
+             a = latitude(), b = longitude(), c = latitude(), d = longitude();
+         }},
+        {"0.1 to 2 degrees from the antipode",
+         [&](double& a, double& b, double& c, double& d) {
+             a = latitude(), b = longitude();
+             Reference().Direct(-a, b + 180, 360 * u(rng), (0.1 + 1.9 * u(rng)) * 111195, c, d);
+         }},
+        {"an end at or near a pole",
+         [&](double& a, double& b, double& c, double& d) {
+             a = (u(rng) < 0.5 ? -1 : 1) * nearPole(), b = longitude(), c = latitude(), d = longitude();
+         }},
+        {"pole to near the other pole",
+         [&](double& a, double& b, double& c, double& d) {
+             a = -nearPole(), b = longitude(), c = nearPole(), d = longitude();
+             if (u(rng) < 0.5) std::swap(a, c);
+         }},
+    };
+    for (const Stratum& stratum : strata) {
+        double worstAz = 0, worstDist = 0, worstPoint = 0;
+        for (int i = 0; i < 3000; ++i) {
+            double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+            stratum.line(lat1, lon1, lat2, lon2);
+            TWPRec p1, p2;
+            p1.SetDeg(lat1, lon1);
+            p2.SetDeg(lat2, lon2);
+            double f = 0, b = 0, s = 0;
+            p1.Inverse(p2, f, b, s);
+            double s12 = 0, azi1 = 0, azi2 = 0;
+            Reference().Inverse(lat1, lon1, lat2, lon2, s12, azi1, azi2);
+            worstAz = std::max({worstAz, AzDiff(f, azi1), AzDiff(b, azi2 + 180)});
+            worstDist = std::max(worstDist, std::fabs(s - s12));
+
+            const double along = u(rng) * s12;
+            const BetweenResult r = SolveBetween({{lat1, lon1}, {lat2, lon2}, along});
+            ASSERT_TRUE(r.position) << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
+            double refLat = 0, refLon = 0, apart = 0;
+            Reference().Direct(lat1, lon1, azi1, along, refLat, refLon);
+            Reference().Inverse(refLat, refLon, r.position->latDeg, r.position->lonDeg, apart);
+            worstPoint = std::max(worstPoint, apart);
+        }
+        EXPECT_LT(worstAz, 1e-7) << stratum.name;
+        EXPECT_LT(worstDist, 1e-4) << stratum.name;
+        EXPECT_LT(worstPoint, 1e-4) << stratum.name;
+        std::printf(
+            "%s: azimuths within %.2g degree, distances within %.2g m, points between within %.2g m\n",
+            stratum.name, worstAz, worstDist, worstPoint);
     }
 }
 

@@ -159,11 +159,18 @@ BetweenResult SolveBetween(const BetweenJob& job) {
                                     : Outcome<GeoPoint>::Failed(Failure::IdenticalPositions);
         return r;
     }
-    double fwd = 0, back = 0, line = 0;
-    origin.Inverse(destination, fwd, back, line);
+    // The exact line: a point along it moves by the line's reduced length times any error in the
+    // azimuth, and Vincenty's azimuths, right to 1e-7 degree, would put it millimetres off.
+    double fwd = 0, line = 0;
+    TWPRec at;
+    if (!origin.AlongLine(destination, job.distM, fwd, line, at)) {
+        r.fwdAzDeg = r.lineM = Outcome<double>::Failed(Failure::DirectFailed);
+        r.position = Outcome<GeoPoint>::Failed(Failure::DirectFailed);
+        return r;
+    }
     r.fwdAzDeg = Outcome<double>::Of(fwd);
     r.lineM = Outcome<double>::Of(line);
-    r.position = Reached(origin, fwd, job.distM);
+    r.position = job.distM == 0 ? Outcome<GeoPoint>::Of(Point(origin)) : Outcome<GeoPoint>::Of(Point(at));
     if (r.position && job.distM != 0) {
         if (job.distM < 0) {
             r.remark = BetweenRemark::BeforeOrigin;

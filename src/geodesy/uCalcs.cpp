@@ -2,6 +2,7 @@
 #include "geodesy/uCalcs.h"
 
 #include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/GeodesicLine.hpp>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -350,9 +351,10 @@ bool VincentyInversePasses(double lat1Rad, double lon1Rad, double lat2Rad, doubl
     // equal numbers of about 1, so its error grows as the line shrinks: 5e-10 degree at 1 km,
     // 5e-4 degree (the shown third decimal) at 1 mm.
     const bool shortLine = distM < kVincentyInverseMinM;
+    const bool nearlyAntipodal = std::numbers::pi - sigma < kVincentyInverseMinSigmaGapRad;
     const bool finiteInput =
         std::isfinite(phi1) && std::isfinite(L1) && std::isfinite(phi2) && std::isfinite(L2);
-    return !((unsettled || broken || shortLine) && finiteInput);
+    return !((unsettled || broken || shortLine || nearlyAntipodal) && finiteInput);
 }
 }  // namespace
 
@@ -596,6 +598,22 @@ bool TWPRec::Direct(TWPRec& dest, double azDeg, double distM) const {
     dest.SetDeg(Rad2Deg(phi2), Rad2Deg(L2));
     if (dest.Lon > 180) dest.Lon = dest.Lon - 360;
     if (dest.Lon < -180) dest.Lon = dest.Lon + 360;
+    return true;
+}
+
+bool TWPRec::AlongLine(const TWPRec& other, double distM, double& fwdAz, double& lineM, TWPRec& at) const {
+    at.Clear();
+    const double lat1 = LatDeg(), lon1 = LonDeg(), lat2 = other.LatDeg(), lon2 = other.LonDeg();
+    if (!std::isfinite(lat1) || !std::isfinite(lon1) || !std::isfinite(lat2) || !std::isfinite(lon2) ||
+        !std::isfinite(distM) || std::fabs(lat1) > 90 || std::fabs(lat2) > 90)
+        return false;
+    const GeographicLib::GeodesicLine line = Wgs84Geodesic().InverseLine(lat1, lon1, lat2, lon2);
+    double lat = 0, lon = 0;
+    line.Position(distM, lat, lon);
+    if (!std::isfinite(lat) || !std::isfinite(lon)) return false;
+    fwdAz = NormAz(line.Azimuth(), 0);
+    lineM = line.Distance();
+    at.SetDeg(lat, lon);
     return true;
 }
 

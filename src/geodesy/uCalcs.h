@@ -35,6 +35,13 @@ inline constexpr double kVincentyDirectMaxM = 20037508.342789244;
 // as the line shrinks (about 5e-7 degree-metres over the length); below 1 km GeographicLib's
 // inverse keeps every azimuth within 1e-9 degree.
 inline constexpr double kVincentyInverseMinM = 1000;
+// How near the line's angular length on the auxiliary sphere (sigma, as Vincenty's inverse ends)
+// may come to pi, in radians, before the exact geodesic is solved instead. Nearly antipodal lines,
+// pole to near the other pole included, are where Vincenty's azimuths go wrong: measured over
+// fixed-seed sweeps, its azimuth error stays below 6e-8 degree (of the 1e-7 allowed) for
+// pi - sigma above 0.003 rad, and reaches 2.4e-7 at 1e-4 rad and 6e-4 degree at 1e-11 rad; 0.02
+// keeps more than a factor of three in hand.
+inline constexpr double kVincentyInverseMinSigmaGapRad = 0.02;
 inline constexpr double kNauticalMileM = 1852.0;
 inline constexpr double kFootM = 0.3048;
 inline constexpr double kStatuteMileM = 1609.344;
@@ -152,6 +159,12 @@ public:
     // solved with GeographicLib's Geodesic::Direct (about 15 nm). False, with dest cleared (not
     // Valid), when no position could be computed.
     bool Direct(TWPRec& dest, double azDeg, double distM) const;
+    // The exact geodesic from this position to `other` (GeographicLib, to nanometres): its azimuth
+    // here (0..360), its length, and the position a signed distance along it (negative: back from
+    // this end). A point along a line moves by the line's reduced length times an azimuth's error,
+    // which for Vincenty's azimuths comes to millimetres on long lines. False, with `at` cleared,
+    // when nothing could be computed.
+    bool AlongLine(const TWPRec& other, double distM, double& fwdAz, double& lineM, TWPRec& at) const;
     // Declination at this position for the selected model; MagVar is 0 whenever this is false.
     bool CalcMagVar(double decYear, double altKm);
 };

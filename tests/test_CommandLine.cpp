@@ -368,6 +368,23 @@ Longitude:   E 024.80391343
 - Calc PSN is beyond Destination
 -----------------------------
 )"},
+        // Regression: identical positions have no line and no azimuth; the report said 0.000.
+        {{"--defaults", "--format", "d", "between", "60 24", "60 24", "0"},
+         R"(POINT BETWEEN ORIGIN AND DESTINATION
+Origin
+Latitude:    N 60.00000000
+Longitude:   E 024.00000000
+Destination
+Latitude:    N 60.00000000
+Longitude:   E 024.00000000
+Parameters
+Azimuth:     
+Distance:    0.00000 NM
+Calculated position
+Latitude:    N 60.00000000
+Longitude:   E 024.00000000
+-----------------------------
+)"},
         {{"--defaults", "--model", "wmm", "--date", "2025", "declination", "51.4778 -0.0014"},
          R"(DECLINATION
 Declination: 2025.0 WMM2025

@@ -171,9 +171,10 @@ Answer Solve(const Setup& s, const Job& entered) {
         case Command::Between: {
             const BetweenJob j{job.first, job.second, DistanceToM(job.distance, s.unit)};
             const BetweenResult r = SolveBetween(j);
-            // The azimuth entry shows the line's azimuth as its field does (at most 359.999).
-            const double az = r.fwdAzDeg ? std::min(*r.fwdAzDeg, 359.999) : 0.0;
-            const EntryTexts entries{EntryText(az, 3), distanceText, unit.label};
+            // The azimuth entry shows the line's azimuth as its field does (at most 359.999); a
+            // line between identical positions has none, and its line stays empty.
+            const std::string az = r.fwdAzDeg ? EntryText(std::min(*r.fwdAzDeg, 359.999), 3) : std::string();
+            const EntryTexts entries{az, distanceText, unit.label};
             a.lines = BetweenReport(j, r, entries, s.style);
             if (!r.position) a.failures.push_back(FailureText(r.position.failure));
             break;

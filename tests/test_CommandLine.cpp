@@ -385,6 +385,16 @@ Latitude:    N 60.00000000
 Longitude:   E 024.00000000
 -----------------------------
 )"},
+        // Regression: 2014.999 was shown as 2015.0, a date of WMM2015, not of the WMM2010 named.
+        {{"--defaults", "--model", "wmm", "--date", "2014.999", "declination", "51.4778 -0.0014"},
+         R"(DECLINATION
+Declination: 2014.999 WMM2010
+Position
+Latitude:    N 51:28:40.0800
+Longitude:   W 000:00:05.0400
+Mag Decl:    0.9° W
+-----------------------------
+)"},
         {{"--defaults", "--model", "wmm", "--date", "2025", "declination", "51.4778 -0.0014"},
          R"(DECLINATION
 Declination: 2025.0 WMM2025
@@ -466,7 +476,12 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
         {{"--model", "wmm", "--date", "1999", "inverse", "1 2", "3 4"},
          "zentrovia: --date \"1999\": not today or a year from 2000 to 2030\n"},
         {{"--model", "igrf12", "--date", "2021", "inverse", "1 2", "3 4"},
-         "zentrovia: --date 2021.0: IGRF-12 covers 2000.0 to 2020.0 (--model igrf14 goes to 2030.0)\n"},
+         "zentrovia: --date 2021: IGRF-12 covers 2000.0 to 2020.0 (--model igrf14 goes to 2030.0)\n"},
+        // Regression: a date was quoted rounded, into the years it was refused from.
+        {{"--model", "wmm", "--date", "2009.96", "inverse", "1 2", "3 4"},
+         "zentrovia: --date 2009.96: WMM covers 2010.0 to 2030.0\n"},
+        {{"--model", "igrf12", "--date", "2020.0004", "inverse", "1 2", "3 4"},
+         "zentrovia: --date 2020.0004: IGRF-12 covers 2000.0 to 2020.0 (--model igrf14 goes to 2030.0)\n"},
         {{"--model", "igrf12", "--date", "today", "inverse", "1 2", "3 4"},
          "zentrovia: --date today (2026.9): IGRF-12 covers 2000.0 to 2020.0 (--model igrf14 goes to "
          "2030.0)\n"},
@@ -560,7 +575,7 @@ Longitude:
          {"--defaults", "--model", "wmm", "--date", "2005", "inverse", "60 24", "59 24"},
          2,
          "",
-         "zentrovia: --date 2005.0: WMM covers 2010.0 to 2030.0\n"},
+         "zentrovia: --date 2005: WMM covers 2010.0 to 2030.0\n"},
         {"a declination that fails says so",
          {"--defaults", "--model", "wmm", "--date", "2025", "declination", "90 0"},
          1,

@@ -42,7 +42,8 @@ void AddDeclinationLines(std::vector<std::string>& lines, const ReportStyle& sty
     if (!style.dateChosen) return;
     const DeclinationChoice& d = style.declination;
     if (d.model != DeclinationModel::None)
-        lines.push_back(FormatText("Declination: %0.1f %s", {d.decYear, DeclinationModelName(d)}));
+        lines.push_back(FormatText("Declination: %0.*f %s",
+                                   {DeclinationDateDecimals(d, 1), d.decYear, DeclinationModelName(d)}));
     if (d.altKm > 0) lines.push_back(FormatText("Altitude:      %0.3f km MSL", {d.altKm}));
 }
 

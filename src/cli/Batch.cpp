@@ -501,7 +501,8 @@ public:
         if (d.model != DeclinationModel::None) {
             modelName_ = DeclinationModelName(d);
             char text[32];
-            const auto r = std::to_chars(text, text + sizeof text, d.decYear, std::chars_format::fixed, 3);
+            const auto r = std::to_chars(text, text + sizeof text, d.decYear, std::chars_format::fixed,
+                                         DeclinationDateDecimals(d, 3));
             date_.assign(text, r.ptr);
         }
     }

@@ -83,9 +83,11 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
         // A date the user names is taken as it is, and refused when the model does not cover it.
         d.decYear = o.date == DateChoice::Today ? DateToDecimalYear(today) : o.year;
         if (!DeclinationCoversDate(d)) {
-            const std::string named = o.date == DateChoice::Today
-                                          ? "today (" + FormatText("%0.1f", {d.decYear}) + ")"
-                                          : FormatText("%0.1f", {d.decYear});
+            // The date as given, never rounded into the years it is refused from.
+            const std::string named =
+                o.date == DateChoice::Today
+                    ? "today (" + FormatText("%0.*f", {DeclinationDateDecimals(d, 1), d.decYear}) + ")"
+                    : OneLine(o.yearText);
             return "--date " + named + ": " + ModelRange(d);
         }
         option = o.date == DateChoice::Today ? static_cast<std::int32_t>(DateOption::Today)
@@ -313,6 +315,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
                 } else if (ReadNumber(value, year) == NumberProblem::None && year >= 2000 && year <= 2030) {
                     o.date = DateChoice::Year;
                     o.year = year;
+                    o.yearText = value;
                 } else {
                     r.error = "--date " + ArgumentWord(value) + ": not today or a year from 2000 to 2030";
                     return r;

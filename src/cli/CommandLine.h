@@ -38,7 +38,8 @@ struct Options {
     std::optional<DeclinationModel> model;
     std::optional<std::uint8_t> generation;  // IGRF generation 12, 13, 14
     DateChoice date = DateChoice::Stored;
-    double year = 0;  // decimal year of DateChoice::Year
+    double year = 0;       // decimal year of DateChoice::Year
+    std::string yearText;  // that year as it was given, for messages
     bool magnetic = false;
     bool defaults = false;
     Output output = Output::Report;

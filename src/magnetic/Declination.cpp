@@ -1,9 +1,11 @@
 // Declination for an explicit model choice.
 #include "magnetic/Declination.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "geodesy/FpGuard.h"
+#include "geodesy/NumFormat.h"
 #include "geodesy/uCalcs.h"
 #include "magnetic/uIGRF.h"
 #include "magnetic/uWMM.h"
@@ -39,6 +41,20 @@ std::string DeclinationModelName(const DeclinationChoice& choice) {
         default:
             return std::string();
     }
+}
+
+int DeclinationDateDecimals(const DeclinationChoice& choice, int least) {
+    const std::string name = DeclinationModelName(choice);
+    const bool covered = DeclinationCoversDate(choice);
+    constexpr int kMost = 12;
+    for (int decimals = least; decimals < kMost; ++decimals) {
+        // Rounded as the report and the records round it.
+        const std::string text = RoundedMagnitude(choice.decYear, decimals);
+        DeclinationChoice shown = choice;
+        std::from_chars(text.data(), text.data() + text.size(), shown.decYear);
+        if (DeclinationCoversDate(shown) == covered && DeclinationModelName(shown) == name) return decimals;
+    }
+    return kMost;
 }
 
 std::optional<double> DeclinationAt(const TWPRec& position, const DeclinationChoice& choice) {

@@ -33,6 +33,11 @@ bool DeclinationCoversDate(const DeclinationChoice& choice);
 // model.
 std::string DeclinationModelName(const DeclinationChoice& choice);
 
+// How many decimals show the choice's date without rounding it into a date its named model does
+// not cover: at least `least`, more where the date lies that close to the end of its model's years
+// (2014.999 under WMM2010 shows as 2014.999, not as 2015.0, a date of WMM2015).
+int DeclinationDateDecimals(const DeclinationChoice& choice, int least);
+
 // Declination in degrees, east positive, -180..180. Nothing when there is no model, the position
 // is not valid, the date lies outside the model, WMM refuses the position (near a magnetic or a
 // geographic pole) or the synthesis faults.

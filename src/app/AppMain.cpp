@@ -30,10 +30,24 @@ int RunZentrovia(int argc, char** argv, const std::function<void(CalcWindow&)>& 
     BuiltInVersionSource versions;
     TfoCalc form(desktop, store, versions);
     CalcWindow window(form, desktop);
+    // A signal while the window starts (a message box about the settings file waiting for its
+    // OK) closes the box and ends the program with status 0; nothing of this run is saved, and a
+    // file that was refused stays as it is. Once the window is up it closes as File > Exit does.
+    bool started = false, ending = false;
+    SessionSignals sessionSignals(
+        [&] {
+            if (started) {
+                form.acExit.Execute();
+                return;
+            }
+            ending = true;
+            desktop.SilenceMessages();
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        },
+        nullptr);
     window.Start();
-    // Once the window holds the user's settings: a signal before that ends the program as it
-    // would any other, with nothing of this run to save.
-    SessionSignals sessionSignals([&form] { form.acExit.Execute(); }, nullptr);
+    if (ending) return 0;
+    started = true;
     window.show();
     if (shown) shown(window);
     return QApplication::exec();

@@ -84,6 +84,7 @@ TScreenSize QtDesktop::PrimaryScreenSize() {
 }
 
 void QtDesktop::ShowMessage(const std::string& text) {
+    if (silenced_) return;
     SessionSignals::SetMessageOpen(true);
     QMessageBox::warning(window_.data(), QStringLiteral("Zentrovia"), QString::fromStdString(text));
     SessionSignals::SetMessageOpen(false);

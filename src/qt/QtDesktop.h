@@ -22,6 +22,8 @@ public:
     TDateValue Today() override;
     TScreenSize PrimaryScreenSize() override;
     void ShowMessage(const std::string& text) override;
+    // From here on messages are not shown: the program is ending before its window came up.
+    void SilenceMessages() { silenced_ = true; }
     void SetStayOnTop(bool onTop) override;
     void CloseMainWindow() override;
     int TextWidth(const std::string& text) override;
@@ -30,6 +32,7 @@ public:
     static void ApplyLocaleSeparators();
 
 private:
+    bool silenced_ = false;
     QPointer<QWidget> window_;
 };
 

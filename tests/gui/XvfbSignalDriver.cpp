@@ -2,9 +2,10 @@
 // display: SIGTERM, SIGHUP and SIGINT each close the window as File > Exit does, so the format
 // chosen with Ctrl+D is in the settings file and the program ends with status 0. Then, with the
 // settings folder made unwritable, the save's failure message is open when a second SIGTERM
-// comes: the program ends at once, killed by it, and writes nothing. Stay On Top, which remakes
-// the window, is checked here too: only under a window manager does the remade window lose the
-// focus of its controls.
+// comes: the program ends at once, killed by it, and writes nothing. A SIGTERM while the start-up
+// message box is open closes it and ends the program with status 0, writing nothing. Stay On Top, which
+// remakes the window, is checked here too: only under a window manager does the remade window lose the focus
+// of its controls.
 //
 //   zentrovia_xvfb_signal_driver <program> <config folder>
 //
@@ -208,5 +209,36 @@ int main(int argc, char** argv) {
     if (FilesUnder(config) != before || xvfb::ReadFile(settingsFile.parent_path()) != "in the way\n")
         return finish(Fail("the program wrote after the second SIGTERM"));
     std::printf("second SIGTERM with the message box open: ended at once, nothing written\n");
+
+    // Regression: SIGTERM while the start-up message box was open (a settings file refused by its
+    // size) killed the program (status 143). The box closes, the program ends with status 0, and
+    // the refused file is left exactly as it was.
+    fs::remove_all(config);
+    fs::create_directories(settingsFile.parent_path());
+    std::ofstream(settingsFile) << "Windows Registry Editor Version 5.00\r\n";
+    fs::resize_file(settingsFile, 17u * 1024 * 1024);
+    const auto stamp = fs::last_write_time(settingsFile);
+    const std::vector<std::string> files = FilesUnder(config);
+    child = xvfb::StartProgram(program, config);
+    message = 0;
+    for (int i = 0; i < 300 && message == 0; ++i) {
+        Sleep(100);
+        message = FindClient(dpy, "Zentrovia", true);
+    }
+    if (message == 0) {
+        kill(child, SIGKILL);
+        return finish(Fail("no message box about the settings file refused by its size"));
+    }
+    kill(child, SIGTERM);
+    if (!Ended(child, 10000, status)) {
+        kill(child, SIGKILL);
+        return finish(Fail("SIGTERM with the start-up message box open did not end the program"));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return finish(Fail("SIGTERM with the start-up message box open did not end with status 0"));
+    if (FilesUnder(config) != files || fs::file_size(settingsFile) != 17u * 1024 * 1024 ||
+        fs::last_write_time(settingsFile) != stamp)
+        return finish(Fail("the refused settings file was changed or files were written"));
+    std::printf("SIGTERM with the start-up message box open: closed with status 0, nothing written\n");
     return finish(0);
 }

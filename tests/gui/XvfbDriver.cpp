@@ -26,20 +26,33 @@ int Fail(const char* what) {
     return 1;
 }
 
-bool SaveScreenshot(Display* dpy, Window w, const char* path, int& width, int& height) {
+QImage Capture(Display* dpy, Window w) {
     XWindowAttributes attrs;
-    if (!XGetWindowAttributes(dpy, w, &attrs)) return false;
-    width = attrs.width;
-    height = attrs.height;
+    if (!XGetWindowAttributes(dpy, w, &attrs)) return QImage();
+    const int width = attrs.width, height = attrs.height;
     XImage* image = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                               AllPlanes, ZPixmap);
-    if (image == nullptr) return false;
+    if (image == nullptr) return QImage();
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y)) | 0xFF000000u);
     XDestroyImage(image);
-    return picture.save(QString::fromLocal8Bit(path), "PNG");
+    return picture;
+}
+
+// Waits up to ms for the window to be painted: its program has handled what the display sent it
+// (exposure included) and two pictures taken 100 ms apart agree.
+QImage Painted(Display* dpy, Window w, int ms) {
+    if (!xvfb::Handled(dpy, w, ms)) return QImage();
+    QImage before = Capture(dpy, w);
+    for (int waited = 0; waited < ms; waited += 100) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        QImage now = Capture(dpy, w);
+        if (!now.isNull() && now == before) return now;
+        before = std::move(now);
+    }
+    return QImage();
 }
 
 }  // namespace
@@ -62,7 +75,7 @@ int main(int argc, char** argv) {
 
     const pid_t child = xvfb::StartProgram(program, config);
 
-    // Wait for the window, then give it a moment to paint.
+    // Wait for the window, then for it to be painted.
     Window window = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (window == 0 && Clock::now() < deadline) {
@@ -73,10 +86,14 @@ int main(int argc, char** argv) {
         kill(child, SIGKILL);
         return Fail("the program's window did not appear");
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-
-    int width = 0, height = 0;
-    if (!SaveScreenshot(dpy, window, screenshot, width, height)) return Fail("screenshot failed");
+    const QImage shot = Painted(dpy, window, 10000);
+    if (shot.isNull()) {
+        kill(child, SIGKILL);
+        return Fail(
+            "the window was not painted within 10 s (no answer to a ping, or its picture kept changing)");
+    }
+    if (!shot.save(QString::fromLocal8Bit(screenshot), "PNG")) return Fail("screenshot failed");
+    const int width = shot.width(), height = shot.height();
     // The 400 x 246 client area of the design inside its 4-pixel inner border, which is plain face
     // colour: no menu, group or panel reaches into it.
     if (width != 408 || height != 254) {
@@ -84,7 +101,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "xvfb driver: window is %dx%d, not 408x254\n", width, height);
         return 1;
     }
-    const QImage picture(QString::fromLocal8Bit(screenshot));
+    const QImage& picture = shot;
     const QRgb face = picture.pixel(0, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {

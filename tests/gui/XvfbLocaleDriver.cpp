@@ -29,7 +29,11 @@ using xvfb::Pump;
 
 void Key(Display* dpy, Window window, KeySym sym, unsigned modifiers = 0) {
     xvfb::SendKey(dpy, window, sym, modifiers);
-    Pump(100);
+}
+
+// Waits until the program has handled what was sent to it (its event loop answered two pings).
+bool Settled(Display* dpy, Window window) {
+    return xvfb::Handled(dpy, window, 10000, [] { Pump(10); });
 }
 
 int Fail(const std::string& what) {
@@ -83,23 +87,36 @@ int main(int argc, char** argv) {
     }
     XSetInputFocus(dpy, window, RevertToParent, CurrentTime);  // as a window manager would
     XFlush(dpy);
-    Pump(1000);
+    if (!Settled(dpy, window)) {
+        kill(child, SIGKILL);
+        return Fail("the program did not take the focus (no answer to a ping)");
+    }
 
     // The report: Alt+B reaches the Bearing / Distance group; Tab runs dFAZ, dBAZ, eDIST, btSI,
     // btCopyRes (btGEORes is disabled without a model); Space presses the button.
     QGuiApplication::clipboard()->setText(QString());
-    Pump(200);
     Key(dpy, window, XK_b, Mod1Mask);
     for (int i = 0; i < 4; ++i) Key(dpy, window, XK_Tab);
     Key(dpy, window, XK_space);
-    Pump(500);
-    const std::string report = QGuiApplication::clipboard()->text().toStdString();
+    std::string report;
+    for (int waited = 0; waited < 10000 && report.empty(); waited += 50) {
+        Pump(50);
+        report = QGuiApplication::clipboard()->text().toStdString();
+    }
+    if (report.empty()) {
+        kill(child, SIGKILL);
+        return Fail("no report reached the clipboard within 10 s");
+    }
 
     // View > Google Maps > Origin to Google Maps.
     Key(dpy, window, XK_v, Mod1Mask);
     Key(dpy, window, XK_g);
     Key(dpy, window, XK_Return);
-    for (int i = 0; i < 50 && !std::filesystem::exists(opened); ++i) Pump(100);
+    for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i) Pump(100);
+    if (!std::filesystem::exists(opened)) {
+        kill(child, SIGKILL);
+        return Fail("no address reached the desktop's opener within 10 s");
+    }
     const std::string link = xvfb::ReadFile(opened);
 
     // The close request of a window manager; the program must end normally (and, in the checked

@@ -38,7 +38,8 @@ public:
             XSetInputFocus(dpy_, window_, RevertToParent, CurrentTime);
             XFlush(dpy_);
         }
-        Pump(1000);  // the first paint and the window's activation
+        // The focus and the first paint handled.
+        if (window_ != 0 && !Settled()) window_ = 0;
     }
     ~Program() {
         if (pid_ <= 0) return;
@@ -50,25 +51,41 @@ public:
     }
     bool Started() const { return window_ != 0; }
 
-    // One key with modifiers, pressed and released, as the keyboard would send it.
-    void Key(KeySym sym, unsigned modifiers = 0) {
-        xvfb::SendKey(dpy_, window_, sym, modifiers);
-        Pump(60);
+    // Waits until the program has handled everything sent to it so far.
+    bool Settled() {
+        return xvfb::Handled(dpy_, window_, 10000, [] { Pump(10); });
     }
+
+    // One key with modifiers, pressed and released, as the keyboard would send it.
+    void Key(KeySym sym, unsigned modifiers = 0) { xvfb::SendKey(dpy_, window_, sym, modifiers); }
     void Type(const char* text) {
         for (const char* c = text; *c != '\0'; ++c) Key(*c == '.' ? XK_period : static_cast<KeySym>(*c));
     }
 
     // Alt+B reaches the Bearing / Distance group; its Tab order runs dFAZ, dBAZ, (btGEORes, disabled
     // without a model), eDIST, btSI, btCopyRes. Space presses the button.
+    // "" when no report reached the clipboard within 10 s.
     std::string CopyReport() {
-        QGuiApplication::clipboard()->setText(QString());
-        Pump(200);
+        Offer(QString());
         Key(XK_b, Mod1Mask);
         for (int i = 0; i < 4; ++i) Key(XK_Tab);
         Key(XK_space);
-        Pump(500);
-        return QGuiApplication::clipboard()->text().toStdString();
+        std::string report;
+        for (int waited = 0; waited < 10000 && report.empty(); waited += 50) {
+            Pump(50);
+            report = QGuiApplication::clipboard()->text().toStdString();
+        }
+        return report;
+    }
+
+    // Puts text on the clipboard and waits until this driver owns it, to serve the program's paste.
+    bool Offer(const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        for (int waited = 0; waited < 10000; waited += 10) {
+            if (QGuiApplication::clipboard()->ownsClipboard()) return true;
+            Pump(10);
+        }
+        return false;
     }
 
 private:
@@ -97,16 +114,15 @@ int main(int argc, char** argv) {
         Program p(dpy, argv[1], config / "paste");
         if (!p.Started()) return Fail("the program's window did not appear");
         // Alt+O and Alt+D put the focus into the first edit of the Origin and Destination groups.
-        QGuiApplication::clipboard()->setText(QString::fromUtf8("60°20'16.1\"N 24°57'13.4\"E"));
-        Pump(200);
+        if (!p.Offer(QString::fromUtf8("60°20'16.1\"N 24°57'13.4\"E")))
+            return Fail("the driver could not take the clipboard");
         p.Key(XK_o, Mod1Mask);
         p.Key(XK_v, ControlMask);
-        Pump(500);
-        QGuiApplication::clipboard()->setText(QStringLiteral("KP20le"));
-        Pump(200);
+        if (!p.Settled()) return Fail("the program did not handle the first paste (no answer to a ping)");
+        if (!p.Offer(QStringLiteral("KP20le"))) return Fail("the driver could not take the clipboard");
         p.Key(XK_d, Mod1Mask);
         p.Key(XK_v, ControlMask);
-        Pump(500);
+        if (!p.Settled()) return Fail("the program did not handle the second paste (no answer to a ping)");
         pasted = p.CopyReport();
     }
     {

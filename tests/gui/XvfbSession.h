@@ -100,6 +100,56 @@ inline void SendKey(Display* dpy, Window window, KeySym sym, unsigned modifiers)
     XFlush(dpy);
 }
 
+// Waits until the program has handled every event sent to `window` so far, up to ms. A window
+// manager's _NET_WM_PING is answered as soon as the program reads it from the display, which may
+// be before the key events read in the same batch reach its widgets (they are delivered after the
+// batch); a second ping is read only in a later batch, after that delivery, and not while the
+// program waits inside a handler (for the clipboard, say). False when no answer came in time. A Qt
+// driver pauses by running its own event loop (it may be serving the clipboard meanwhile).
+template <class Pause>
+bool Handled(Display* dpy, Window window, int ms, Pause pause10ms) {
+    const Window root = DefaultRootWindow(dpy);
+    XWindowAttributes attrs{};
+    XGetWindowAttributes(dpy, root, &attrs);
+    // Qt sends the answer to the root window for StructureNotify (and SubstructureRedirect).
+    XSelectInput(dpy, root, attrs.your_event_mask | StructureNotifyMask);
+    const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(dpy, "_NET_WM_PING", False);
+    static long stamp = 1;
+    QElapsedTimer t;
+    t.start();
+    for (int round = 0; round < 2; ++round) {
+        ++stamp;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window;
+        e.xclient.message_type = protocols;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(ping);
+        e.xclient.data.l[1] = stamp;
+        e.xclient.data.l[2] = static_cast<long>(window);
+        XSendEvent(dpy, window, False, NoEventMask, &e);
+        XFlush(dpy);
+        bool answered = false;
+        while (!answered && t.elapsed() < ms) {
+            while (!answered && XPending(dpy) > 0) {
+                XEvent reply{};
+                XNextEvent(dpy, &reply);
+                answered = reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                           static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
+                           reply.xclient.data.l[1] == stamp;
+            }
+            if (!answered) pause10ms();
+        }
+        if (!answered) return false;
+    }
+    return true;
+}
+
+inline bool Handled(Display* dpy, Window window, int ms) {
+    return Handled(dpy, window, ms, [] { QThread::msleep(10); });
+}
+
 // Sends the window the close request of a window manager (WM_DELETE_WINDOW), waits up to tries
 // pauses of 50 ms for the program to end, and closes the display. Returns why the program did not
 // end well (killing it if it still runs), or nullptr when it exited with status 0.

@@ -83,19 +83,47 @@ bool Ended(pid_t child, int ms, int& status) {
     return false;
 }
 
-// Starts the program with its settings under config and waits for its main window.
-Window StartAndWait(Display* dpy, const char* program, const fs::path& config, pid_t& child) {
+// The window the window manager has given the focus, or 0.
+Window ActiveWindow(Display* dpy) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window active = 0;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False), 0, 1,
+                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && count == 1)
+        active = *reinterpret_cast<const Window*>(data);
+    if (data != nullptr) XFree(data);
+    return active;
+}
+
+// Waits up to ms for the program's main window other than `old` to be there and to have the
+// focus; 0 when it did not come. `what` is set to the condition that timed out.
+Window WaitForWindow(Display* dpy, Window old, int ms, std::string& what) {
+    Window window = 0;
+    for (int waited = 0; waited < ms; waited += 50) {
+        window = FindClient(dpy, "Zentrovia - ", false);
+        if (window != 0 && window != old && ActiveWindow(dpy) == window) return window;
+        Sleep(50);
+    }
+    what = window == 0 || window == old ? "the program's window did not appear"
+                                        : "the window manager did not give the program's window the focus";
+    return 0;
+}
+
+// Starts the program with its settings under config and waits for its main window to have the
+// focus.
+Window StartAndWait(Display* dpy, const char* program, const fs::path& config, pid_t& child,
+                    std::string& what) {
     fs::remove_all(config);
     fs::create_directories(config);
     child = xvfb::StartProgram(program, config);
-    Window window = 0;
-    for (int i = 0; i < 300 && window == 0; ++i) {
-        Sleep(100);
-        window = FindClient(dpy, "Zentrovia - ", false);
-    }
-    Sleep(500);  // the window manager gives it the focus
-    return window;
+    return WaitForWindow(dpy, 0, 30000, what);
 }
+
+// Waits until the program has handled the keys sent to `window`.
+bool KeysHandled(Display* dpy, Window window) { return xvfb::Handled(dpy, window, 10000); }
 
 std::vector<std::string> FilesUnder(const fs::path& dir) {
     std::vector<std::string> files;
@@ -113,6 +141,9 @@ int main(int argc, char** argv) {
 
     Display* dpy = XOpenDisplay(nullptr);
     if (dpy == nullptr) return Fail("no X display");
+    // A window listed a moment ago may be gone when its name is asked for (Stay On Top remakes the
+    // program's window): such a request fails, and the next look finds the new window.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const pid_t wm = fork();
     if (wm == 0) {
         execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
@@ -133,10 +164,11 @@ int main(int argc, char** argv) {
     } endings[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
     for (const auto& e : endings) {
         pid_t child = 0;
-        const Window window = StartAndWait(dpy, program, config, child);
+        std::string what;
+        const Window window = StartAndWait(dpy, program, config, child, what);
         if (window == 0) {
             kill(child, SIGKILL);
-            return finish(Fail("the program's window did not appear"));
+            return finish(Fail(what));
         }
         Window top = window;
         if (e.sig == SIGTERM) {
@@ -146,15 +178,19 @@ int main(int argc, char** argv) {
             xvfb::SendKey(dpy, top, XK_a, ControlMask);
             xvfb::SendKey(dpy, top, XK_1, 0);
             xvfb::SendKey(dpy, top, XK_t, Mod1Mask);
-            Sleep(300);
+            if (!KeysHandled(dpy, top))
+                return finish(Fail("the Options menu did not open (no answer to a ping)"));
             xvfb::SendKey(dpy, top, XK_s, 0);
-            Sleep(1000);
-            top = FindClient(dpy, "Zentrovia - ", false);
+            // Stay On Top remakes the window: a new one, which the window manager focuses.
+            top = WaitForWindow(dpy, top, 10000, what);
+            if (top == 0) return finish(Fail("after Stay On Top, " + what));
             xvfb::SendKey(dpy, top, XK_2, 0);
-            Sleep(300);
         }
         xvfb::SendKey(dpy, top, XK_d, ControlMask);  // decimal degrees: Format 2
-        Sleep(500);
+        if (!KeysHandled(dpy, top)) {
+            kill(child, SIGKILL);
+            return finish(Fail("the program did not handle the keys sent (no answer to a ping)"));
+        }
         kill(child, e.sig);
         int status = 0;
         if (!Ended(child, 10000, status)) {
@@ -176,13 +212,17 @@ int main(int argc, char** argv) {
 
     // The settings folder replaced by a file: the save fails and says so in a message box.
     pid_t child = 0;
-    const Window window = StartAndWait(dpy, program, config, child);
+    std::string what;
+    const Window window = StartAndWait(dpy, program, config, child, what);
     if (window == 0) {
         kill(child, SIGKILL);
-        return finish(Fail("the program's window did not appear"));
+        return finish(Fail(what));
     }
     xvfb::SendKey(dpy, window, XK_d, ControlMask);
-    Sleep(500);
+    if (!KeysHandled(dpy, window)) {
+        kill(child, SIGKILL);
+        return finish(Fail("the program did not handle Ctrl+D (no answer to a ping)"));
+    }
     fs::remove_all(settingsFile.parent_path());
     fs::create_directories(settingsFile.parent_path().parent_path());
     std::ofstream(settingsFile.parent_path()) << "in the way\n";

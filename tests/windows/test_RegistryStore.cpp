@@ -218,8 +218,10 @@ TEST_F(RegistryStore, CommandLineTakesTheWindowsStoredOptions) {
     std::istringstream in;
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run(args, in, out, err, env), 0) << err.str();
+    // The process's environment: the report in Windows' line ends.
     const std::string head =
-        "BEARING AND DISTANCE BETWEEN\nOrigin\nLatitude:    N 60.33781656\nLongitude:   E 024.95372994\n";
+        "BEARING AND DISTANCE BETWEEN\r\nOrigin\r\nLatitude:    N 60.33781656\r\nLongitude:   E "
+        "024.95372994\r\n";
     EXPECT_TRUE(out.str().starts_with(head)) << out.str();
     EXPECT_FALSE(KeyExists(L"Software\\Vandrel\\Zentrovia\\2.0\\Result"));  // read, never written
 }

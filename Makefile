@@ -45,6 +45,8 @@ windows: setup
 test: build san-build windows
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	$(SANITIZER_ENV) ctest --test-dir $(SAN_DIR) --output-on-failure --parallel 2
+	@echo "Fuzz targets (seed and runs, then libFuzzer's final line: the same for the same commit):"
+	@grep -h -E "^run-fuzzer: |DONE " $(SAN_DIR)/Testing/Temporary/LastTest.log || true
 	ctest --test-dir $(WIN_DIR) --output-on-failure --parallel 2
 
 fuzz: san-build

@@ -13,7 +13,8 @@ set(ZENTROVIA_WINE_ENV
 add_test(NAME wine_prefix COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine-prefix.sh)
 set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}")
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
-add_test(NAME wine_server_stop COMMAND wineserver -k)
+# No server left to stop (a repeated run, ctest --repeat) is no failure.
+add_test(NAME wine_server_stop COMMAND sh -c "wineserver -k || true")
 set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${ZENTROVIA_WINE_ENV}")
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -321,7 +321,7 @@ TEST_F(Settings, DirectGroupAndPositionsRestored) {
     TfoCalc& g = Start();
     EXPECT_FALSE(g.dctFMOrigin);
     EXPECT_TRUE(desktop.messages.empty());
-    EXPECT_EQ(g.nTrack.Text(), FormatFloat("0.000", g.fwdAz));
+    EXPECT_EQ(g.nTrack.Text(), "9.139");  // GeodSolve -i: 9.138887840
     EXPECT_EQ(g.gbDirect.Caption(), "&Point between Origin and Destination");
 }
 

@@ -35,20 +35,21 @@ TEST_F(PastePosition, FillsTheGroupInTheCurrentFormat) {
         const char* text;
         // degrees, minutes, seconds edits and the two hemisphere buttons, latitude then longitude
         const char *latD, *latM, *latS, *latHemi, *lonD, *lonM, *lonS, *lonHemi;
+        const char* fwdAz;  // the forward azimuth then shown (GeodSolve -i)
     };
     const Case cases[] = {
         {0, "acPasteOrig", "60°20'16.1\"N 24°57'13.4\"W", "60", "20", "16.1000", "N", "24", "57", "13.4000",
-         "W"},
+         "W", "066.709"},
         {1, "acPasteDest", "S 33° 51.408' E 151° 12.918'", "33", "51.40800000", "0.0000", "S", "151",
-         "12.91800000", "0.0000", "E"},
-        {2, "acPasteDest", "KP20le", "60.18750000", "0", "0.0000", "N", "24.95833333", "0", "0.0000", "E"},
+         "12.91800000", "0.0000", "E", "077.075"},
+        {2, "acPasteDest", "KP20le", "60.18750000", "0", "0.0000", "N", "24.95833333", "0", "0.0000", "E", "179.126"},
         {2, "acPasteOrig", "-33.8568, -151.2153", "33.85680000", "0", "0.0000", "S", "151.21530000", "0",
-         "0.0000", "W"},
+         "0.0000", "W", "003.887"},
         // seconds that round to 60 carry into the minutes and degrees
-        {0, "acPasteOrig", "10.99999999 0.5", "11", "0", "0.0000", "N", "0", "30", "0.0000", "E"},
+        {0, "acPasteOrig", "10.99999999 0.5", "11", "0", "0.0000", "N", "0", "30", "0.0000", "E", "014.777"},
         // the pole and the antimeridian: the largest value the edits hold, not a degree less
-        {0, "acPasteOrig", "geo:-90,-180", "89", "59", "59.9999", "S", "179", "59", "59.9999", "W"},
-        {2, "acPasteDest", "90 180", "89.99999999", "0", "0.0000", "N", "179.99999999", "0", "0.0000", "E"},
+        {0, "acPasteOrig", "geo:-90,-180", "89", "59", "59.9999", "S", "179", "59", "59.9999", "W", "205.127"},
+        {2, "acPasteDest", "90 180", "89.99999999", "0", "0.0000", "N", "179.99999999", "0", "0.0000", "E", "000.000"},
     };
     for (const Case& c : cases) {
         TfoCalc& f = Start();
@@ -81,7 +82,7 @@ TEST_F(PastePosition, FillsTheGroupInTheCurrentFormat) {
         Reference(f.wpOrigin->LatDeg(), f.wpOrigin->LonDeg(), f.wpDest->LatDeg(), f.wpDest->LonDeg(), azi1,
                   azi2, s12);
         EXPECT_NEAR(f.distM, s12, 0.001) << c.text;
-        EXPECT_EQ(f.dFAZ.Text(), FormatFloat("000.000", NormAz(0, azi1))) << c.text;
+        EXPECT_EQ(f.dFAZ.Text(), c.fwdAz) << c.text;
         form.reset();
     }
 }

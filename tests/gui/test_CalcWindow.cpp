@@ -2,7 +2,6 @@
 // Settings live in a temporary XDG_CONFIG_HOME; a watchdog closes any unexpected modal dialog.
 #include <gtest/gtest.h>
 
-#include <GeographicLib/Geodesic.hpp>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -73,15 +72,6 @@ protected:
     }
     QString Text(const char* name) { return W<QLineEdit>(name)->text(); }
 
-    static std::string Azimuth(double lat1, double lon1, double lat2, double lon2, bool back,
-                               double* s12 = nullptr) {
-        static const GeographicLib::Geodesic g(kWgs84SemiMajorM, kWgs84Flattening);
-        double s = 0, azi1 = 0, azi2 = 0;
-        g.Inverse(lat1, lon1, lat2, lon2, s, azi1, azi2);
-        if (s12 != nullptr) *s12 = s;
-        return FormatFloat("000.000", back ? azi2 + 180 : azi1);
-    }
-
     QTemporaryDir config;
     QtDesktop desktop;
     BuiltInVersionSource versions;
@@ -91,8 +81,6 @@ protected:
     QTimer watchdog;
     int unexpectedDialogs = 0;
 };
-
-const double kDestLat = DMSToDeg(60, 51, 47.8344), kDestLon = DMSToDeg(25, 7, 37.5467);
 
 // Waits, processing events, until the condition holds (false after five seconds). QTest's QTRY_
 // macros report to QTest's own log and only return: under GoogleTest a failure would pass unseen.
@@ -107,11 +95,10 @@ TEST_F(WindowTest, TypingIntoSecondsRecomputesTheResults) {
     QTest::keyClick(seconds, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(seconds, "20.5");
     EXPECT_EQ(seconds->text(), QStringLiteral("20.5"));
-    const double lat = DMSToDeg(60, 20, 20.5), lon = DMSToDeg(24, 57, 13.4278);
-    double s12 = 0;
-    EXPECT_EQ(Text("dFAZ").toStdString(), Azimuth(lat, lon, kDestLat, kDestLon, false, &s12));
-    EXPECT_EQ(Text("dBAZ").toStdString(), Azimuth(lat, lon, kDestLat, kDestLon, true));
-    EXPECT_EQ(Text("eDIST").toStdString(), FormatFloat("#,##0.000", s12 / 1852));
+    // GeodSolve -i: 9.159638522, 9.310681020 (+ 180), 59181.326828 m (31.955360 NM).
+    EXPECT_EQ(Text("dFAZ"), QStringLiteral("009.160"));
+    EXPECT_EQ(Text("dBAZ"), QStringLiteral("189.311"));
+    EXPECT_EQ(Text("eDIST"), QStringLiteral("31.955"));
 }
 
 TEST_F(WindowTest, HemisphereButtonAndDistanceUnits) {
@@ -209,8 +196,7 @@ TEST_F(WindowTest, CtrlVInAPositionGroup) {
     EXPECT_EQ(W<NumericSpinEdit>("DLatM")->text(), QStringLiteral("11"));
     EXPECT_EQ(seconds->text(), QStringLiteral("15.0000"));
     EXPECT_EQ(W<NumericSpinEdit>("DLonS")->text(), QStringLiteral("30.0000"));
-    const double oLat = DMSToDeg(60, 20, 16.1396), oLon = DMSToDeg(24, 57, 13.4278);
-    EXPECT_EQ(Text("dFAZ").toStdString(), Azimuth(oLat, oLon, 60.1875, DMSToDeg(24, 57, 30), false));
+    EXPECT_EQ(Text("dFAZ"), QStringLiteral("179.126"));  // GeodSolve -i: 179.126269550
 
     clipboard->setText(QStringLiteral("60\u00b060'N 24\u00b0E"));
     QTest::keyClick(seconds, Qt::Key_V, Qt::ControlModifier);
@@ -224,8 +210,7 @@ TEST_F(WindowTest, CtrlVInAPositionGroup) {
     QTest::keyClick(originSeconds, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(originSeconds->text(), QStringLiteral("12.5"));
     EXPECT_EQ(W<NumericSpinEdit>("OLatD")->text(), QStringLiteral("60"));
-    EXPECT_EQ(Text("dFAZ").toStdString(),
-              Azimuth(DMSToDeg(60, 20, 12.5), oLon, 60.1875, DMSToDeg(24, 57, 30), false));
+    EXPECT_EQ(Text("dFAZ"), QStringLiteral("179.120"));  // GeodSolve -i: 179.120354086
 }
 
 // The pop-up menus carry Paste Position, Copy Position As and OpenStreetMap; the View menu too.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CalcFixture.h"
+#include "Fixtures.h"
 #include "geodesy/DMSConv.h"
 #include "window/DesignLayout.h"
 #include "window/Tstinv.h"
@@ -542,24 +543,7 @@ TEST_F(Report, BearingAndDistanceWithoutDeclination) {
     TfoCalc& f = Start();
     f.btCopyRes.Click();
     // GeodSolve -i -E: 9.138887840, 9.289929445 (+ 180), 59314.561879 m.
-    EXPECT_EQ(desktop.clipboard,
-              "BEARING AND DISTANCE BETWEEN\r\n"
-              "Origin\r\n"
-              "Latitude:    N 60:20:16.1396\r\n"
-              "Longitude:   E 024:57:13.4278\r\n"
-              "Destination\r\n"
-              "Latitude:    N 60:51:47.8344\r\n"
-              "Longitude:   E 025:07:37.5467\r\n"
-              "Azimuth (GEO)\r\n"
-              "Forward:     009.139\r\n"
-              "Back:        189.290\r\n"
-              "Distance:    32.027 NM\r\n"
-              "Other units\r\n"
-              "NM:          32.02730\r\n"
-              "Metres:      59,314.56188\r\n"
-              "ft:          194,601.58097\r\n"
-              "mi:          36.85636\r\n"
-              "-----------------------------\r\n");
+    EXPECT_EQ(desktop.clipboard, fixtures::WithCrLf(fixtures::kFirstStartReport));
 }
 
 TEST_F(Report, DeclinationAndAltitudeLines) {

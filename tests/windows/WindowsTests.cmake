@@ -25,7 +25,7 @@ function(zentrovia_wine_test name)
     cmake_parse_arguments(arg "" "" "SOURCES;ARGS;LIBS" ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     target_compile_options(${name} PRIVATE ${ZENTROVIA_WARNINGS})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${FIXTURES_INCLUDE_DIR})
     target_link_libraries(${name} PRIVATE zentrovia_core ${arg_LIBS} GTest::gtest GTest::gtest_main)
     add_test(NAME win_${name} COMMAND ${name} ${arg_ARGS})
     set_tests_properties(win_${name} PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}"
@@ -33,6 +33,7 @@ function(zentrovia_wine_test name)
 endfunction()
 
 set(t ${PROJECT_SOURCE_DIR}/tests)
+include(${t}/Fixtures.cmake)
 foreach(name NumFormat DMSConv PositionReader uCalcs Geodesics GeomagCoefficients uIGRF uWMM MagVar
              Controls Calculation Tstinv ReportGolden TstinvPositions TstinvLinks Typing Settings)
     zentrovia_wine_test(test_${name} SOURCES ${t}/test_${name}.cpp)
@@ -82,6 +83,7 @@ set_property(TEST win_test_WindowsLocale PROPERTY RUN_SERIAL ON)
 # windows, so the program runs on a virtual one, alone, with Wine's desktop on it (wine-desktop.sh).
 add_executable(test_Win32Window ${t}/windows/test_Win32Window.cpp)
 target_compile_options(test_Win32Window PRIVATE ${ZENTROVIA_WARNINGS})
+target_include_directories(test_Win32Window PRIVATE ${FIXTURES_INCLUDE_DIR})
 target_link_libraries(test_Win32Window PRIVATE zentrovia_win32 GTest::gtest GTest::gtest_main)
 add_test(NAME win_test_Win32Window
          COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${CMAKE_CURRENT_LIST_DIR}/wine-desktop.sh

@@ -9,7 +9,7 @@ wine() { "$(dirname "$0")/wine-run.sh" "$@"; }  # output through files, see ther
 fail() { echo "program answers: $*" >&2; exit 1; }
 
 # The report of the first-start positions, as the Linux program writes it (LF line ends).
-expected=$(cat "$here/first-start-report.txt")
+expected=$(cat "$here/../fixtures/first-start-report.txt")
 
 for program in "$1" "$2"; do
     name=$(basename "$program")
@@ -37,7 +37,7 @@ printf '%s\r\n' \
     1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403.734, \
     '2,,,,,,,,,,"ORIGIN ""north"": no position found in the text"' >"$scratch/csv.expected"
 printf '%s\r\n' 'zentrovia: line 2: ORIGIN "north": no position found in the text' >"$scratch/err.expected"
-sed 's/$/\r/' "$here/first-start-report.txt" >"$scratch/report.expected"
+sed 's/$/\r/' "$here/../fixtures/first-start-report.txt" >"$scratch/report.expected"
 same() { cmp -s "$1" "$2" || fail "$3: the bytes differ: $(od -c "$1" | head -n 20)"; }
 for program in "$1" "$2"; do
     name=$(basename "$program")

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures.h"
 #include "geodesy/NumFormat.h"
 #include "magnetic/uIGRF.h"
 #include "settings/SettingsStore.h"
@@ -168,24 +169,7 @@ TEST_F(Win32WindowTest, TypingFollowsTheModelsRules) {
 
 TEST_F(Win32WindowTest, CopyPutsTheFirstStartReportOnTheClipboardWithCrLf) {
     Click("btCopyRes");
-    EXPECT_EQ(Clipboard(),
-              "BEARING AND DISTANCE BETWEEN\r\n"
-              "Origin\r\n"
-              "Latitude:    N 60:20:16.1396\r\n"
-              "Longitude:   E 024:57:13.4278\r\n"
-              "Destination\r\n"
-              "Latitude:    N 60:51:47.8344\r\n"
-              "Longitude:   E 025:07:37.5467\r\n"
-              "Azimuth (GEO)\r\n"
-              "Forward:     009.139\r\n"
-              "Back:        189.290\r\n"
-              "Distance:    32.027 NM\r\n"
-              "Other units\r\n"
-              "NM:          32.02730\r\n"
-              "Metres:      59,314.56188\r\n"
-              "ft:          194,601.58097\r\n"
-              "mi:          36.85636\r\n"
-              "-----------------------------\r\n");
+    EXPECT_EQ(Clipboard(), fixtures::WithCrLf(fixtures::kFirstStartReport));
     // The unit button cycles the unit; the distance field shows it.
     Click("btSI");
     EXPECT_EQ(Text("btSI"), "km");

@@ -102,7 +102,7 @@ stored_window() {
 
 # The reports as the command line writes them (zentrovia --defaults inverse). First in the format
 # of a first start, for the positions typed.
-report_dms=$(cat "$here/first-start-report.txt")
+report_dms=$(cat "$here/../fixtures/first-start-report.txt")
 # Then in degrees and decimal minutes (--format dm) after Ctrl+M: the switch takes the positions
 # back from the edits, which show minutes to 8 decimals (N 60:20.26899333 E 024:57.22379667,
 # N 60:51.79724000 E 025:07.62577833), so the feet move in their last digit. The Linux window

@@ -13,7 +13,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-system.supp:print_suppressions=0
 
-.PHONY: all setup configure build san-configure san-build windows test fuzz run bench screenshot package clean
+.PHONY: all setup configure build san-configure san-build windows style test fuzz run bench screenshot package clean
 
 all: build
 
@@ -40,9 +40,14 @@ windows: setup
 		-DCMAKE_BUILD_TYPE=Release -DZENTROVIA_LINUX_BUILD=$(CURDIR)/$(BUILD_DIR)
 	cmake --build $(WIN_DIR)
 
-# The Release suite, then the whole suite again under the sanitizers with every fuzz target for
-# a bounded time, then the Windows build's suite under Wine.
-test: build san-build windows
+# Formatting (clang-format) and the static analyser (clang-tidy) over our own sources; needs the
+# builds' compile databases.
+style: build windows
+	./scripts/check-style $(BUILD_DIR) $(WIN_DIR)
+
+# The style check, the Release suite, then the whole suite again under the sanitizers with every
+# fuzz target for a bounded time, then the Windows build's suite under Wine.
+test: build san-build windows style
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	$(SANITIZER_ENV) ctest --test-dir $(SAN_DIR) --output-on-failure --parallel 2
 	@echo "Fuzz targets (seed and runs, then libFuzzer's final line: the same for the same commit):"

@@ -11,8 +11,8 @@
 
 #include "CalcChecks.h"
 #include "geodesy/NumFormat.h"
-#include "window/DesktopServices.h"
 #include "settings/RegFileStore.h"
+#include "window/DesktopServices.h"
 #include "window/Tstinv.h"
 #include "window/VersInfo.h"
 

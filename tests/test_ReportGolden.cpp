@@ -110,254 +110,363 @@ std::string CopyReport(TfoCalc& f, RecordingDesktop& desktop, const Golden& g) {
 }
 
 const Golden kGoldens[] = {
-    {.name = "results DMS NM, no model", .format = 0, .model = Model::None, .oLat = kHelLatDMS,
-     .oLon = kHelLonDMS, .dLat = kEspLatDMS, .dLon = kEspLonDMS, .report = Report::Results,
+    {.name = "results DMS NM, no model",
+     .format = 0,
+     .model = Model::None,
+     .oLat = kHelLatDMS,
+     .oLon = kHelLonDMS,
+     .dLat = kEspLatDMS,
+     .dLon = kEspLonDMS,
+     .report = Report::Results,
      .expected = fixtures::WithCrLf(fixtures::kFirstStartReport)},
-    {.name = "results DMS ft, WMM today", .format = 0, .model = Model::Wmm, .dateOption = 1,
-     .oLat = kHelLatDMS, .oLon = kHelLonDMS, .dLat = kEspLatDMS, .dLon = kEspLonDMS, .unitClicks = 3,
+    {.name = "results DMS ft, WMM today",
+     .format = 0,
+     .model = Model::Wmm,
+     .dateOption = 1,
+     .oLat = kHelLatDMS,
+     .oLon = kHelLonDMS,
+     .dLat = kEspLatDMS,
+     .dLon = kEspLonDMS,
+     .unitClicks = 3,
      .report = Report::Results,
      .expected = "BEARING AND DISTANCE BETWEEN\r\n"
-         "Declination: 2026.5 WMM2025\r\n"
-         "Origin\r\n"
-         "Latitude:    N 60:20:16.1396\r\n"
-         "Longitude:   E 024:57:13.4278\r\n"
-         "Destination\r\n"
-         "Latitude:    N 60:51:47.8344\r\n"
-         "Longitude:   E 025:07:37.5467\r\n"
-         "Mag Decl:    10.8\u00B0 E\r\n"
-         "Mag Decl:    10.5\u00B0 E\r\n"
-         "Azimuth (GEO)\r\n"
-         "Forward:     009.139\r\n"
-         "Back:        189.290\r\n"
-         "Bearing (MAG)\r\n"
-         "Forward:     358.640\r\n"
-         "Back:        178.530\r\n"
-         "Distance:    194,601.58 ft\r\n"
-         "Other units\r\n"
-         "NM:          32.02730\r\n"
-         "Metres:      59,314.56188\r\n"
-         "ft:          194,601.58097\r\n"
-         "mi:          36.85636\r\n"
-         "-----------------------------\r\n"},
-    {.name = "results DM km, IGRF-14 2025", .format = 1, .model = Model::Igrf14, .dateOption = 4,
-     .oLat = kSydLatDM, .oLon = kSydLonDM, .dLat = kGrwLatDM, .dLon = kGrwLonDM, .unitClicks = 1,
+                 "Declination: 2026.5 WMM2025\r\n"
+                 "Origin\r\n"
+                 "Latitude:    N 60:20:16.1396\r\n"
+                 "Longitude:   E 024:57:13.4278\r\n"
+                 "Destination\r\n"
+                 "Latitude:    N 60:51:47.8344\r\n"
+                 "Longitude:   E 025:07:37.5467\r\n"
+                 "Mag Decl:    10.8\u00B0 E\r\n"
+                 "Mag Decl:    10.5\u00B0 E\r\n"
+                 "Azimuth (GEO)\r\n"
+                 "Forward:     009.139\r\n"
+                 "Back:        189.290\r\n"
+                 "Bearing (MAG)\r\n"
+                 "Forward:     358.640\r\n"
+                 "Back:        178.530\r\n"
+                 "Distance:    194,601.58 ft\r\n"
+                 "Other units\r\n"
+                 "NM:          32.02730\r\n"
+                 "Metres:      59,314.56188\r\n"
+                 "ft:          194,601.58097\r\n"
+                 "mi:          36.85636\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "results DM km, IGRF-14 2025",
+     .format = 1,
+     .model = Model::Igrf14,
+     .dateOption = 4,
+     .oLat = kSydLatDM,
+     .oLon = kSydLonDM,
+     .dLat = kGrwLatDM,
+     .dLon = kGrwLonDM,
+     .unitClicks = 1,
      .report = Report::Results,
      .expected = "BEARING AND DISTANCE BETWEEN\r\n"
-         "Declination: 2025.0 IGRF-14\r\n"
-         "Origin\r\n"
-         "Latitude:    S 33:51.408000\r\n"
-         "Longitude:   E 151:12.918000\r\n"
-         "Destination\r\n"
-         "Latitude:    N 51:28.633500\r\n"
-         "Longitude:   W 000:00.088500\r\n"
-         "Mag Decl:    0.9\u00B0 E\r\n"
-         "Mag Decl:    12.8\u00B0 E\r\n"
-         "Azimuth (GEO)\r\n"
-         "Forward:     319.169\r\n"
-         "Back:        060.561\r\n"
-         "Bearing (MAG)\r\n"
-         "Forward:     306.396\r\n"
-         "Back:        059.619\r\n"
-         "Distance:    16,982.672 km\r\n"
-         "Other units\r\n"
-         "NM:          9,169.90938\r\n"
-         "Metres:      16,982,672.17\r\n"
-         "ft:          55,717,428.38\r\n"
-         "mi:          10,552.54325\r\n"
-         "-----------------------------\r\n"},
-    {.name = "results D m, WMM 1 January, altitude, comma decimals", .format = 2, .model = Model::Wmm,
-     .dateOption = 2, .oLat = kSydLatD, .oLon = kSydLonD, .dLat = kGrwLatD, .dLon = kGrwLonD,
-     .unitClicks = 2, .report = Report::Results, .commaDecimals = true, .altKm = 2.5,
+                 "Declination: 2025.0 IGRF-14\r\n"
+                 "Origin\r\n"
+                 "Latitude:    S 33:51.408000\r\n"
+                 "Longitude:   E 151:12.918000\r\n"
+                 "Destination\r\n"
+                 "Latitude:    N 51:28.633500\r\n"
+                 "Longitude:   W 000:00.088500\r\n"
+                 "Mag Decl:    0.9\u00B0 E\r\n"
+                 "Mag Decl:    12.8\u00B0 E\r\n"
+                 "Azimuth (GEO)\r\n"
+                 "Forward:     319.169\r\n"
+                 "Back:        060.561\r\n"
+                 "Bearing (MAG)\r\n"
+                 "Forward:     306.396\r\n"
+                 "Back:        059.619\r\n"
+                 "Distance:    16,982.672 km\r\n"
+                 "Other units\r\n"
+                 "NM:          9,169.90938\r\n"
+                 "Metres:      16,982,672.17\r\n"
+                 "ft:          55,717,428.38\r\n"
+                 "mi:          10,552.54325\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "results D m, WMM 1 January, altitude, comma decimals",
+     .format = 2,
+     .model = Model::Wmm,
+     .dateOption = 2,
+     .oLat = kSydLatD,
+     .oLon = kSydLonD,
+     .dLat = kGrwLatD,
+     .dLon = kGrwLonD,
+     .unitClicks = 2,
+     .report = Report::Results,
+     .commaDecimals = true,
+     .altKm = 2.5,
      .expected = "BEARING AND DISTANCE BETWEEN\r\n"
-         "Declination: 2026,0 WMM2025\r\n"
-         "Altitude:      2,500 km MSL\r\n"
-         "Origin\r\n"
-         "Latitude:    S 33,85680000\r\n"
-         "Longitude:   E 151,21530000\r\n"
-         "Destination\r\n"
-         "Latitude:    N 51,47722500\r\n"
-         "Longitude:   W 000,00147500\r\n"
-         "Mag Decl:    1,1\u00B0 E\r\n"
-         "Mag Decl:    12,8\u00B0 E\r\n"
-         "Azimuth (GEO)\r\n"
-         "Forward:     319,169\r\n"
-         "Back:        060,561\r\n"
-         "Bearing (MAG)\r\n"
-         "Forward:     306,365\r\n"
-         "Back:        059,446\r\n"
-         "Distance:    16.982.672,17 m\r\n"
-         "Other units\r\n"
-         "NM:          9.169,90938\r\n"
-         "Metres:      16.982.672,17\r\n"
-         "ft:          55.717.428,38\r\n"
-         "mi:          10.552,54325\r\n"
-         "-----------------------------\r\n"},
-    {.name = "results D mi, no model, altitude", .format = 2, .model = Model::None, .oLat = kGrwLatD,
-     .oLon = kGrwLonD, .dLat = kSydLatD, .dLon = kSydLonD, .unitClicks = 4, .report = Report::Results,
+                 "Declination: 2026,0 WMM2025\r\n"
+                 "Altitude:      2,500 km MSL\r\n"
+                 "Origin\r\n"
+                 "Latitude:    S 33,85680000\r\n"
+                 "Longitude:   E 151,21530000\r\n"
+                 "Destination\r\n"
+                 "Latitude:    N 51,47722500\r\n"
+                 "Longitude:   W 000,00147500\r\n"
+                 "Mag Decl:    1,1\u00B0 E\r\n"
+                 "Mag Decl:    12,8\u00B0 E\r\n"
+                 "Azimuth (GEO)\r\n"
+                 "Forward:     319,169\r\n"
+                 "Back:        060,561\r\n"
+                 "Bearing (MAG)\r\n"
+                 "Forward:     306,365\r\n"
+                 "Back:        059,446\r\n"
+                 "Distance:    16.982.672,17 m\r\n"
+                 "Other units\r\n"
+                 "NM:          9.169,90938\r\n"
+                 "Metres:      16.982.672,17\r\n"
+                 "ft:          55.717.428,38\r\n"
+                 "mi:          10.552,54325\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "results D mi, no model, altitude",
+     .format = 2,
+     .model = Model::None,
+     .oLat = kGrwLatD,
+     .oLon = kGrwLonD,
+     .dLat = kSydLatD,
+     .dLon = kSydLonD,
+     .unitClicks = 4,
+     .report = Report::Results,
      .altKm = 0.5,
      .expected = "BEARING AND DISTANCE BETWEEN\r\n"
-         "Altitude:      0.500 km MSL\r\n"
-         "Origin\r\n"
-         "Latitude:    N 51.47722500\r\n"
-         "Longitude:   W 000.00147500\r\n"
-         "Destination\r\n"
-         "Latitude:    S 33.85680000\r\n"
-         "Longitude:   E 151.21530000\r\n"
-         "Azimuth (GEO)\r\n"
-         "Forward:     060.561\r\n"
-         "Back:        319.169\r\n"
-         "Distance:    10,552.543 mi\r\n"
-         "Other units\r\n"
-         "NM:          9,169.90938\r\n"
-         "Metres:      16,982,672.17\r\n"
-         "ft:          55,717,428.38\r\n"
-         "mi:          10,552.54325\r\n"
-         "-----------------------------\r\n"},
-    {.name = "direct DMS NM, no model", .format = 0, .model = Model::None, .oLat = kHelLatDMS,
-     .oLon = kHelLonDMS, .dLat = kEspLatDMS, .dLon = kEspLonDMS, .report = Report::Direct,
-     .track = "5.5", .distance = "12",
+                 "Altitude:      0.500 km MSL\r\n"
+                 "Origin\r\n"
+                 "Latitude:    N 51.47722500\r\n"
+                 "Longitude:   W 000.00147500\r\n"
+                 "Destination\r\n"
+                 "Latitude:    S 33.85680000\r\n"
+                 "Longitude:   E 151.21530000\r\n"
+                 "Azimuth (GEO)\r\n"
+                 "Forward:     060.561\r\n"
+                 "Back:        319.169\r\n"
+                 "Distance:    10,552.543 mi\r\n"
+                 "Other units\r\n"
+                 "NM:          9,169.90938\r\n"
+                 "Metres:      16,982,672.17\r\n"
+                 "ft:          55,717,428.38\r\n"
+                 "mi:          10,552.54325\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "direct DMS NM, no model",
+     .format = 0,
+     .model = Model::None,
+     .oLat = kHelLatDMS,
+     .oLon = kHelLonDMS,
+     .dLat = kEspLatDMS,
+     .dLon = kEspLonDMS,
+     .report = Report::Direct,
+     .track = "5.5",
+     .distance = "12",
      .expected = "DIRECT FROM ORIGIN\r\n"
-         "Origin\r\n"
-         "Latitude:    N 60:20:16.1396\r\n"
-         "Longitude:   E 024:57:13.4278\r\n"
-         "Parameters\r\n"
-         "Azimuth:     5.500\r\n"
-         "Distance:    12.00000 NM\r\n"
-         "Calculated position\r\n"
-         "Latitude:    N 60:32:10.8769\r\n"
-         "Longitude:   E 024:59:33.1191\r\n"
-         "-----------------------------\r\n"},
-    {.name = "direct DMS ft backwards, IGRF-14 true bearing", .format = 0, .model = Model::Igrf14,
-     .dateOption = 3, .oLat = kHelLatDMS, .oLon = kHelLonDMS, .dLat = kEspLatDMS, .dLon = kEspLonDMS,
-     .report = Report::Direct, .track = "90", .distance = "-3000", .distUnitClicks = 3,
+                 "Origin\r\n"
+                 "Latitude:    N 60:20:16.1396\r\n"
+                 "Longitude:   E 024:57:13.4278\r\n"
+                 "Parameters\r\n"
+                 "Azimuth:     5.500\r\n"
+                 "Distance:    12.00000 NM\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    N 60:32:10.8769\r\n"
+                 "Longitude:   E 024:59:33.1191\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "direct DMS ft backwards, IGRF-14 true bearing",
+     .format = 0,
+     .model = Model::Igrf14,
+     .dateOption = 3,
+     .oLat = kHelLatDMS,
+     .oLon = kHelLonDMS,
+     .dLat = kEspLatDMS,
+     .dLon = kEspLonDMS,
+     .report = Report::Direct,
+     .track = "90",
+     .distance = "-3000",
+     .distUnitClicks = 3,
      .expected = "DIRECT FROM ORIGIN\r\n"
-         "Origin\r\n"
-         "Latitude:    N 60:20:16.1396\r\n"
-         "Longitude:   E 024:57:13.4278\r\n"
-         "Parameters\r\n"
-         "Azimuth:     90.000\r\n"
-         "Distance:    -3000.00 ft\r\n"
-         "Calculated position\r\n"
-         "Latitude:    N 60:20:16.1359\r\n"
-         "Longitude:   E 024:56:13.8256\r\n"
-         "-----------------------------\r\n"},
-    {.name = "direct DM km, WMM 2025 magnetic", .format = 1, .model = Model::Wmm, .dateOption = 4,
-     .oLat = kSydLatDM, .oLon = kSydLonDM, .dLat = kGrwLatDM, .dLon = kGrwLonDM,
-     .report = Report::Direct, .magnetic = true, .track = "45", .distance = "250", .distUnitClicks = 1,
+                 "Origin\r\n"
+                 "Latitude:    N 60:20:16.1396\r\n"
+                 "Longitude:   E 024:57:13.4278\r\n"
+                 "Parameters\r\n"
+                 "Azimuth:     90.000\r\n"
+                 "Distance:    -3000.00 ft\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    N 60:20:16.1359\r\n"
+                 "Longitude:   E 024:56:13.8256\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "direct DM km, WMM 2025 magnetic",
+     .format = 1,
+     .model = Model::Wmm,
+     .dateOption = 4,
+     .oLat = kSydLatDM,
+     .oLon = kSydLonDM,
+     .dLat = kGrwLatDM,
+     .dLon = kGrwLonDM,
+     .report = Report::Direct,
+     .magnetic = true,
+     .track = "45",
+     .distance = "250",
+     .distUnitClicks = 1,
      .expected = "DIRECT FROM ORIGIN\r\n"
-         "Declination: 2025.0 WMM2025\r\n"
-         "Origin\r\n"
-         "Latitude:    S 33:51.408000\r\n"
-         "Longitude:   E 151:12.918000\r\n"
-         "Parameters\r\n"
-         "Mag bearing: 45.000\r\n"
-         "Azimuth:     057.786\r\n"
-         "Distance:    250.00 km\r\n"
-         "Calculated position\r\n"
-         "Latitude:    S 32:38.069233\r\n"
-         "Longitude:   E 153:28.163009\r\n"
-         "-----------------------------\r\n"},
-    {.name = "direct D m, IGRF-14 2020 magnetic, comma decimals", .format = 2, .model = Model::Igrf14,
-     .dateOption = 3, .oLat = kSydLatD, .oLon = kSydLonD, .dLat = kGrwLatD, .dLon = kGrwLonD,
-     .report = Report::Direct, .magnetic = true, .track = "200.125", .distance = "1500000",
-     .distUnitClicks = 2, .commaDecimals = true,
+                 "Declination: 2025.0 WMM2025\r\n"
+                 "Origin\r\n"
+                 "Latitude:    S 33:51.408000\r\n"
+                 "Longitude:   E 151:12.918000\r\n"
+                 "Parameters\r\n"
+                 "Mag bearing: 45.000\r\n"
+                 "Azimuth:     057.786\r\n"
+                 "Distance:    250.00 km\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    S 32:38.069233\r\n"
+                 "Longitude:   E 153:28.163009\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "direct D m, IGRF-14 2020 magnetic, comma decimals",
+     .format = 2,
+     .model = Model::Igrf14,
+     .dateOption = 3,
+     .oLat = kSydLatD,
+     .oLon = kSydLonD,
+     .dLat = kGrwLatD,
+     .dLon = kGrwLonD,
+     .report = Report::Direct,
+     .magnetic = true,
+     .track = "200.125",
+     .distance = "1500000",
+     .distUnitClicks = 2,
+     .commaDecimals = true,
      .expected = "DIRECT FROM ORIGIN\r\n"
-         "Declination: 2020,0 IGRF-14\r\n"
-         "Origin\r\n"
-         "Latitude:    S 33,85680000\r\n"
-         "Longitude:   E 151,21530000\r\n"
-         "Parameters\r\n"
-         "Mag bearing: 200,125\r\n"
-         "Azimuth:     212,750\r\n"
-         "Distance:    1500000,000 m\r\n"
-         "Calculated position\r\n"
-         "Latitude:    S 44,82103313\r\n"
-         "Longitude:   E 140,99580144\r\n"
-         "-----------------------------\r\n"},
-    {.name = "direct D mi, no model", .format = 2, .model = Model::None, .oLat = kGrwLatD,
-     .oLon = kGrwLonD, .dLat = kSydLatD, .dLon = kSydLonD, .report = Report::Direct, .track = "359.999",
-     .distance = "7000", .distUnitClicks = 4,
+                 "Declination: 2020,0 IGRF-14\r\n"
+                 "Origin\r\n"
+                 "Latitude:    S 33,85680000\r\n"
+                 "Longitude:   E 151,21530000\r\n"
+                 "Parameters\r\n"
+                 "Mag bearing: 200,125\r\n"
+                 "Azimuth:     212,750\r\n"
+                 "Distance:    1500000,000 m\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    S 44,82103313\r\n"
+                 "Longitude:   E 140,99580144\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "direct D mi, no model",
+     .format = 2,
+     .model = Model::None,
+     .oLat = kGrwLatD,
+     .oLon = kGrwLonD,
+     .dLat = kSydLatD,
+     .dLon = kSydLonD,
+     .report = Report::Direct,
+     .track = "359.999",
+     .distance = "7000",
+     .distUnitClicks = 4,
      .expected = "DIRECT FROM ORIGIN\r\n"
-         "Origin\r\n"
-         "Latitude:    N 51.47722500\r\n"
-         "Longitude:   W 000.00147500\r\n"
-         "Parameters\r\n"
-         "Azimuth:     359.999\r\n"
-         "Distance:    7000.00000 mi\r\n"
-         "Calculated position\r\n"
-         "Latitude:    N 27.41256325\r\n"
-         "Longitude:   E 179.99963263\r\n"
-         "-----------------------------\r\n"},
-    {.name = "between DMS NM within", .format = 0, .model = Model::None, .oLat = kHelLatDMS,
-     .oLon = kHelLonDMS, .dLat = kEspLatDMS, .dLon = kEspLonDMS, .report = Report::Between,
+                 "Origin\r\n"
+                 "Latitude:    N 51.47722500\r\n"
+                 "Longitude:   W 000.00147500\r\n"
+                 "Parameters\r\n"
+                 "Azimuth:     359.999\r\n"
+                 "Distance:    7000.00000 mi\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    N 27.41256325\r\n"
+                 "Longitude:   E 179.99963263\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "between DMS NM within",
+     .format = 0,
+     .model = Model::None,
+     .oLat = kHelLatDMS,
+     .oLon = kHelLonDMS,
+     .dLat = kEspLatDMS,
+     .dLon = kEspLonDMS,
+     .report = Report::Between,
      .distance = "10",
      .expected = "POINT BETWEEN ORIGIN AND DESTINATION\r\n"
-         "Origin\r\n"
-         "Latitude:    N 60:20:16.1396\r\n"
-         "Longitude:   E 024:57:13.4278\r\n"
-         "Destination\r\n"
-         "Latitude:    N 60:51:47.8344\r\n"
-         "Longitude:   E 025:07:37.5467\r\n"
-         "Parameters\r\n"
-         "Azimuth:     9.139\r\n"
-         "Distance:    10.00000 NM\r\n"
-         "Calculated position\r\n"
-         "Latitude:    N 60:30:06.8930\r\n"
-         "Longitude:   E 025:00:26.1280\r\n"
-         "-----------------------------\r\n"},
-    {.name = "between DM km beyond, IGRF-14", .format = 1, .model = Model::Igrf14, .dateOption = 4,
-     .oLat = kHelLatDM, .oLon = kHelLonDM, .dLat = kEspLatDM, .dLon = kEspLonDM,
-     .report = Report::Between, .distance = "100", .distUnitClicks = 1,
+                 "Origin\r\n"
+                 "Latitude:    N 60:20:16.1396\r\n"
+                 "Longitude:   E 024:57:13.4278\r\n"
+                 "Destination\r\n"
+                 "Latitude:    N 60:51:47.8344\r\n"
+                 "Longitude:   E 025:07:37.5467\r\n"
+                 "Parameters\r\n"
+                 "Azimuth:     9.139\r\n"
+                 "Distance:    10.00000 NM\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    N 60:30:06.8930\r\n"
+                 "Longitude:   E 025:00:26.1280\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "between DM km beyond, IGRF-14",
+     .format = 1,
+     .model = Model::Igrf14,
+     .dateOption = 4,
+     .oLat = kHelLatDM,
+     .oLon = kHelLonDM,
+     .dLat = kEspLatDM,
+     .dLon = kEspLonDM,
+     .report = Report::Between,
+     .distance = "100",
+     .distUnitClicks = 1,
      .expected = "POINT BETWEEN ORIGIN AND DESTINATION\r\n"
-         "Origin\r\n"
-         "Latitude:    N 60:20.268993\r\n"
-         "Longitude:   E 024:57.223797\r\n"
-         "Destination\r\n"
-         "Latitude:    N 60:51.797240\r\n"
-         "Longitude:   E 025:07.625778\r\n"
-         "Parameters\r\n"
-         "Azimuth:     9.139\r\n"
-         "Distance:    100.00 km\r\n"
-         "Calculated position\r\n"
-         "Latitude:    N 61:13.413903\r\n"
-         "Longitude:   E 025:14.960473\r\n"
-         "- Calc PSN is beyond Destination\r\n"
-         "-----------------------------\r\n"},
-    {.name = "between D m before, WMM", .format = 2, .model = Model::Wmm, .dateOption = 4,
-     .oLat = kSydLatD, .oLon = kSydLonD, .dLat = kGrwLatD, .dLon = kGrwLonD, .report = Report::Between,
-     .distance = "-500", .distUnitClicks = 2,
+                 "Origin\r\n"
+                 "Latitude:    N 60:20.268993\r\n"
+                 "Longitude:   E 024:57.223797\r\n"
+                 "Destination\r\n"
+                 "Latitude:    N 60:51.797240\r\n"
+                 "Longitude:   E 025:07.625778\r\n"
+                 "Parameters\r\n"
+                 "Azimuth:     9.139\r\n"
+                 "Distance:    100.00 km\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    N 61:13.413903\r\n"
+                 "Longitude:   E 025:14.960473\r\n"
+                 "- Calc PSN is beyond Destination\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "between D m before, WMM",
+     .format = 2,
+     .model = Model::Wmm,
+     .dateOption = 4,
+     .oLat = kSydLatD,
+     .oLon = kSydLonD,
+     .dLat = kGrwLatD,
+     .dLon = kGrwLonD,
+     .report = Report::Between,
+     .distance = "-500",
+     .distUnitClicks = 2,
      .expected = "POINT BETWEEN ORIGIN AND DESTINATION\r\n"
-         "Origin\r\n"
-         "Latitude:    S 33.85680000\r\n"
-         "Longitude:   E 151.21530000\r\n"
-         "Destination\r\n"
-         "Latitude:    N 51.47722500\r\n"
-         "Longitude:   W 000.00147500\r\n"
-         "Parameters\r\n"
-         "Azimuth:     319.169\r\n"
-         "Distance:    -500.000 m\r\n"
-         "Calculated position\r\n"
-         "Latitude:    S 33.86021072\r\n"
-         "Longitude:   E 151.21883283\r\n"
-         "- Calc PSN is before Origin\r\n"
-         "-----------------------------\r\n"},
-    {.name = "between D ft within a long line", .format = 2, .model = Model::None, .oLat = kSydLatD,
-     .oLon = kSydLonD, .dLat = kGrwLatD, .dLon = kGrwLonD, .report = Report::Between,
-     .distance = "30000000", .distUnitClicks = 3,
+                 "Origin\r\n"
+                 "Latitude:    S 33.85680000\r\n"
+                 "Longitude:   E 151.21530000\r\n"
+                 "Destination\r\n"
+                 "Latitude:    N 51.47722500\r\n"
+                 "Longitude:   W 000.00147500\r\n"
+                 "Parameters\r\n"
+                 "Azimuth:     319.169\r\n"
+                 "Distance:    -500.000 m\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    S 33.86021072\r\n"
+                 "Longitude:   E 151.21883283\r\n"
+                 "- Calc PSN is before Origin\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "between D ft within a long line",
+     .format = 2,
+     .model = Model::None,
+     .oLat = kSydLatD,
+     .oLon = kSydLonD,
+     .dLat = kGrwLatD,
+     .dLon = kGrwLonD,
+     .report = Report::Between,
+     .distance = "30000000",
+     .distUnitClicks = 3,
      .expected = "POINT BETWEEN ORIGIN AND DESTINATION\r\n"
-         "Origin\r\n"
-         "Latitude:    S 33.85680000\r\n"
-         "Longitude:   E 151.21530000\r\n"
-         "Destination\r\n"
-         "Latitude:    N 51.47722500\r\n"
-         "Longitude:   W 000.00147500\r\n"
-         "Parameters\r\n"
-         "Azimuth:     319.169\r\n"
-         "Distance:    30000000.00 ft\r\n"
-         "Calculated position\r\n"
-         "Latitude:    N 33.44345195\r\n"
-         "Longitude:   E 100.48190074\r\n"
-         "-----------------------------\r\n"},
+                 "Origin\r\n"
+                 "Latitude:    S 33.85680000\r\n"
+                 "Longitude:   E 151.21530000\r\n"
+                 "Destination\r\n"
+                 "Latitude:    N 51.47722500\r\n"
+                 "Longitude:   W 000.00147500\r\n"
+                 "Parameters\r\n"
+                 "Azimuth:     319.169\r\n"
+                 "Distance:    30000000.00 ft\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    N 33.44345195\r\n"
+                 "Longitude:   E 100.48190074\r\n"
+                 "-----------------------------\r\n"},
 };
 
 class ReportGolden : public CalcFixture, public ::testing::WithParamInterface<Golden> {};

@@ -905,9 +905,10 @@ TEST_F(Design, EveryControlHasOnePlaceInsideItsParent) {
     }
     for (const TControlModel* m : f.AllControls()) {
         const TControlKind k = m->Kind();
-        const bool widget = k == TControlKind::Label || k == TControlKind::Group || k == TControlKind::Panel ||
-                            k == TControlKind::SpinEdit || k == TControlKind::ReadOnlyEdit ||
-                            k == TControlKind::Button || m->Name() == "tbMain";  // the menu bar's place
+        const bool widget = k == TControlKind::Label || k == TControlKind::Group ||
+                            k == TControlKind::Panel || k == TControlKind::SpinEdit ||
+                            k == TControlKind::ReadOnlyEdit || k == TControlKind::Button ||
+                            m->Name() == "tbMain";  // the menu bar's place
         EXPECT_EQ(widget, placed.count(m->Name()) == 1) << m->Name();
     }
     // The Tab order of a window that creates its controls in the table's order: the Origin's edits
@@ -926,7 +927,7 @@ TEST_F(Design, PlacesInTheClientAreaAndGroups) {
         int left, top, width, height;
         const char* group;
     } cases[] = {
-        {"OLatD", 4, 49, 49, 21, "g1"},      {"DLonS", 296, 87, 73, 21, "g2"},
+        {"OLatD", 4, 49, 49, 21, "g1"},       {"DLonS", 296, 87, 73, 21, "g2"},
         {"btCopyRes", 6, 203, 176, 21, "g3"}, {"ePXLon", 290, 179, 101, 19, "gbDirect"},
         {"btFormat", 352, 0, 46, 21, ""},     {"pnHint", 135, 228, 265, 18, ""},
     };

@@ -23,8 +23,8 @@ public:
     // In the default web browser, without waiting for it. Throws std::runtime_error with the
     // reason, in words for the user, when the desktop cannot be asked to open it.
     virtual void OpenUrl(const std::string& address) = 0;
-    virtual void ProcessMessages() = 0;                          // let pending repaints happen
-    virtual TDateValue Today() = 0;                              // local calendar date
+    virtual void ProcessMessages() = 0;  // let pending repaints happen
+    virtual TDateValue Today() = 0;      // local calendar date
     virtual TScreenSize PrimaryScreenSize() = 0;
     virtual void ShowMessage(const std::string& text) = 0;  // a modal message box
     virtual void SetStayOnTop(bool onTop) = 0;

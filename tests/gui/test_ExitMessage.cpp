@@ -13,8 +13,8 @@
 
 #include "geodesy/NumFormat.h"
 #include "magnetic/uIGRF.h"
-#include "settings/RegFileStore.h"
 #include "qt/CalcWindow.h"
+#include "settings/RegFileStore.h"
 
 namespace zentrovia {
 namespace {

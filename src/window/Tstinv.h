@@ -11,6 +11,7 @@
 #include "calc/Calculation.h"
 #include "calc/Report.h"
 #include "geodesy/uCalcs.h"
+#include "settings/SettingsSchema.h"
 #include "settings/SettingsStore.h"
 #include "window/Controls.h"
 #include "window/DesktopServices.h"
@@ -20,24 +21,6 @@ namespace zentrovia {
 
 // The date option of the declination: 1..5 (menu items), 10 (special date from the settings).
 extern std::int32_t magVarDate;
-
-// Section keys of the settings store, below "Software".
-inline constexpr const char* kSectionWindow = "Vandrel\\Zentrovia\\2.0\\Window";
-inline constexpr const char* kSectionGoogle = "Vandrel\\Zentrovia\\2.0\\Google";
-inline constexpr const char* kSectionBing = "Vandrel\\Zentrovia\\2.0\\Bing";
-inline constexpr const char* kSectionOSM = "Vandrel\\Zentrovia\\2.0\\OSM";
-inline constexpr const char* kSectionResult = "Vandrel\\Zentrovia\\2.0\\Result";
-inline constexpr const char* kSectionOrigin = "Vandrel\\Zentrovia\\2.0\\Origin";
-inline constexpr const char* kSectionDestination = "Vandrel\\Zentrovia\\2.0\\Destination";
-inline constexpr const char* kSectionDirect = "Vandrel\\Zentrovia\\2.0\\Direct";
-
-// Default map-link templates (placeholders <lat>, <long>, <name>; see acGMShowOrigExecute).
-inline constexpr const char* kDefaultGoogleLink = "https://maps.google.com/?q=<lat>,<long>";
-inline constexpr const char* kDefaultBingLink =
-    "https://www.bing.com/maps/default.aspx?sty=a&cp=<lat>~<long>&lvl=15"
-    "&rtp=pos.<lat>_<long>_<name>~pos.<lat2>_<long2>_<name2>";
-inline constexpr const char* kDefaultOsmLink =
-    "https://www.openstreetmap.org/?mlat=<lat>&mlon=<long>#map=15/<lat>/<long>";
 
 // The long form of a hint: the text after "|" where there is one, else the whole hint.
 std::string GetLongHint(const std::string& hint);
@@ -109,12 +92,10 @@ public:
     // One value the window writes at exit, as the window holds it now. Integers and flags are
     // held exactly in the double.
     struct StoredSetting {
-        enum class Kind { Integer, Bool, Float };
-        const char* section;
-        const char* name;
-        Kind kind;
+        const SettingRow* row;
         double value;
     };
+    // The schema's stored rows, in its order.
     std::vector<StoredSetting> SettingsToStore() const;
     void LoadSettings();
     void SaveSettings();

@@ -1,19 +1,10 @@
 // TfoCalc's settings: read once when the window is created, written once when it is destroyed.
-#include <algorithm>
-#include <cmath>
-
-#include "geodesy/DMSConv.h"
 #include "magnetic/uIGRF.h"
 #include "window/Tstinv.h"
 
 namespace zentrovia {
 
 namespace {
-
-// A stored position is used only when it is a real one; anything else was never stored.
-double StoredCoordinate(double stored, double bound, double fallback) {
-    return std::isfinite(stored) && std::fabs(stored) <= bound ? stored : fallback;
-}
 
 // Sets `loaded` true when it goes out of scope, on every path.
 struct LoadedOnExit {
@@ -33,65 +24,51 @@ void TfoCalc::LoadSettings() {
         kindErrors += (kindErrors.empty() ? "" : "\n") + message;
     };
 
+    // The window opens where it was, unless that is too near the primary screen's right or bottom
+    // edge to be grabbed.
     const TScreenSize screen = desktop_.PrimaryScreenSize();
-    int left = reg.ReadInteger(kSectionWindow, "Left", 100);
-    if (left > screen.width - 100) left = 100;
+    int left = ReadIntegerSetting(reg, setting::kWindowLeft);
+    if (left > screen.width - 100) left = static_cast<int>(setting::kWindowLeft.defaultValue);
     foCalc.SetLeft(left);
-    int top = reg.ReadInteger(kSectionWindow, "Top", 100);
-    if (top >= screen.height - 100) top = 100;
+    int top = ReadIntegerSetting(reg, setting::kWindowTop);
+    if (top >= screen.height - 100) top = static_cast<int>(setting::kWindowTop.defaultValue);
     foCalc.SetTop(top);
-    coordFormat = reg.ReadInteger(kSectionWindow, "Format", 0);
-    if (coordFormat < 0 || coordFormat > 2) coordFormat = 0;
-    acOnTop.SetChecked(reg.ReadBool(kSectionWindow, "OnTop", false));
+    coordFormat = ReadIntegerSetting(reg, setting::kCoordFormat);
+    acOnTop.SetChecked(ReadBoolSetting(reg, setting::kOnTop));
     desktop_.SetStayOnTop(acOnTop.Checked());
     acF1.SetChecked(coordFormat == 0);
     acF2.SetChecked(coordFormat == 1);
     acF3.SetChecked(coordFormat == 2);
 
-    googleLink = reg.ReadString(kSectionGoogle, "Link", kDefaultGoogleLink);
-    bingLink = reg.ReadString(kSectionBing, "Link", kDefaultBingLink);
-    osmLink = reg.ReadString(kSectionOSM, "Link", kDefaultOsmLink);
+    googleLink = ReadTextSetting(reg, setting::kGoogleLink);
+    bingLink = ReadTextSetting(reg, setting::kBingLink);
+    osmLink = ReadTextSetting(reg, setting::kOsmLink);
 
-    btSI.SetTag(ValidUnitIndex(reg.ReadInteger(kSectionResult, "Format", 0)));
-    deklModel = reg.ReadInteger(kSectionResult, "DeklModel", 0);
-    magVarDate = reg.ReadInteger(kSectionResult, "MagVarDate", 0);
-    if (magVarDate == 0) {  // never stored: no model chosen yet
-        deklModel = 0;
-        magVarDate = 1;
-    }
-    const int generation = reg.ReadInteger(kSectionResult, "IGRFGeneration", 12);
-    if (generation >= 12 && generation <= 14) igrfGeneration = static_cast<std::uint8_t>(generation);
-    if (magVarDate == 10) {
-        specialDate = reg.ReadFloat(kSectionResult, "SpecialDate", 2020.0);
-        if (std::isnan(specialDate)) specialDate = 2020.0;  // not a date at all: the default
-        specialDate = std::clamp(specialDate, 2000.0, 2030.0);
-    }
-    magVarDes = reg.ReadInteger(kSectionResult, "MagVarDes", 1);
-    magVarAltKm = reg.ReadFloat(kSectionResult, "MagVarAlt_km_msl", 0.0);
-    magVarDes = std::clamp(magVarDes, 1, 3);
-    if (magVarAltKm < 0) magVarAltKm = 0.0;
+    btSI.SetTag(ReadIntegerSetting(reg, setting::kResultUnit));
+    const StoredDeclination declination = ReadStoredDeclination(reg, igrfGeneration);
+    deklModel = declination.modelCode;
+    magVarDate = declination.dateOption;
+    igrfGeneration = declination.generation;
+    if (declination.specialDate) specialDate = *declination.specialDate;
+    magVarDes = declination.decimals;
+    magVarAltKm = declination.altKm;
 
-    const double oLatDefault = DMSToDeg(60, 20, 16.1396), oLonDefault = DMSToDeg(24, 57, 13.4278);
-    const double oLat =
-        StoredCoordinate(reg.ReadFloat(kSectionOrigin, "Latitude", oLatDefault), 90, oLatDefault);
-    const double oLon =
-        StoredCoordinate(reg.ReadFloat(kSectionOrigin, "Longitude", oLonDefault), 180, oLonDefault);
+    // Latitude before longitude, one statement each: the order of the kind errors' notices.
+    const double oLat = ReadFloatSetting(reg, setting::kOriginLatitude);
+    const double oLon = ReadFloatSetting(reg, setting::kOriginLongitude);
     wpOrigin->SetDeg(oLat, oLon);
     btOLat.SetCaption(wpOrigin->LatHemi());
     btOLon.SetCaption(wpOrigin->LonHemi());
-    const double dLatDefault = DMSToDeg(60, 51, 47.8344), dLonDefault = DMSToDeg(25, 7, 37.5467);
-    const double dLat =
-        StoredCoordinate(reg.ReadFloat(kSectionDestination, "Latitude", dLatDefault), 90, dLatDefault);
-    const double dLon =
-        StoredCoordinate(reg.ReadFloat(kSectionDestination, "Longitude", dLonDefault), 180, dLonDefault);
+    const double dLat = ReadFloatSetting(reg, setting::kDestinationLatitude);
+    const double dLon = ReadFloatSetting(reg, setting::kDestinationLongitude);
     wpDest->SetDeg(dLat, dLon);
     btDLat.SetCaption(wpDest->LatHemi());
     btDLon.SetCaption(wpDest->LonHemi());
 
-    dctFMOrigin = reg.ReadBool(kSectionDirect, "DctFMOrigin", true);
-    nDistDirect.SetValue(reg.ReadFloat(kSectionDirect, "Dist", 0.0));
-    btDNM.SetTag(ValidUnitIndex(reg.ReadInteger(kSectionDirect, "Format", 0)));
-    if (dctFMOrigin) nTrack.SetValue(reg.ReadFloat(kSectionDirect, "Track", 0.0));
+    dctFMOrigin = ReadBoolSetting(reg, setting::kDctFMOrigin);
+    nDistDirect.SetValue(ReadFloatSetting(reg, setting::kDirectDist));
+    btDNM.SetTag(ReadIntegerSetting(reg, setting::kDirectUnit));
+    if (dctFMOrigin) nTrack.SetValue(ReadFloatSetting(reg, setting::kDirectTrack));
 
     cbFormatChange(nullptr);
     UpdateCalcGroup();
@@ -101,24 +78,24 @@ void TfoCalc::LoadSettings() {
 }
 
 std::vector<TfoCalc::StoredSetting> TfoCalc::SettingsToStore() const {
-    using K = StoredSetting::Kind;
+    namespace s = setting;
     return {
-        {kSectionWindow, "Left", K::Integer, static_cast<double>(foCalc.Left())},
-        {kSectionWindow, "Top", K::Integer, static_cast<double>(foCalc.Top())},
-        {kSectionWindow, "Format", K::Integer, static_cast<double>(coordFormat)},
-        {kSectionWindow, "OnTop", K::Bool, acOnTop.Checked() ? 1.0 : 0.0},
-        {kSectionResult, "Format", K::Integer, static_cast<double>(btSI.Tag())},
-        {kSectionResult, "MagVarDate", K::Integer, static_cast<double>(magVarDate)},
-        {kSectionResult, "DeklModel", K::Integer, static_cast<double>(deklModel)},
-        {kSectionResult, "IGRFGeneration", K::Integer, static_cast<double>(igrfGeneration)},
-        {kSectionOrigin, "Latitude", K::Float, wpOrigin->LatDeg()},
-        {kSectionOrigin, "Longitude", K::Float, wpOrigin->LonDeg()},
-        {kSectionDestination, "Latitude", K::Float, wpDest->LatDeg()},
-        {kSectionDestination, "Longitude", K::Float, wpDest->LonDeg()},
-        {kSectionDirect, "DctFMOrigin", K::Bool, dctFMOrigin ? 1.0 : 0.0},
-        {kSectionDirect, "Dist", K::Float, nDistDirect.Value()},
-        {kSectionDirect, "Format", K::Integer, static_cast<double>(btDNM.Tag())},
-        {kSectionDirect, "Track", K::Float, nTrack.Value()},
+        {&s::kWindowLeft, static_cast<double>(foCalc.Left())},
+        {&s::kWindowTop, static_cast<double>(foCalc.Top())},
+        {&s::kCoordFormat, static_cast<double>(coordFormat)},
+        {&s::kOnTop, acOnTop.Checked() ? 1.0 : 0.0},
+        {&s::kResultUnit, static_cast<double>(btSI.Tag())},
+        {&s::kMagVarDate, static_cast<double>(magVarDate)},
+        {&s::kDeklModel, static_cast<double>(deklModel)},
+        {&s::kIgrfGeneration, static_cast<double>(igrfGeneration)},
+        {&s::kOriginLatitude, wpOrigin->LatDeg()},
+        {&s::kOriginLongitude, wpOrigin->LonDeg()},
+        {&s::kDestinationLatitude, wpDest->LatDeg()},
+        {&s::kDestinationLongitude, wpDest->LonDeg()},
+        {&s::kDctFMOrigin, dctFMOrigin ? 1.0 : 0.0},
+        {&s::kDirectDist, nDistDirect.Value()},
+        {&s::kDirectUnit, static_cast<double>(btDNM.Tag())},
+        {&s::kDirectTrack, nTrack.Value()},
     };
 }
 
@@ -131,21 +108,9 @@ void TfoCalc::SaveSettings() {
     const std::vector<StoredSetting> now = SettingsToStore();
     for (size_t i = 0; i < now.size(); ++i) {
         const StoredSetting& s = now[i];
-        const bool isFloat = s.kind == StoredSetting::Kind::Float;
         const bool unchanged = i < settingsAtLoad.size() && settingsAtLoad[i].value == s.value;
-        if (unchanged && (isFloat ? reg.HoldsFloat(s.section, s.name) : reg.HoldsInteger(s.section, s.name)))
-            continue;
-        switch (s.kind) {
-            case StoredSetting::Kind::Integer:
-                reg.WriteInteger(s.section, s.name, static_cast<std::int32_t>(s.value));
-                break;
-            case StoredSetting::Kind::Bool:
-                reg.WriteBool(s.section, s.name, s.value != 0);
-                break;
-            case StoredSetting::Kind::Float:
-                reg.WriteFloat(s.section, s.name, s.value);
-                break;
-        }
+        if (unchanged && HoldsSetting(reg, *s.row)) continue;
+        WriteSetting(reg, *s.row, s.value);
     }
     reg.Close();  // a store that writes on closing reports its failure here
 }

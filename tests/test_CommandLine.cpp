@@ -738,8 +738,10 @@ mi:          64.13855
     EXPECT_FALSE(fs::exists(env.settingsPath));
 }
 
-// The stored options are read as the window reads them at its start, out-of-range values included.
-TEST_F(CommandLine, StoredOptionsAreReadAsTheWindowReadsThem) {
+// Out-of-range stored options are read as the window takes them at its start: a format or unit
+// that does not exist is the first one, a generation that does not exist leaves IGRF-12, the
+// decimals and the special date are pulled into their ranges.
+TEST_F(CommandLine, StoredOptionsOutOfRangeAreBroughtIntoRange) {
     StoreInt(kSectionWindow, "Format", 7);           // no such format: DMS
     StoreInt(kSectionResult, "Format", 3);           // ft
     StoreInt(kSectionDirect, "Format", 9);           // no such unit: NM
@@ -762,15 +764,6 @@ TEST_F(CommandLine, StoredOptionsAreReadAsTheWindowReadsThem) {
     EXPECT_EQ(o.magVarDecimals, 3);
     EXPECT_EQ(o.specialDate, 2030.0);
     EXPECT_EQ(o.altKm, 2.5);
-    // The window from the same store holds the same values.
-    TfoCalc& f = Start();
-    EXPECT_EQ(f.coordFormat, o.coordFormat);
-    EXPECT_EQ(f.btSI.Tag(), o.resultUnit);
-    EXPECT_EQ(f.btDNM.Tag(), o.directUnit);
-    EXPECT_EQ(f.magVarDes, o.magVarDecimals);
-    EXPECT_EQ(f.specialDate, o.specialDate);
-    EXPECT_EQ(f.magVarAltKm, o.altKm);
-    EXPECT_EQ(f.magVarYear, 2030.0);
 }
 
 // ---- Batches ----

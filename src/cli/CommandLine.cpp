@@ -16,6 +16,7 @@
 #include "cli/Batch.h"
 #include "cli/CliText.h"
 #include "geodesy/NumFormat.h"
+#include "settings/SettingsSchema.h"
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -29,11 +30,6 @@
 namespace zentrovia::cli {
 
 namespace {
-
-// The stored options live in the window's sections of the settings file.
-const char* const kSectionWindow = "Vandrel\\Zentrovia\\2.0\\Window";
-const char* const kSectionResult = "Vandrel\\Zentrovia\\2.0\\Result";
-const char* const kSectionDirect = "Vandrel\\Zentrovia\\2.0\\Direct";
 
 struct Choice {
     const char* word;
@@ -374,26 +370,16 @@ StoredOptions ReadStoredOptions(ISettingsStore& store,
     StoredOptions s;
     TRegSettings reg(store);
     reg.OnKindError = notice;
-    s.coordFormat = reg.ReadInteger(kSectionWindow, "Format", 0);
-    if (s.coordFormat < 0 || s.coordFormat > 2) s.coordFormat = 0;
-    s.resultUnit = ValidUnitIndex(reg.ReadInteger(kSectionResult, "Format", 0));
-    s.modelCode = reg.ReadInteger(kSectionResult, "DeklModel", 0);
-    s.dateOption = reg.ReadInteger(kSectionResult, "MagVarDate", 0);
-    if (s.dateOption == 0) {  // never stored: no model chosen yet
-        s.modelCode = 0;
-        s.dateOption = 1;
-    }
-    const int generation = reg.ReadInteger(kSectionResult, "IGRFGeneration", 12);
-    if (generation >= 12 && generation <= 14) s.generation = static_cast<std::uint8_t>(generation);
-    if (s.dateOption == static_cast<std::int32_t>(DateOption::Special)) {
-        s.specialDate = reg.ReadFloat(kSectionResult, "SpecialDate", 2020.0);
-        if (std::isnan(s.specialDate)) s.specialDate = 2020.0;
-        s.specialDate = std::clamp(s.specialDate, 2000.0, 2030.0);
-    }
-    s.magVarDecimals = std::clamp(reg.ReadInteger(kSectionResult, "MagVarDes", 1), 1, 3);
-    s.altKm = reg.ReadFloat(kSectionResult, "MagVarAlt_km_msl", 0.0);
-    if (s.altKm < 0) s.altKm = 0.0;
-    s.directUnit = ValidUnitIndex(reg.ReadInteger(kSectionDirect, "Format", 0));
+    s.coordFormat = ReadIntegerSetting(reg, setting::kCoordFormat);
+    s.resultUnit = ReadIntegerSetting(reg, setting::kResultUnit);
+    const StoredDeclination d = ReadStoredDeclination(reg, s.generation);
+    s.modelCode = d.modelCode;
+    s.dateOption = d.dateOption;
+    s.generation = d.generation;
+    if (d.specialDate) s.specialDate = *d.specialDate;
+    s.magVarDecimals = d.decimals;
+    s.altKm = d.altKm;
+    s.directUnit = ReadIntegerSetting(reg, setting::kDirectUnit);
     reg.Close();
     return s;
 }

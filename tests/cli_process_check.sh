@@ -47,6 +47,24 @@ expect "standard output closed" 1 "" "zentrovia: cannot write standard output: B
 echo $? >"$scratch/status"
 expect "a folder as standard input" 1 "" "zentrovia: cannot read standard input: Is a directory"
 
+# The program gives its command line the window's settings file, to read only: a stored format
+# applies, and a file that is no registry export is reported and left as it is, alone in its folder.
+settings="$XDG_CONFIG_HOME/Vandrel/Zentrovia/2.0/settings.reg"
+mkdir -p "${settings%/*}"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window]\r\n"Format"=dword:00000002\r\n' >"$settings"
+"$program" inverse "10 20" "11 21" >"$scratch/report" 2>"$scratch/err"
+echo $? >"$scratch/status"
+sed -n 3p "$scratch/report" >"$scratch/out"
+expect "the window's stored format" 0 "Latitude:    N 10.00000000" ""
+printf 'not a registry export\n' >"$settings"
+cp "$settings" "$scratch/unreadable"
+"$program" inverse "10 20" "11 21" >"$scratch/report" 2>"$scratch/err"
+echo $? >"$scratch/status"
+{ sed -n 3p "$scratch/report"; cmp -s "$settings" "$scratch/unreadable" && ls "${settings%/*}"; } >"$scratch/out"
+expect "an unreadable settings file is left alone" 0 "Latitude:    N 10:00:00.0000
+settings.reg" "zentrovia: stored settings not used: The settings file $settings could not be read (line 1: not a registry file: \"not a registry export\")."
+rm -rf "$XDG_CONFIG_HOME"
+
 # A live feed (a coprocess, tail -f, a GPS): each record is written before the program waits for
 # the next line, so the first row can be read while the second line has not been written yet.
 # The timeout only keeps a program that waits for more input from hanging the test.

@@ -15,6 +15,7 @@
 #include "cli/Batch.h"
 #include "cli/CliText.h"
 #include "cli/CommandLine.h"
+#include "settings/RegFileStore.h"
 #include "window/BuildVersion.h"
 
 namespace zentrovia {
@@ -35,7 +36,17 @@ public:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        env.settingsPath = (dir / "settings.reg").string();
+        settingsPath = (dir / "settings.reg").string();
+#ifndef _WIN32
+        // The settings file as the program's entry gives it: read only, its notices passed on. (On
+        // Windows the settings are the registry's; test_RegistryStore reads them from there.)
+        env.settings = [this](const std::function<void(const std::string&)>& notice) {
+            auto file =
+                std::make_unique<RegFileSettingsStore>(settingsPath, RegFileSettingsStore::Access::ReadOnly);
+            file->OnNotice = notice;
+            return std::unique_ptr<ISettingsStore>(std::move(file));
+        };
+#endif
         env.today = [] { return EncodeDate(2026, 12, 13); };
     }
     void TearDown() override {
@@ -54,6 +65,7 @@ public:
     }
 
     fs::path dir;
+    std::string settingsPath;
     cli::Environment env;
 };
 
@@ -674,8 +686,8 @@ TEST_F(CommandLine, StoredSettingsApplyAndAreNeverWritten) {
         "\"DeklModel\"=dword:0000000b\r\n\"MagVarDate\"=dword:00000004\r\n\"IGRFGeneration\"=dword:"
         "0000000d\r\n\"MagVarDes\"=dword:00000002\r\n\r\n"
         "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Direct]\r\n\"Format\"=dword:00000002\r\n";
-    { std::ofstream(env.settingsPath, std::ios::binary) << stored; }
-    const auto before = fs::last_write_time(env.settingsPath);
+    { std::ofstream(settingsPath, std::ios::binary) << stored; }
+    const auto before = fs::last_write_time(settingsPath);
     const Result r = Run({"inverse", kHelsinki, kTallinn});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, R"(BEARING AND DISTANCE BETWEEN
@@ -710,21 +722,21 @@ mi:          64.13855
     EXPECT_NE(defaults.out.find("Latitude:    N 10:00:00.0000\n"), std::string::npos) << defaults.out;
 
     // Unchanged to the byte, and nothing else in its folder (no temporary, nothing set aside).
-    std::ifstream file(env.settingsPath, std::ios::binary);
+    std::ifstream file(settingsPath, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), stored);
-    EXPECT_EQ(fs::last_write_time(env.settingsPath), before);
+    EXPECT_EQ(fs::last_write_time(settingsPath), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
     // A file that is not settings at all is left alone, said once on standard error, and the
     // defaults apply; a missing file is simply a first start.
-    std::ofstream(env.settingsPath, std::ios::binary | std::ios::trunc) << "not a registry export\n";
+    std::ofstream(settingsPath, std::ios::binary | std::ios::trunc) << "not a registry export\n";
     const Result broken = Run({"inverse", "10 20", "11 21"});
     EXPECT_EQ(broken.status, 0);
     EXPECT_EQ(broken.err.rfind("zentrovia: stored settings not used: ", 0), 0u) << broken.err;
     EXPECT_EQ(broken.out, defaults.out);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     // One value of the wrong kind costs that value only, as in the window.
-    std::ofstream(env.settingsPath, std::ios::binary | std::ios::trunc)
+    std::ofstream(settingsPath, std::ios::binary | std::ios::trunc)
         << "Windows Registry Editor Version 5.00\r\n\r\n"
            "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window]\r\n\"Format\"=hex:02\r\n\r\n"
            "[HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Result]\r\n\"Format\"=dword:00000001\r\n";
@@ -733,9 +745,9 @@ mi:          64.13855
     EXPECT_NE(mistyped.err.find("Format"), std::string::npos) << mistyped.err;
     EXPECT_NE(mistyped.out.find("Latitude:    N 10:00:00.0000\n"), std::string::npos) << mistyped.out;
     EXPECT_NE(mistyped.out.find(" km\n"), std::string::npos) << mistyped.out;
-    fs::remove(env.settingsPath);
+    fs::remove(settingsPath);
     EXPECT_EQ(Run({"inverse", "10 20", "11 21"}).out, defaults.out);
-    EXPECT_FALSE(fs::exists(env.settingsPath));
+    EXPECT_FALSE(fs::exists(settingsPath));
 }
 
 // Out-of-range stored options are read as the window takes them at its start: a format or unit

@@ -3,10 +3,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "app/AppMain.h"
 #include "cli/CommandLine.h"
+#include "settings/RegFileStore.h"
 
 namespace {
 
@@ -25,11 +29,23 @@ bool DisplayOpens() {
     return ok;
 }
 
+// The window's settings file for the command line, which only reads it; none where the user has
+// no place for one.
+std::unique_ptr<zentrovia::ISettingsStore> ReadWindowSettings(
+    const std::function<void(const std::string&)>& notice) {
+    const std::string path = zentrovia::DefaultSettingsPath();
+    if (path.empty()) return nullptr;
+    auto store = std::make_unique<zentrovia::RegFileSettingsStore>(
+        path, zentrovia::RegFileSettingsStore::Access::ReadOnly);
+    store->OnNotice = notice;
+    return store;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The command line never creates a QApplication, so it answers without a display.
-    if (argc > 1) return zentrovia::cli::Main(argc, argv);
+    if (argc > 1) return zentrovia::cli::Main(argc, argv, ReadWindowSettings);
     // Without a display the toolkit would abort; a platform named outright (offscreen, say) is the
     // caller's choice and is left to it.
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {

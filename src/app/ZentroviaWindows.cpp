@@ -7,10 +7,13 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "settings/RegistryStore.h"
 #include "win32/Win32Entry.h"
 #include "win32/WinText.h"
 
@@ -40,6 +43,13 @@ void ConnectStandardHandles() {
     if (!Usable(GetStdHandle(STD_INPUT_HANDLE))) std::freopen("CONIN$", "r", stdin);
 }
 
+// The window's settings in the registry, for the command line, which only reads them.
+std::unique_ptr<zentrovia::ISettingsStore> ReadWindowSettings(
+    const std::function<void(const std::string&)>&) {
+    return std::make_unique<zentrovia::RegistrySettingsStore>(
+        zentrovia::RegistrySettingsStore::Access::ReadOnly);
+}
+
 }  // namespace
 
 int main() {
@@ -51,5 +61,5 @@ int main() {
     SetConsoleOutputCP(CP_UTF8);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    return zentrovia::cli::Main(static_cast<int>(argv.size()), argv.data());
+    return zentrovia::cli::Main(static_cast<int>(argv.size()), argv.data(), ReadWindowSettings);
 }

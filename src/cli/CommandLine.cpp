@@ -20,10 +20,6 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-
-#include "settings/RegistryStore.h"
-#else
-#include "settings/RegFileStore.h"
 #endif
 #include "window/VersInfo.h"
 
@@ -473,15 +469,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::vector<std::string> notices;
     auto notice = [&notices](const std::string& m) { notices.push_back(m); };
     StoredOptions stored;
-    if (!inv.options.defaults && !env.settingsPath.empty()) {
-#ifdef _WIN32
-        // The window's settings live in the registry there; the command line only reads them.
-        RegistrySettingsStore file(RegistrySettingsStore::Access::ReadOnly);
-#else
-        RegFileSettingsStore file(env.settingsPath, RegFileSettingsStore::Access::ReadOnly);
-        file.OnNotice = notice;
-#endif
-        stored = ReadStoredOptions(file, notice);
+    if (!inv.options.defaults && env.settings) {
+        if (const std::unique_ptr<ISettingsStore> store = env.settings(notice))
+            stored = ReadStoredOptions(*store, notice);
     }
     const TDateValue today = env.today ? env.today() : EncodeDate(2000, 1, 1);
     Setup setup;
@@ -513,7 +503,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     return answer.failures.empty() ? kExitOk : kExitFailed;
 }
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, const SettingsReader& settings) {
 #ifdef _WIN32
     // Records and reports carry their own line ends: a text-mode stream would add a CR to each LF,
     // and CSV records would end CR CR LF. Messages on standard error keep the text mode.
@@ -523,6 +513,7 @@ int Main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     errno = 0;
     Environment env = ProcessEnvironment();
+    env.settings = settings;
     env.inputFd = 0;  // std::cin, which nothing has read from
     return Run(args, std::cin, std::cout, std::cerr, env);
 }
@@ -530,10 +521,7 @@ int Main(int argc, char** argv) {
 Environment ProcessEnvironment() {
     Environment env;
 #ifdef _WIN32
-    env.settingsPath = RegistrySettingsStore::kDisplayPath;
     env.lineEnd = "\r\n";
-#else
-    env.settingsPath = DefaultSettingsPath();
 #endif
     env.today = [] {
         const std::time_t now = std::time(nullptr);

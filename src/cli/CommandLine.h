@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,9 +87,15 @@ struct StoredOptions {
 // its default, as in the window.
 StoredOptions ReadStoredOptions(ISettingsStore& store, const std::function<void(const std::string&)>& notice);
 
+// Opens the window's settings for reading only: nothing is created, written, moved or set aside,
+// and a file that cannot be read is left as it is. What the store has to tell the user (such a
+// file) goes to `notice`. Null where there are no settings to read.
+using SettingsReader =
+    std::function<std::unique_ptr<ISettingsStore>(const std::function<void(const std::string&)>& notice)>;
+
 // Where the command line finds what the window would take from the desktop.
 struct Environment {
-    std::string settingsPath;           // the window's settings file; read only; empty: none
+    SettingsReader settings;            // the window's settings; empty: none
     std::function<TDateValue()> today;  // local calendar date
     int inputFd = -1;                   // `in` is this file descriptor (batches read it directly)
     // Ends the lines of reports, JSON records and the help: the system's own ("\r\n" on Windows).
@@ -100,11 +107,13 @@ struct Environment {
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
         const Environment& env);
 
-// The environment of the running program: the user's settings file and the local clock.
+// The environment of the running program: the local clock and the system's line ends. The
+// settings are the caller's to give.
 Environment ProcessEnvironment();
 
-// The program's entry with arguments: standard input, output and error, the process environment.
-int Main(int argc, char** argv);
+// The program's entry with arguments: standard input, output and error, the process environment,
+// the window's settings as the program's entry opens them.
+int Main(int argc, char** argv, const SettingsReader& settings);
 
 // The one line that `zentrovia` without arguments prints when there is no display to open the
 // window on.

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,6 +215,11 @@ TEST_F(RegistryStore, ReadOnlyStoreNeverCreatesOrSets) {
 TEST_F(RegistryStore, CommandLineTakesTheWindowsStoredOptions) {
     PutRaw(L"Software\\Vandrel\\Zentrovia\\2.0\\Window", L"Format", REG_DWORD, {2, 0, 0, 0});
     cli::Environment env = cli::ProcessEnvironment();
+    // As the program's entry gives them: the registry, read only.
+    env.settings = [](const std::function<void(const std::string&)>&) {
+        return std::unique_ptr<ISettingsStore>(
+            std::make_unique<RegistrySettingsStore>(RegistrySettingsStore::Access::ReadOnly));
+    };
     const std::vector<std::string> args = {"inverse", "60 20 16.1396 N 24 57 13.4278 E",
                                            "60 51 47.8344 N 25 07 37.5467 E"};
     std::istringstream in;

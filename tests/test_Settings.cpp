@@ -1,6 +1,12 @@
 // Loading and saving the settings: defaults, validation, the kind rules and the failure messages.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "CalcFixture.h"
 #include "geodesy/DMSConv.h"
 
@@ -405,6 +411,88 @@ TEST_F(Settings, SaveFailuresAreShownAndTheProgramStillEnds) {
     g.Destroy();
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0], std::string("Failed to create key ") + kSectionResult);
+}
+
+// Each rule of the schema on literal stored values (or none stored): what the window and the
+// command line both take.
+TEST(SettingsSchema, StoredValuesAreBroughtIntoRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::optional<double> absent;
+    struct Case {
+        const SettingRow& row;
+        std::optional<double> stored;  // written in the row's kind
+        std::int32_t held;             // what the reader holds: a Keep row keeps it
+        double expected;
+    };
+    const Case cases[] = {
+        {setting::kCoordFormat, 2, 1, 2},
+        {setting::kCoordFormat, 3, 1, 0},
+        {setting::kCoordFormat, -1, 1, 0},
+        {setting::kCoordFormat, absent, 1, 0},
+        {setting::kResultUnit, 4, 1, 4},
+        {setting::kResultUnit, 5, 1, 0},
+        {setting::kDirectUnit, -2, 1, 0},
+        {setting::kIgrfGeneration, 14, 13, 14},
+        {setting::kIgrfGeneration, 15, 13, 13},
+        {setting::kIgrfGeneration, 11, 14, 14},
+        {setting::kIgrfGeneration, absent, 13, 12},
+        {setting::kMagVarDes, 0, 2, 1},
+        {setting::kMagVarDes, 7, 2, 3},
+        {setting::kMagVarDes, 2, 1, 2},
+        {setting::kMagVarDes, absent, 2, 1},
+        {setting::kMagVarDate, absent, 3, 0},  // never stored
+        {setting::kWindowLeft, -50, 0, -50},   // the screen's bound is the window's
+        {setting::kSpecialDate, 1999.5, 0, 2000.0},
+        {setting::kSpecialDate, 2031.5, 0, 2030.0},
+        {setting::kSpecialDate, -inf, 0, 2000.0},
+        {setting::kSpecialDate, nan, 0, 2020.0},
+        {setting::kSpecialDate, 2024.25, 0, 2024.25},
+        {setting::kSpecialDate, absent, 0, 2020.0},
+        {setting::kMagVarAltKm, -0.5, 0, 0.0},
+        {setting::kMagVarAltKm, 2.5, 0, 2.5},
+        {setting::kMagVarAltKm, nan, 0, nan},  // no comparison holds for it
+        {setting::kMagVarAltKm, absent, 0, 0.0},
+        {setting::kOriginLatitude, -33.5, 0, -33.5},
+        {setting::kOriginLatitude, 90.5, 0, 60.337816555555555},
+        {setting::kOriginLatitude, nan, 0, 60.337816555555555},
+        {setting::kOriginLongitude, -180, 0, -180},
+        {setting::kOriginLongitude, inf, 0, 24.953729944444444},
+        {setting::kDestinationLatitude, absent, 0, 60.86328733333333},
+        {setting::kDirectTrack, 359.5, 0, 359.5},
+    };
+    for (const Case& c : cases) {
+        MemorySettingsStore store;
+        TRegSettings reg(store);
+        const bool isFloat = c.row.kind == SettingKind::Float;
+        if (c.stored && isFloat) reg.WriteFloat(c.row.section, c.row.name, *c.stored);
+        if (c.stored && !isFloat)
+            reg.WriteInteger(c.row.section, c.row.name, static_cast<std::int32_t>(*c.stored));
+        const double got = isFloat ? ReadFloatSetting(reg, c.row) : ReadIntegerSetting(reg, c.row, c.held);
+        const std::string what =
+            std::string(c.row.name) + " " + (c.stored ? std::to_string(*c.stored) : "absent");
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(got)) << what << ": " << got;
+        } else {
+            EXPECT_DOUBLE_EQ(got, c.expected) << what;
+        }
+    }
+}
+
+// Each value is one row, and the window writes exactly the rows marked stored, in the schema's
+// order: a row added as stored but never written (or the reverse) fails here.
+TEST_F(Settings, ExitWritesTheSchemasStoredRowsInItsOrder) {
+    for (size_t i = 0; i < kSettingsSchema.size(); ++i)
+        for (size_t j = i + 1; j < kSettingsSchema.size(); ++j)
+            EXPECT_FALSE(FoldName(kSettingsSchema[i]->section) == FoldName(kSettingsSchema[j]->section) &&
+                         FoldName(kSettingsSchema[i]->name) == FoldName(kSettingsSchema[j]->name))
+                << kSettingsSchema[i]->section << " " << kSettingsSchema[i]->name;
+    std::vector<std::string> stored, written;
+    for (const SettingRow* row : kSettingsSchema)
+        if (row->stored) stored.push_back(std::string(row->section) + " " + row->name);
+    for (const TfoCalc::StoredSetting& s : Start().SettingsToStore())
+        written.push_back(std::string(s.row->section) + " " + s.row->name);
+    EXPECT_EQ(written, stored);
 }
 
 TEST_F(Settings, StayOnTopAndExit) {

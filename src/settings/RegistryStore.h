@@ -18,9 +18,6 @@ public:
         ReadWrite,  // the window: the base key opened with full access, created when missing
         ReadOnly,   // the command line: reads only, never creates a key or sets a value
     };
-    // Where the settings are, in words for messages.
-    static constexpr const char* kDisplayPath = "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0";
-
     explicit RegistrySettingsStore(Access access = Access::ReadWrite) : access_(access) {}
     ~RegistrySettingsStore() override { Close(); }
     void Open() override;

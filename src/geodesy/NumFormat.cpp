@@ -283,9 +283,113 @@ std::string FormatFloat(std::string_view picture, double value, const NumberSepa
     return Assemble(std::signbit(value), rounded, p.minIntDigits, keep, p.grouping, separators);
 }
 
+namespace {
+
+// What stands between a '%' and its conversion letter: "-" left-justifies, then a width, then
+// ".precision" or ".*" (the precision taken from the next argument).
+struct FieldSpec {
+    bool leftJustify = false;
+    int width = 0;
+    int precision = -1;  // none given
+};
+
+// The decimal digits at `i`, read up to `cap` at most: no pattern can ask for gigabytes.
+int ReadCappedNumber(std::string_view pattern, size_t& i, int cap) {
+    int value = 0;
+    while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
+        value = std::min(value * 10 + (pattern[i++] - '0'), cap);
+    return value;
+}
+
+// A '*' consumes the next argument even when it is no integer; the precision then stays 0.
+FieldSpec ReadFieldSpec(std::string_view pattern, size_t& i, const FormatArg*& next, const FormatArg* end) {
+    FieldSpec spec;
+    if (i < pattern.size() && pattern[i] == '-') {
+        spec.leftJustify = true;
+        ++i;
+    }
+    spec.width = ReadCappedNumber(pattern, i, kMaxFieldWidth);
+    if (i >= pattern.size() || pattern[i] != '.') return spec;
+    ++i;
+    spec.precision = 0;
+    if (i < pattern.size() && pattern[i] == '*') {
+        ++i;
+        if (next != end) {
+            if (const auto* p = std::get_if<long long>(&next->Value()))
+                spec.precision = static_cast<int>(std::clamp<long long>(*p, -1, kMaxDecimals));
+            ++next;
+        }
+    } else {
+        spec.precision = ReadCappedNumber(pattern, i, kMaxDecimals);
+    }
+    return spec;
+}
+
+using FormatValue = std::variant<long long, double, std::string>;
+
+// %s: the text, cut to the precision.
+std::string TextField(const FormatValue& value, int precision) {
+    std::string field;
+    if (const auto* s = std::get_if<std::string>(&value)) field = *s;
+    if (precision >= 0 && static_cast<int>(field.size()) > precision)
+        field.resize(static_cast<size_t>(precision));
+    return field;
+}
+
+// %d: the precision is the least number of digits, zero-filled after the sign.
+std::string IntegerField(const FormatValue& value, int precision) {
+    const auto* n = std::get_if<long long>(&value);
+    if (n == nullptr) return std::string();
+    // Negated as unsigned: the most negative long long has no positive counterpart.
+    std::string digits =
+        std::to_string(*n < 0 ? -static_cast<unsigned long long>(*n) : static_cast<unsigned long long>(*n));
+    if (static_cast<int>(digits.size()) < precision)
+        digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
+    if (*n < 0) digits.insert(0, 1, '-');
+    return digits;
+}
+
+// %f: two decimals unless told otherwise, the given decimal separator and no grouping.
+std::string FloatField(const FormatValue& value, int precision, const NumberSeparators& separators) {
+    const auto* d = std::get_if<double>(&value);
+    if (d == nullptr) return std::string();
+    if (!std::isfinite(*d)) return NonFiniteText(*d);
+    const int decimals = precision < 0 ? 2 : precision;
+    return Assemble(std::signbit(*d), RoundedMagnitude(*d, decimals), 1, decimals, false, separators);
+}
+
+// An argument of the wrong kind, or an unknown conversion letter, gives an empty field.
+std::string ConvertedField(char conversion, const FormatValue& value, int precision,
+                           const NumberSeparators& separators) {
+    switch (conversion) {
+        case 's':
+            return TextField(value, precision);
+        case 'd':
+            return IntegerField(value, precision);
+        case 'f':
+            return FloatField(value, precision, separators);
+        default:
+            return std::string();
+    }
+}
+
+// Width counts characters, not bytes, so UTF-8 texts line up.
+void PadToWidth(std::string& field, const FieldSpec& spec) {
+    const auto shown = static_cast<size_t>(std::count_if(
+        field.begin(), field.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+    if (static_cast<int>(shown) >= spec.width) return;
+    const size_t pad = static_cast<size_t>(spec.width) - shown;
+    if (spec.leftJustify)
+        field.append(pad, ' ');
+    else
+        field.insert(0, pad, ' ');
+}
+
+}  // namespace
+
 std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg> args) {
     const NumberSeparators& separators = GetNumberSeparators();
-    auto next = args.begin();
+    const FormatArg* next = args.begin();
     std::string out;
     size_t i = 0;
     while (i < pattern.size()) {
@@ -299,69 +403,13 @@ std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg
             ++i;
             continue;
         }
-        bool leftJustify = false;
-        int width = 0;
-        int precision = -1;
-        if (i < pattern.size() && pattern[i] == '-') {
-            leftJustify = true;
-            ++i;
-        }
-        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
-            width = std::min(width * 10 + (pattern[i++] - '0'), kMaxFieldWidth);
-        if (i < pattern.size() && pattern[i] == '.') {
-            ++i;
-            precision = 0;
-            if (i < pattern.size() && pattern[i] == '*') {
-                ++i;
-                if (next != args.end()) {
-                    if (const auto* p = std::get_if<long long>(&next->Value()))
-                        precision = static_cast<int>(std::clamp<long long>(*p, -1, kMaxDecimals));
-                    ++next;
-                }
-            } else {
-                while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
-                    precision = std::min(precision * 10 + (pattern[i++] - '0'), kMaxDecimals);
-            }
-        }
-        if (i >= pattern.size()) break;
+        const FieldSpec spec = ReadFieldSpec(pattern, i, next, args.end());
+        if (i >= pattern.size()) break;  // a pattern cut off inside a conversion
         const char conversion = pattern[i++];
         std::string field;
-        if (next != args.end()) {
-            const auto& value = next->Value();
-            ++next;
-            if (conversion == 's') {
-                if (const auto* s = std::get_if<std::string>(&value)) field = *s;
-                if (precision >= 0 && static_cast<int>(field.size()) > precision)
-                    field.resize(static_cast<size_t>(precision));
-            } else if (conversion == 'd') {
-                if (const auto* n = std::get_if<long long>(&value)) {
-                    std::string digits = std::to_string(*n < 0 ? -static_cast<unsigned long long>(*n)
-                                                               : static_cast<unsigned long long>(*n));
-                    if (static_cast<int>(digits.size()) < precision)
-                        digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
-                    field = (*n < 0 ? "-" : "") + digits;
-                }
-            } else if (conversion == 'f') {
-                const double* d = std::get_if<double>(&value);
-                if (d != nullptr) {
-                    if (!std::isfinite(*d)) {
-                        field = NonFiniteText(*d);
-                    } else {
-                        const int decimals = precision < 0 ? 2 : precision;
-                        field = Assemble(std::signbit(*d), RoundedMagnitude(*d, decimals), 1, decimals, false,
-                                         separators);
-                    }
-                }
-            }
-        }
-        // Width counts characters, not bytes, so UTF-8 texts line up.
-        size_t shown = 0;
-        for (unsigned char ch : field)
-            if ((ch & 0xC0) != 0x80) ++shown;
-        if (static_cast<int>(shown) < width) {
-            const std::string pad(static_cast<size_t>(width) - shown, ' ');
-            field = leftJustify ? field + pad : pad + field;
-        }
+        if (next != args.end())
+            field = ConvertedField(conversion, (next++)->Value(), spec.precision, separators);
+        PadToWidth(field, spec);
         out += field;
     }
     return out;

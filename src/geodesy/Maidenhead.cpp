@@ -60,7 +60,8 @@ bool ReadMaidenhead(std::string_view text, double& latDeg, double& lonDeg, std::
     double lon = 0, lat = 0;
     const int pairs = static_cast<int>(text.size() / 2);
     for (int pair = 0; pair < pairs; ++pair) {
-        const char a = text[2 * pair], b = text[2 * pair + 1];
+        const size_t at = 2 * static_cast<size_t>(pair);
+        const char a = text[at], b = text[at + 1];
         int iLon, iLat;
         if (pair % 2 == 1) {
             if (!digit(a) || !digit(b)) {

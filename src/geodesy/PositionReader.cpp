@@ -223,89 +223,148 @@ bool LooksLikeWebAddress(std::string_view text) {
                        [](char c) { return IsAsciiLetter(c) || IsDigit(c) || c == '.' || c == '-'; });
 }
 
-PositionReading ReadWebAddress(std::string_view text) {
-    std::string_view rest = text;
-    if (const size_t scheme = rest.find("://"); scheme != std::string_view::npos)
-        rest = rest.substr(scheme + 3);
-    const size_t hostEnd = rest.find_first_of("/?#");
-    const std::string host = LowerText(rest.substr(0, hostEnd));
-    const auto hostIs = [&](std::string_view name) {
-        return host == name || (host.size() > name.size() &&
-                                host.compare(host.size() - name.size(), name.size(), name) == 0 &&
-                                host[host.size() - name.size() - 1] == '.');
-    };
-    if (hostIs("goo.gl") || hostIs("bit.ly") ||
-        (hostIs("osm.org") && rest.find("/go/") != std::string_view::npos))
-        return Fail("a short link holds no position; open it and copy the full address");
+// The parts of a web address the readers below look at.
+struct WebAddress {
+    std::string_view afterScheme;  // host, path, query and fragment
+    std::string host;              // lower case
+    std::string_view path;
+    std::vector<Param> params;  // the query's, then the fragment's
+};
 
-    std::string_view path = hostEnd == std::string_view::npos ? std::string_view() : rest.substr(hostEnd);
+WebAddress SplitWebAddress(std::string_view text) {
+    WebAddress a;
+    a.afterScheme = text;
+    if (const size_t scheme = text.find("://"); scheme != std::string_view::npos)
+        a.afterScheme = text.substr(scheme + 3);
+    const size_t hostEnd = a.afterScheme.find_first_of("/?#");
+    a.host = LowerText(a.afterScheme.substr(0, hostEnd));
+    if (hostEnd != std::string_view::npos) a.path = a.afterScheme.substr(hostEnd);
     std::string_view fragment, query;
-    if (const size_t hash = path.find('#'); hash != std::string_view::npos) {
-        fragment = path.substr(hash + 1);
-        path = path.substr(0, hash);
+    if (const size_t hash = a.path.find('#'); hash != std::string_view::npos) {
+        fragment = a.path.substr(hash + 1);
+        a.path = a.path.substr(0, hash);
     }
-    if (const size_t q = path.find('?'); q != std::string_view::npos) {
-        query = path.substr(q + 1);
-        path = path.substr(0, q);
+    if (const size_t q = a.path.find('?'); q != std::string_view::npos) {
+        query = a.path.substr(q + 1);
+        a.path = a.path.substr(0, q);
     }
-    std::vector<Param> params = Params(query);
-    for (Param& p : Params(fragment)) params.push_back(std::move(p));
+    a.params = Params(query);
+    for (Param& p : Params(fragment)) a.params.push_back(std::move(p));
+    return a;
+}
 
+// The host is `name` or one of its subdomains.
+bool HostIs(const std::string& host, std::string_view name) {
+    return host == name ||
+           (host.size() > name.size() && host.compare(host.size() - name.size(), name.size(), name) == 0 &&
+            host[host.size() - name.size() - 1] == '.');
+}
+
+bool IsShortLink(const WebAddress& a) {
+    return HostIs(a.host, "goo.gl") || HostIs(a.host, "bit.ly") ||
+           (HostIs(a.host, "osm.org") && a.afterScheme.find("/go/") != std::string_view::npos);
+}
+
+// Each reader below looks for one way of writing a position into an address: nothing when the
+// address does not use it, else the reading (which may still fail, e.g. out of range).
+using AddressReading = std::optional<PositionReading>;
+
+// A marked place ("mlat=...&mlon=...").
+AddressReading ReadMarkedPlace(const WebAddress& a) {
+    const std::string* mlat = FindParam(a.params, "mlat");
+    const std::string* mlon = FindParam(a.params, "mlon");
+    if (!mlat || !mlon) return std::nullopt;
     double lat, lon;
-    // A marked place wins over the centre of the view.
-    const std::string* mlat = FindParam(params, "mlat");
-    const std::string* mlon = FindParam(params, "mlon");
-    if (mlat && mlon) {
-        if (ParseSigned(Trim(*mlat), lat) && ParseSigned(Trim(*mlon), lon)) return Found(lat, lon);
-        return Fail("the address has a malformed mlat or mlon");
-    }
+    if (ParseSigned(Trim(*mlat), lat) && ParseSigned(Trim(*mlon), lon)) return Found(lat, lon);
+    return Fail("the address has a malformed mlat or mlon");
+}
+
+// "q=60.3378,24.9537" and its kin; the first of these parameters that holds a pair.
+AddressReading ReadPairParameter(const WebAddress& a) {
     for (const char* key : {"q", "query", "destination", "daddr", "ll", "sll", "center"}) {
-        const std::string* value = FindParam(params, key);
+        const std::string* value = FindParam(a.params, key);
         if (!value) continue;
         std::string_view v = Trim(*value);
         if (StartsWithNoCase(v, "loc:")) v.remove_prefix(4);
+        double lat, lon;
         if (ParsePair(v, ',', lat, lon)) return Found(lat, lon);
     }
-    // Google's place data: "...!3d60.1699!4d24.9384".
-    if (const size_t d3 = path.find("!3d"); d3 != std::string_view::npos) {
-        const size_t d4 = path.find("!4d", d3);
-        if (d4 != std::string_view::npos) {
-            const std::string_view lonText = path.substr(d4 + 3, path.find('!', d4 + 3) - (d4 + 3));
-            if (ParseSigned(path.substr(d3 + 3, d4 - d3 - 3), lat) && ParseSigned(lonText, lon))
-                return Found(lat, lon);
-        }
-    }
-    // Google's "/maps/place/60°20'16.1"N+24°57'13.4"E/...": the place name is itself a position.
-    if (const size_t place = path.find("/place/"); place != std::string_view::npos) {
-        const std::string_view name = path.substr(place + 7, path.find('/', place + 7) - (place + 7));
-        const PositionReading r = ReadLatLonText(PercentDecode(name));
-        if (r.ok) return r;
-    }
-    if (const std::string* cp = FindParam(params, "cp")) {
-        if (ParsePair(Trim(*cp), '~', lat, lon)) return Found(lat, lon);
-    }
-    // Google's view centre "/@60.3378,24.9537,15z".
-    if (const size_t at = path.find("/@"); at != std::string_view::npos) {
-        std::string_view view = path.substr(at + 2, path.find('/', at + 2) - (at + 2));
-        const size_t comma = view.find(',');
-        if (comma != std::string_view::npos) {
-            const size_t zoom = view.find(',', comma + 1);
-            if (ParseSigned(view.substr(0, comma), lat) &&
-                ParseSigned(
-                    view.substr(comma + 1, zoom == std::string_view::npos ? view.npos : zoom - comma - 1),
-                    lon))
-                return Found(lat, lon);
-        }
-    }
-    // OpenStreetMap's view "#map=15/60.3378/24.9537".
-    if (const std::string* map = FindParam(params, "map")) {
-        const std::string_view m = *map;
-        const size_t s1 = m.find('/');
-        const size_t s2 = s1 == std::string_view::npos ? s1 : m.find('/', s1 + 1);
-        if (s2 != std::string_view::npos && ParseSigned(m.substr(s1 + 1, s2 - s1 - 1), lat) &&
-            ParseSigned(m.substr(s2 + 1), lon))
-            return Found(lat, lon);
-    }
+    return std::nullopt;
+}
+
+// Google's place data: "...!3d60.1699!4d24.9384".
+AddressReading ReadGooglePlaceData(const WebAddress& a) {
+    const std::string_view path = a.path;
+    const size_t d3 = path.find("!3d");
+    if (d3 == std::string_view::npos) return std::nullopt;
+    const size_t d4 = path.find("!4d", d3);
+    if (d4 == std::string_view::npos) return std::nullopt;
+    const std::string_view lonText = path.substr(d4 + 3, path.find('!', d4 + 3) - (d4 + 3));
+    double lat, lon;
+    if (ParseSigned(path.substr(d3 + 3, d4 - d3 - 3), lat) && ParseSigned(lonText, lon))
+        return Found(lat, lon);
+    return std::nullopt;
+}
+
+// Google's "/maps/place/60°20'16.1"N+24°57'13.4"E/...": the place name is itself a position.
+AddressReading ReadGooglePlaceName(const WebAddress& a) {
+    const size_t place = a.path.find("/place/");
+    if (place == std::string_view::npos) return std::nullopt;
+    const std::string_view name = a.path.substr(place + 7, a.path.find('/', place + 7) - (place + 7));
+    PositionReading r = ReadLatLonText(PercentDecode(name));
+    if (r.ok) return r;
+    return std::nullopt;
+}
+
+// Bing's centre "cp=60.3378~24.9537".
+AddressReading ReadBingCentre(const WebAddress& a) {
+    const std::string* cp = FindParam(a.params, "cp");
+    double lat, lon;
+    if (cp && ParsePair(Trim(*cp), '~', lat, lon)) return Found(lat, lon);
+    return std::nullopt;
+}
+
+// Google's view centre "/@60.3378,24.9537,15z".
+AddressReading ReadGoogleViewCentre(const WebAddress& a) {
+    const size_t at = a.path.find("/@");
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view view = a.path.substr(at + 2, a.path.find('/', at + 2) - (at + 2));
+    const size_t comma = view.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const size_t zoom = view.find(',', comma + 1);
+    const std::string_view lonText =
+        view.substr(comma + 1, zoom == std::string_view::npos ? view.npos : zoom - comma - 1);
+    double lat, lon;
+    if (ParseSigned(view.substr(0, comma), lat) && ParseSigned(lonText, lon)) return Found(lat, lon);
+    return std::nullopt;
+}
+
+// OpenStreetMap's view "#map=15/60.3378/24.9537".
+AddressReading ReadOsmView(const WebAddress& a) {
+    const std::string* map = FindParam(a.params, "map");
+    if (!map) return std::nullopt;
+    const std::string_view m = *map;
+    const size_t s1 = m.find('/');
+    const size_t s2 = s1 == std::string_view::npos ? s1 : m.find('/', s1 + 1);
+    double lat, lon;
+    if (s2 != std::string_view::npos && ParseSigned(m.substr(s1 + 1, s2 - s1 - 1), lat) &&
+        ParseSigned(m.substr(s2 + 1), lon))
+        return Found(lat, lon);
+    return std::nullopt;
+}
+
+// In order of precedence: a marked place wins over the centre of the view.
+constexpr AddressReading (*kAddressReaders[])(const WebAddress&) = {
+    ReadMarkedPlace, ReadPairParameter,    ReadGooglePlaceData, ReadGooglePlaceName,
+    ReadBingCentre,  ReadGoogleViewCentre, ReadOsmView,
+};
+
+PositionReading ReadWebAddress(std::string_view text) {
+    const WebAddress address = SplitWebAddress(text);
+    if (IsShortLink(address))
+        return Fail("a short link holds no position; open it and copy the full address");
+    for (const auto read : kAddressReaders)
+        if (AddressReading r = read(address)) return *std::move(r);
     return Fail("no position found in the address");
 }
 

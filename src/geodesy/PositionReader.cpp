@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "geodesy/Maidenhead.h"
@@ -563,97 +564,125 @@ bool UsesDecimalComma(std::string_view s) {
     return !point && digitComma && otherSplit;
 }
 
+// The bytes of the space at `at`, ASCII or one of the wide spaces; 0 when no space stands there.
+size_t SpaceBytesAt(std::string_view s, size_t at) {
+    if (IsAsciiSpace(s[at])) return 1;
+    const auto sp = std::find_if(std::begin(kSpaces), std::end(kSpaces),
+                                 [&](std::string_view b) { return s.substr(at, b.size()) == b; });
+    return sp == std::end(kSpaces) ? 0 : sp->size();
+}
+
+// A decimal mark ('.', or ',' in a text that uses decimal commas) with a digit after it.
+bool IsDecimalMarkBeforeDigit(std::string_view s, size_t at, bool decimalComma) {
+    const bool mark = s[at] == '.' || (decimalComma && s[at] == ',');
+    return mark && at + 1 < s.size() && IsDigit(s[at + 1]);
+}
+
+// Digits with decimals, or decimals alone (".5"), as a number token.
+bool ScanNumber(std::string_view s, size_t& i, bool decimalComma, Token& t, std::string& error) {
+    const size_t start = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i < s.size() && IsDecimalMarkBeforeDigit(s, i, decimalComma)) {
+        t.fraction = true;
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i;
+    }
+    t.text = std::string(s.substr(start, i - start));
+    std::replace(t.text.begin(), t.text.end(), ',', '.');
+    if (t.text.front() == '.') t.text.insert(0, "0");
+    const auto res = std::from_chars(t.text.data(), t.text.data() + t.text.size(), t.value);
+    if (res.ec != std::errc()) {
+        error = "a number is too large";
+        return false;
+    }
+    if (i < s.size() && s[i] == '.') {
+        // "60." is 60; "60.3.4" is no number.
+        if (t.fraction || (i + 1 < s.size() && (IsDigit(s[i + 1]) || s[i + 1] == '.'))) {
+            error = "a number has more than one decimal mark";
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+// 'N', 'S', 'E' or 'W' for a word naming a hemisphere (in lower case), else 0.
+char HemisphereOf(std::string_view word) {
+    static constexpr struct {
+        std::string_view word;
+        char hemi;
+    } kHemispheres[] = {{"n", 'N'}, {"north", 'N'}, {"s", 'S'}, {"south", 'S'},
+                        {"e", 'E'}, {"east", 'E'},  {"w", 'W'}, {"west", 'W'}};
+    for (const auto& h : kHemispheres)
+        if (word == h.word) return h.hemi;
+    return 0;
+}
+
+// A run of letters: a hemisphere, or the degrees letter.
+bool ScanWord(std::string_view s, size_t& i, const std::vector<Token>& tokens, Token& t, std::string& error) {
+    const size_t start = i;
+    while (i < s.size() && IsAsciiLetter(s[i])) ++i;
+    const std::string word = LowerText(s.substr(start, i - start));
+    // "60d20'": GeographicLib's letter for degrees, right after a number.
+    if (word == "d" && !t.spaceBefore && !tokens.empty() && tokens.back().kind == Tok::Number) {
+        t.kind = Tok::Deg;
+        return true;
+    }
+    t.hemi = HemisphereOf(word);
+    if (t.hemi == 0) {
+        error = "unexpected text \"" + std::string(s.substr(start, i - start)) + "\"";
+        return false;
+    }
+    t.kind = Tok::Hemi;
+    return true;
+}
+
+// A mark, a sign, a separator or a colon.
+bool ScanSymbol(std::string_view s, size_t& i, Token& t, std::string& error) {
+    const auto sym = std::find_if(std::begin(kSymbols), std::end(kSymbols),
+                                  [&](const Symbol& m) { return s.substr(i, m.bytes.size()) == m.bytes; });
+    if (sym == std::end(kSymbols)) {
+        error = "unexpected character " + CharacterAt(s, i);
+        return false;
+    }
+    i += sym->bytes.size();
+    t.kind = sym->kind;
+    if (t.kind == Tok::Sign) t.text = sym->bytes == "+" ? "+" : "-";
+    return true;
+}
+
+// Two minute marks make a seconds mark (60°20'16.1''): the second one turns the first into it.
+void AddToken(std::vector<Token>& tokens, Token t) {
+    const bool secondMinuteMark = t.kind == Tok::Min && !t.spaceBefore && !tokens.empty() &&
+                                  tokens.back().kind == Tok::Min && !tokens.back().spaceBefore &&
+                                  tokens.size() >= 2 && tokens[tokens.size() - 2].kind == Tok::Number;
+    if (secondMinuteMark)
+        tokens.back().kind = Tok::Sec;
+    else
+        tokens.push_back(std::move(t));
+}
+
 bool Scan(std::string_view s, std::vector<Token>& tokens, std::string& error) {
     const bool decimalComma = UsesDecimalComma(s);
     bool space = false;
     size_t i = 0;
     while (i < s.size()) {
-        const char c = s[i];
-        if (IsAsciiSpace(c)) {
+        if (const size_t spaceBytes = SpaceBytesAt(s, i)) {
             space = true;
-            ++i;
-            continue;
-        }
-        if (const auto sp = std::find_if(std::begin(kSpaces), std::end(kSpaces),
-                                         [&](std::string_view b) { return s.substr(i, b.size()) == b; });
-            sp != std::end(kSpaces)) {
-            space = true;
-            i += sp->size();
+            i += spaceBytes;
             continue;
         }
         Token t;
-        t.kind = Tok::Number;
-        t.spaceBefore = space;
-        space = false;
-        const bool decimalMark = c == '.' || (decimalComma && c == ',');
-        if (IsDigit(c) || (decimalMark && i + 1 < s.size() && IsDigit(s[i + 1]))) {
-            const size_t start = i;
-            while (i < s.size() && IsDigit(s[i])) ++i;
-            if (i < s.size() && (s[i] == '.' || (decimalComma && s[i] == ',')) && i + 1 < s.size() &&
-                IsDigit(s[i + 1])) {
-                t.fraction = true;
-                ++i;
-                while (i < s.size() && IsDigit(s[i])) ++i;
-            }
-            t.text = std::string(s.substr(start, i - start));
-            std::replace(t.text.begin(), t.text.end(), ',', '.');
-            if (t.text.front() == '.') t.text.insert(0, "0");
-            const auto res = std::from_chars(t.text.data(), t.text.data() + t.text.size(), t.value);
-            if (res.ec != std::errc()) {
-                error = "a number is too large";
-                return false;
-            }
-            if (i < s.size() && s[i] == '.') {
-                // "60." is 60; "60.3.4" is no number.
-                if (t.fraction || (i + 1 < s.size() && (IsDigit(s[i + 1]) || s[i + 1] == '.'))) {
-                    error = "a number has more than one decimal mark";
-                    return false;
-                }
-                ++i;
-            }
-            tokens.push_back(std::move(t));
-            continue;
-        }
-        if (IsAsciiLetter(c)) {
-            const size_t start = i;
-            while (i < s.size() && IsAsciiLetter(s[i])) ++i;
-            const std::string word = LowerText(s.substr(start, i - start));
-            // "60d20'": GeographicLib's letter for degrees, right after a number.
-            if (word == "d" && !t.spaceBefore && !tokens.empty() && tokens.back().kind == Tok::Number) {
-                t.kind = Tok::Deg;
-            } else if (word == "n" || word == "north") {
-                t.kind = Tok::Hemi, t.hemi = 'N';
-            } else if (word == "s" || word == "south") {
-                t.kind = Tok::Hemi, t.hemi = 'S';
-            } else if (word == "e" || word == "east") {
-                t.kind = Tok::Hemi, t.hemi = 'E';
-            } else if (word == "w" || word == "west") {
-                t.kind = Tok::Hemi, t.hemi = 'W';
-            } else {
-                error = "unexpected text \"" + std::string(s.substr(start, i - start)) + "\"";
-                return false;
-            }
-            tokens.push_back(std::move(t));
-            continue;
-        }
-        const auto sym = std::find_if(std::begin(kSymbols), std::end(kSymbols), [&](const Symbol& m) {
-            return s.substr(i, m.bytes.size()) == m.bytes;
-        });
-        if (sym == std::end(kSymbols)) {
-            error = "unexpected character " + CharacterAt(s, i);
-            return false;
-        }
-        i += sym->bytes.size();
-        t.kind = sym->kind;
-        if (t.kind == Tok::Sign) t.text = sym->bytes == "+" ? "+" : "-";
-        // Two minute marks make a seconds mark (60°20'16.1'').
-        if (t.kind == Tok::Min && !t.spaceBefore && !tokens.empty() && tokens.back().kind == Tok::Min &&
-            !tokens.back().spaceBefore && tokens.size() >= 2 &&
-            tokens[tokens.size() - 2].kind == Tok::Number) {
-            tokens.back().kind = Tok::Sec;
-            continue;
-        }
-        tokens.push_back(std::move(t));
+        t.spaceBefore = std::exchange(space, false);
+        bool scanned;
+        if (IsDigit(s[i]) || IsDecimalMarkBeforeDigit(s, i, decimalComma))
+            scanned = ScanNumber(s, i, decimalComma, t, error);
+        else if (IsAsciiLetter(s[i]))
+            scanned = ScanWord(s, i, tokens, t, error);
+        else
+            scanned = ScanSymbol(s, i, t, error);
+        if (!scanned) return false;
+        AddToken(tokens, std::move(t));
     }
     return true;
 }

@@ -695,10 +695,9 @@ struct Angle {
     GeographicLib::DMS::flag kind = GeographicLib::DMS::NONE;
 };
 
-// One latitude or longitude: [hemisphere] [sign] number [mark] ([:] number [mark])... [hemisphere].
-bool ReadAngle(const std::vector<Token>& t, Angle& angle, std::string& error) {
-    size_t b = 0, e = t.size();
-    char hemi = 0;
+// A value's hemisphere letter (before or after it) and sign, taken off its tokens [b, e).
+bool TakeHemisphereAndSign(const std::vector<Token>& t, size_t& b, size_t& e, char& hemi, std::string& sign,
+                           std::string& error) {
     if (b < e && t[b].kind == Tok::Hemi) hemi = t[b++].hemi;
     if (b < e && t[e - 1].kind == Tok::Hemi) {
         if (hemi) {
@@ -707,88 +706,119 @@ bool ReadAngle(const std::vector<Token>& t, Angle& angle, std::string& error) {
         }
         hemi = t[--e].hemi;
     }
-    std::string sign;
     if (b < e && t[b].kind == Tok::Sign) sign = t[b++].text;
     if (!sign.empty() && hemi) {
         error = "a value has both a sign and a hemisphere letter";
         return false;
     }
-    struct Part {
-        const Token* number;
-        int unit;
-    };
-    std::vector<Part> parts;
+    return true;
+}
+
+// One number of a value and its unit: 0 degrees, 1 minutes, 2 seconds (or more, which is wrong).
+struct DmsPart {
+    const Token* number;
+    int unit;
+};
+
+// Why a token other than a number cannot stand where a number's part of a value is expected.
+const char* StrayTokenError(Tok kind) {
+    switch (kind) {
+        case Tok::Deg:
+        case Tok::Min:
+        case Tok::Sec:
+            return "a degree, minute or second mark without a number";
+        case Tok::Hemi:
+            return "a hemisphere letter inside a value";
+        case Tok::Sign:
+            return "a sign inside a value";
+        default:
+            return "a colon must stand between two numbers";
+    }
+}
+
+// The numbers of tokens [b, e) with their units: a mark after a number gives its unit, else it is
+// one below the previous number's (degrees for the first).
+bool CollectParts(const std::vector<Token>& t, size_t b, size_t e, std::vector<DmsPart>& parts,
+                  std::string& error) {
     for (size_t i = b; i < e; ++i) {
-        const Token& k = t[i];
-        if (k.kind == Tok::Number) {
-            parts.push_back({&k, parts.empty() ? 0 : parts.back().unit + 1});
-            if (i + 1 < e && IsMark(t[i + 1].kind)) parts.back().unit = MarkUnit(t[++i].kind);
-            if (i + 1 < e && t[i + 1].kind == Tok::Colon) {
-                if (i + 2 >= e || t[i + 2].kind != Tok::Number) {
-                    error = "a colon must stand between two numbers";
-                    return false;
-                }
-                ++i;
+        if (t[i].kind != Tok::Number) {
+            error = StrayTokenError(t[i].kind);
+            return false;
+        }
+        parts.push_back({&t[i], parts.empty() ? 0 : parts.back().unit + 1});
+        if (i + 1 < e && IsMark(t[i + 1].kind)) parts.back().unit = MarkUnit(t[++i].kind);
+        if (i + 1 < e && t[i + 1].kind == Tok::Colon) {
+            if (i + 2 >= e || t[i + 2].kind != Tok::Number) {
+                error = "a colon must stand between two numbers";
+                return false;
             }
-        } else if (IsMark(k.kind)) {
-            error = "a degree, minute or second mark without a number";
-            return false;
-        } else if (k.kind == Tok::Hemi) {
-            error = "a hemisphere letter inside a value";
-            return false;
-        } else if (k.kind == Tok::Sign) {
-            error = "a sign inside a value";
-            return false;
-        } else {
-            error = "a colon must stand between two numbers";
-            return false;
+            ++i;
         }
     }
     if (parts.empty()) {
         error = kOneValue;
         return false;
     }
+    return true;
+}
+
+// What is wrong with part p of a value, or nullptr.
+const char* PartError(const std::vector<DmsPart>& parts, size_t p) {
+    const DmsPart& part = parts[p];
+    if (part.unit > 2) return "a value has more parts than degrees, minutes and seconds";
+    if (p > 0 && part.unit <= parts[p - 1].unit) return "degrees, minutes and seconds are out of order";
+    if (part.number->fraction && p + 1 < parts.size())
+        return "only the last of degrees, minutes and seconds may have decimals";
+    if (part.unit == 1 && part.number->value >= 60) return "minutes must be below 60";
+    if (part.unit == 2 && part.number->value >= 60) return "seconds must be below 60";
+    return nullptr;
+}
+
+// The value as GeographicLib::DMS reads it: -60d20'16.1", 24d57'E.
+std::string DmsText(const std::string& sign, const std::vector<DmsPart>& parts, char hemi) {
     static const char* const kUnitMark[] = {"d", "'", "\""};
     std::string dms = sign;
-    for (size_t p = 0; p < parts.size(); ++p) {
-        const Part& part = parts[p];
-        if (part.unit > 2) {
-            error = "a value has more parts than degrees, minutes and seconds";
-            return false;
-        }
-        if (p > 0 && part.unit <= parts[p - 1].unit) {
-            error = "degrees, minutes and seconds are out of order";
-            return false;
-        }
-        if (part.number->fraction && p + 1 < parts.size()) {
-            error = "only the last of degrees, minutes and seconds may have decimals";
-            return false;
-        }
-        if (part.unit == 1 && part.number->value >= 60) {
-            error = "minutes must be below 60";
-            return false;
-        }
-        if (part.unit == 2 && part.number->value >= 60) {
-            error = "seconds must be below 60";
-            return false;
-        }
+    for (const DmsPart& part : parts) {
         dms += part.number->text;
         dms += kUnitMark[part.unit];
     }
+    if (hemi) dms += hemi;
+    return dms;
+}
+
+// Plain degrees, the commonest case: the value GeographicLib's decoder would give (the same
+// correctly rounded number, negated for a minus or S and W) without its costly rewriting of the
+// text, which would dominate a command-line run over many lines.
+Angle PlainDegrees(double deg, const std::string& sign, char hemi) {
+    Angle angle;
+    const bool negative = sign == "-" || hemi == 'S' || hemi == 'W';
+    angle.deg = negative ? -deg : deg;
+    angle.kind = hemi == 'N' || hemi == 'S'   ? GeographicLib::DMS::LATITUDE
+                 : hemi == 'E' || hemi == 'W' ? GeographicLib::DMS::LONGITUDE
+                                              : GeographicLib::DMS::NONE;
+    return angle;
+}
+
+// One latitude or longitude: [hemisphere] [sign] number [mark] ([:] number [mark])... [hemisphere].
+bool ReadAngle(const std::vector<Token>& t, Angle& angle, std::string& error) {
+    size_t b = 0, e = t.size();
+    char hemi = 0;
+    std::string sign;
+    std::vector<DmsPart> parts;
+    if (!TakeHemisphereAndSign(t, b, e, hemi, sign, error) || !CollectParts(t, b, e, parts, error))
+        return false;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        if (const char* why = PartError(parts, p)) {
+            error = why;
+            return false;
+        }
+    }
     if (parts.size() == 1 && parts[0].unit == 0) {
-        // Plain degrees, the commonest case: the value GeographicLib's decoder would give (the same
-        // correctly rounded number, negated for a minus or S and W) without its costly rewriting
-        // of the text, which would dominate a command-line run over many lines.
-        const bool negative = sign == "-" || hemi == 'S' || hemi == 'W';
-        angle.deg = negative ? -parts[0].number->value : parts[0].number->value;
-        angle.kind = hemi == 'N' || hemi == 'S'   ? GeographicLib::DMS::LATITUDE
-                     : hemi == 'E' || hemi == 'W' ? GeographicLib::DMS::LONGITUDE
-                                                  : GeographicLib::DMS::NONE;
+        angle = PlainDegrees(parts[0].number->value, sign, hemi);
         return true;
     }
-    if (hemi) dms += hemi;
     try {
-        angle.deg = GeographicLib::DMS::Decode(dms, angle.kind);
+        angle.deg = GeographicLib::DMS::Decode(DmsText(sign, parts, hemi), angle.kind);
     } catch (const GeographicLib::GeographicErr& ex) {
         error = ex.what();
         return false;

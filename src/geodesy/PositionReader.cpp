@@ -842,85 +842,114 @@ std::vector<Token> Slice(const std::vector<Token>& t, size_t from, size_t to) {
                               t.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
+// Where the separators, hemisphere letters and numbers stand among the tokens.
+struct TokenPlaces {
+    std::vector<size_t> seps, hemis, numbers;
+};
+
+TokenPlaces PlacesOf(const std::vector<Token>& t) {
+    TokenPlaces at;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Tok::Sep) at.seps.push_back(i);
+        if (t[i].kind == Tok::Hemi) at.hemis.push_back(i);
+        if (t[i].kind == Tok::Number) at.numbers.push_back(i);
+    }
+    return at;
+}
+
+bool HasNumberIn(const TokenPlaces& at, size_t from, size_t to) {
+    return std::any_of(at.numbers.begin(), at.numbers.end(), [&](size_t n) { return n >= from && n < to; });
+}
+
+// Two letters before the values ("N 60° 20.268' E 024° 57.224'") or after them, with numbers on
+// both sides of the split they show; nothing when the letters stand otherwise.
+std::optional<PositionReading> SplitAtLetterPair(const std::vector<Token>& t, const TokenPlaces& at) {
+    if (at.hemis.size() != 2) return std::nullopt;
+    const size_t h0 = at.hemis[0], h1 = at.hemis[1];
+    if (h0 == 0 && HasNumberIn(at, 0, h1) && HasNumberIn(at, h1, t.size()))
+        return ReadPair(Slice(t, 0, h1), Slice(t, h1, t.size()));
+    if (h1 == t.size() - 1 && HasNumberIn(at, 0, h0) && HasNumberIn(at, h0 + 1, t.size()))
+        return ReadPair(Slice(t, 0, h0 + 1), Slice(t, h0 + 1, t.size()));
+    return std::nullopt;
+}
+
+// Whether a new value starts at the number at ib, after the number at ia: the first value visibly
+// ends with a sign or letter between them, a new degrees mark, a seconds mark or decimals closing
+// the first, units that restart, or no colon where the text joins components with colons.
+bool StartsNewValue(const std::vector<Token>& t, size_t ia, size_t ib, bool colons) {
+    bool colonBetween = false;
+    for (size_t i = ia + 1; i < ib; ++i) {
+        if (t[i].kind == Tok::Sign || t[i].kind == Tok::Hemi) return true;
+        if (t[i].kind == Tok::Colon) colonBetween = true;
+    }
+    const Tok markA = ia + 1 < t.size() ? t[ia + 1].kind : Tok::Sep;
+    const Tok markB = ib + 1 < t.size() ? t[ib + 1].kind : Tok::Sep;
+    // Two marked numbers, or two joined by a colon, belong to one value exactly when the units
+    // get smaller ("60.5°20'" and "60.5:20" are then one malformed value, not two values).
+    if (IsMark(markA) && IsMark(markB)) return MarkUnit(markB) <= MarkUnit(markA);
+    if (colonBetween) return false;
+    return colons || t[ia].fraction || markA == Tok::Sec || markB == Tok::Deg;
+}
+
+// The number (an index into the numbers) with which the second value starts; 0 and an error when
+// the text does not show one place.
+size_t SecondValueStart(const std::vector<Token>& t, const std::vector<size_t>& numbers, std::string& error) {
+    const bool colons = std::any_of(t.begin(), t.end(), [](const Token& k) { return k.kind == Tok::Colon; });
+    std::vector<size_t> starts;
+    for (size_t n = 1; n < numbers.size(); ++n)
+        if (StartsNewValue(t, numbers[n - 1], numbers[n], colons)) starts.push_back(n);
+    if (starts.size() > 1) {
+        error = kTooManyValues;
+        return 0;
+    }
+    if (starts.size() == 1) return starts[0];
+    if (numbers.size() == 1) {
+        error = kOneValue;
+        return 0;
+    }
+    // Unmarked numbers only: "60 24", "60 20 24 57", "60 20 16 24 57 13" halve evenly.
+    const bool marks = std::any_of(t.begin(), t.end(), [](const Token& k) { return IsMark(k.kind); });
+    if (marks || colons || numbers.size() % 2 != 0 || numbers.size() > 6) {
+        error = "cannot tell where the latitude ends and the longitude begins";
+        return 0;
+    }
+    return numbers.size() / 2;
+}
+
+// Reads the values either side of the split between the numbers at ia and ib. A hemisphere letter
+// between them belongs to the side it is written against.
+PositionReading ReadSplitBetween(const std::vector<Token>& t, size_t ia, size_t ib, size_t letters) {
+    size_t end = ia + 1;  // end of the first value, after its mark
+    if (end < ib && IsMark(t[end].kind)) ++end;
+    size_t start = end;
+    if (start < ib && t[start].kind == Tok::Hemi) {
+        const Token& h = t[start];
+        const bool againstFirst = !h.spaceBefore;
+        const bool againstSecond = start + 1 <= ib && !t[start + 1].spaceBefore;
+        if (againstFirst == againstSecond && letters == 1)
+            return Fail(std::string("cannot tell which value the letter ") + h.hemi + " belongs to");
+        if (againstFirst || letters == 2) ++start, ++end;
+    }
+    return ReadPair(Slice(t, 0, end), Slice(t, start, t.size()));
+}
+
 // Splits the tokens into a latitude and a longitude: at a separator, at hemisphere letters, or
 // where the numbers show that a new value starts.
 PositionReading SplitAndRead(const std::vector<Token>& all) {
     std::vector<Token> t = all;
     while (!t.empty() && t.front().kind == Tok::Sep) t.erase(t.begin());
     while (!t.empty() && t.back().kind == Tok::Sep) t.pop_back();
-    if (std::none_of(t.begin(), t.end(), [](const Token& k) { return k.kind == Tok::Number; }))
-        return Fail(kNoPosition);
+    const TokenPlaces at = PlacesOf(t);
+    if (at.numbers.empty()) return Fail(kNoPosition);
+    if (at.seps.size() > 1) return Fail(kTooManyValues);
+    if (at.seps.size() == 1) return ReadPair(Slice(t, 0, at.seps[0]), Slice(t, at.seps[0] + 1, t.size()));
+    if (at.hemis.size() > 2) return Fail("more than two hemisphere letters");
+    if (std::optional<PositionReading> r = SplitAtLetterPair(t, at)) return *std::move(r);
 
-    std::vector<size_t> seps, hemis, numbers;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].kind == Tok::Sep) seps.push_back(i);
-        if (t[i].kind == Tok::Hemi) hemis.push_back(i);
-        if (t[i].kind == Tok::Number) numbers.push_back(i);
-    }
-    if (seps.size() > 1) return Fail(kTooManyValues);
-    if (seps.size() == 1) return ReadPair(Slice(t, 0, seps[0]), Slice(t, seps[0] + 1, t.size()));
-    if (hemis.size() > 2) return Fail("more than two hemisphere letters");
-
-    const auto hasNumber = [&](size_t from, size_t to) {
-        return std::any_of(numbers.begin(), numbers.end(), [&](size_t n) { return n >= from && n < to; });
-    };
-    if (hemis.size() == 2) {
-        // Letters before the values ("N 60° 20.268' E 024° 57.224'") or after them.
-        if (hemis[0] == 0 && hasNumber(0, hemis[1]) && hasNumber(hemis[1], t.size()))
-            return ReadPair(Slice(t, 0, hemis[1]), Slice(t, hemis[1], t.size()));
-        if (hemis[1] == t.size() - 1 && hasNumber(0, hemis[0]) && hasNumber(hemis[0] + 1, t.size()))
-            return ReadPair(Slice(t, 0, hemis[0] + 1), Slice(t, hemis[0] + 1, t.size()));
-    }
-
-    // Split between two numbers where the first value visibly ends: a sign or letter between them,
-    // a new degrees mark, a seconds mark or decimals closing the first, units that restart, or no
-    // colon where the text joins components with colons.
-    const bool colons = std::any_of(t.begin(), t.end(), [](const Token& k) { return k.kind == Tok::Colon; });
-    const bool marks = std::any_of(t.begin(), t.end(), [](const Token& k) { return IsMark(k.kind); });
-    std::vector<size_t> splits;  // number positions (in `numbers`) before which a value starts
-    for (size_t n = 1; n < numbers.size(); ++n) {
-        const size_t ia = numbers[n - 1], ib = numbers[n];
-        const Tok markA = ia + 1 < t.size() ? t[ia + 1].kind : Tok::Sep;
-        const Tok markB = ib + 1 < t.size() ? t[ib + 1].kind : Tok::Sep;
-        // Two marked numbers, or two joined by a colon, belong to one value exactly when the units
-        // get smaller ("60.5°20'" and "60.5:20" are then one malformed value, not two values).
-        bool colonBetween = false, signOrLetter = false;
-        for (size_t i = ia + 1; i < ib; ++i) {
-            if (t[i].kind == Tok::Sign || t[i].kind == Tok::Hemi) signOrLetter = true;
-            if (t[i].kind == Tok::Colon) colonBetween = true;
-        }
-        bool split;
-        if (IsMark(markA) && IsMark(markB))
-            split = MarkUnit(markB) <= MarkUnit(markA);
-        else if (colonBetween)
-            split = false;
-        else
-            split = colons || t[ia].fraction || markA == Tok::Sec || markB == Tok::Deg;
-        split = split || signOrLetter;
-        if (split) splits.push_back(n);
-    }
-    if (splits.size() > 1) return Fail(kTooManyValues);
-    if (splits.empty()) {
-        if (numbers.size() == 1) return Fail(kOneValue);
-        // Unmarked numbers only: "60 24", "60 20 24 57", "60 20 16 24 57 13" halve evenly.
-        if (marks || colons || numbers.size() % 2 != 0 || numbers.size() > 6)
-            return Fail("cannot tell where the latitude ends and the longitude begins");
-        splits.push_back(numbers.size() / 2);
-    }
-    const size_t ia = numbers[splits[0] - 1], ib = numbers[splits[0]];
-    size_t end = ia + 1;  // end of the first value, after its mark
-    if (end < ib && IsMark(t[end].kind)) ++end;
-    // A hemisphere letter between the values belongs to the side it is written against.
-    size_t start = end;
-    if (start < ib && t[start].kind == Tok::Hemi) {
-        const Token& h = t[start];
-        const bool againstFirst = !h.spaceBefore;
-        const bool againstSecond = start + 1 <= ib && !t[start + 1].spaceBefore;
-        if (againstFirst == againstSecond && hemis.size() == 1)
-            return Fail(std::string("cannot tell which value the letter ") + h.hemi + " belongs to");
-        if (againstFirst || hemis.size() == 2) ++start, ++end;
-    }
-    return ReadPair(Slice(t, 0, end), Slice(t, start, t.size()));
+    std::string error;
+    const size_t second = SecondValueStart(t, at.numbers, error);
+    if (!error.empty()) return Fail(error);
+    return ReadSplitBetween(t, at.numbers[second - 1], at.numbers[second], at.hemis.size());
 }
 
 // Arabic-Indic and Eastern Arabic-Indic digits as ASCII digits, and U+066B ARABIC DECIMAL

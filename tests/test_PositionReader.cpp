@@ -34,6 +34,7 @@ TEST(PositionReader, ReadsTheCommonNotations) {
         {"60,3378; 24,9537", 60.3378, 24.9537},
         {"60,25", 60, 25},  // without another separator the comma separates, as web maps write it
         {"-60.1;-24.2", -60.1, -24.2},
+        {".5, -.25", 0.5, -0.25},
         {"60.3378°, 24.9537°", 60.3378, 24.9537},
         {"60 \xE2\x88\x92"
          "24",
@@ -71,7 +72,9 @@ TEST(PositionReader, ReadsTheCommonNotations) {
          60.1698557, 24.938379},  // the place, not the view centre
         {"https://www.google.com/maps/place/60%C2%B020'16.1%22N+24%C2%B057'13.4%22E/@60.3,24.9,17z", dmsLat,
          dmsLon},
+        {"https://www.google.com/maps/place/Helsinki/@60.11,24.73,10z", 60.11, 24.73},  // a name, no position
         {"https://www.openstreetmap.org/#map=15/60.3378/24.9537", 60.3378, 24.9537},
+        {"https://www.openstreetmap.org/search?query=10,20&mlat=60.3&mlon=24.9", 60.3, 24.9},
         {"https://www.openstreetmap.org/?mlat=60.3378&mlon=24.9537#map=15/60.1/24.1", 60.3378, 24.9537},
         {"www.openstreetmap.org/?mlat=-60.3&mlon=-24.9", -60.3, -24.9},
         {"https://www.bing.com/maps?cp=60.3378~24.9537&lvl=15", 60.3378, 24.9537},
@@ -143,6 +146,11 @@ TEST(PositionReader, RefusesWithAMessageSayingWhy) {
         {"60.5:20 24", "only the last of degrees, minutes and seconds may have decimals"},
         {"1'2°, 5", "degrees, minutes and seconds are out of order"},
         {"1:2:3:4, 5", "a value has more parts than degrees, minutes and seconds"},
+        {"1:60:3:4, 5", "minutes must be below 60"},  // the first faulty part speaks, not the worst fault
+        {"°60, 24", "a degree, minute or second mark without a number"},
+        {"60 N 20, 24", "a hemisphere letter inside a value"},
+        {"60-24, 5", "a sign inside a value"},
+        {"60:, 24", "a colon must stand between two numbers"},
         {"91 24", "latitude beyond 90°"},
         {"90.5S 24E", "latitude beyond 90°"},
         {"60 181", "longitude beyond 180°"},
@@ -162,6 +170,7 @@ TEST(PositionReader, RefusesWithAMessageSayingWhy) {
         {"60..5 24", "a number has more than one decimal mark"},
         {"nan nan", "no position found in the text"},
         {"inf 0", "unexpected text \"inf\""},
+        {"N60.5 d", "unexpected text \"d\""},  // the degrees letter only right after a number
         // "35S" is south to GeographicLib and band S (32..40° N) in MGRS; both fit here
         {"35S 385207 3690435",
          "\"35S\" could be the southern hemisphere or latitude band S; write the zone with north or south"},
@@ -183,6 +192,8 @@ TEST(PositionReader, RefusesWithAMessageSayingWhy) {
         {"geo:60.3", "the geo: address has no latitude and longitude"},
         {"geo:91,24.9", "latitude beyond 90°"},
         {"https://maps.app.goo.gl/xyz", "a short link holds no position; open it and copy the full address"},
+        {"https://osm.org/go/0Ji3w--", "a short link holds no position; open it and copy the full address"},
+        {"https://maps.google.com/?q=95,24&ll=60,24", "latitude beyond 90°"},  // the first pair decides
         {"https://www.google.com/maps/search/helsinki", "no position found in the address"},
         {"https://www.openstreetmap.org/?mlat=north&mlon=24", "the address has a malformed mlat or mlon"},
         {"https://www.bing.com/maps?cp=95~24.9537", "latitude beyond 90°"},
@@ -193,6 +204,7 @@ TEST(PositionReader, RefusesWithAMessageSayingWhy) {
         EXPECT_EQ(r.error, c.error) << c.text;
     }
     EXPECT_EQ(ReadPosition(std::string(5000, '1')).error, "the text is too long to be a position");
+    EXPECT_EQ(ReadPosition(std::string(400, '9') + " 24").error, "a number is too large");
 }
 
 // Regression: a reading at exactly zero came out as -0, which the window shows as "-0".

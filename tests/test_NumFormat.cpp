@@ -133,6 +133,11 @@ TEST_F(NumFormatTest, PrintfPatterns) {
         {FormatText("%-13s|", {"Länge"}), "Länge        |"},  // width counts characters
         {FormatText("%5s|%%", {"ab"}), "   ab|%"},
         {FormatText("%s and %s", {"one"}), "one and "},  // a missing argument prints nothing
+        {FormatText("%-5d|%5.3d|", {-42, -7}), "-42  | -007|"},
+        {FormatText("%d", {std::numeric_limits<long long>::min()}), "-9223372036854775808"},
+        {FormatText("%.*f", {-5, 1.25}), "1.25"},   // a negative '*' precision is none
+        {FormatText("%.*s|", {"abc", "de"}), "|"},  // '*' takes its argument even when it is no integer
+        {FormatText("ab%-5", {1}), "ab"},           // a pattern cut off inside a conversion
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }

@@ -677,6 +677,51 @@ TEST_F(CommandLine, HelpAndVersion) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
+// The whole help as users (and the manual page) know it, byte for byte: the option lines, their
+// wrapped help and the usage lines are put together from the option and command lists.
+const char* const kHelp = R"(Usage: zentrovia                     open the window
+       zentrovia [OPTIONS] inverse ORIGIN DESTINATION
+       zentrovia [OPTIONS] direct ORIGIN AZIMUTH DISTANCE
+       zentrovia [OPTIONS] between ORIGIN DESTINATION DISTANCE
+       zentrovia [OPTIONS] declination POSITION
+       zentrovia [OPTIONS] --csv|--json COMMAND < jobs
+
+Writes the report of the window's Copy button for the positions and options given,
+without opening a window. A position is one argument, written any common way, e.g.
+"60.3378 24.9537" or "N 60:20:16.1396 E 024:57:13.4278". AZIMUTH is in degrees
+from true north (0 to below 360); DISTANCE is in the unit of --unit (negative goes
+back). Numbers take a full stop and may have an exponent (1e3).
+
+Options (by default the options stored by the window apply; they are never written):
+  --format dms|dm|d      degrees-minutes-seconds, degrees-decimal minutes or degrees
+  --unit nm|km|m|ft|mi   distance unit
+  --model none|igrf12|igrf13|igrf14|wmm
+                         declination model
+  --date YEAR|today      date of the declination, within the model's years
+  --magnetic             AZIMUTH of direct is a magnetic bearing
+  --defaults             ignore the stored settings
+  --csv                  read one job per line from standard input, write one CSV
+                         record per job line (decimal degrees, metres) after a header
+  --json                 the same as one JSON object per job line
+  -h, --help             this text
+  --version              the program's name and version
+
+A job line holds GeodSolve's numbers (inverse: lat1 lon1 lat2 lon2; direct: lat1 lon1
+azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination: lat lon),
+or the command's arguments as fields separated by ';', a tab or commas, quoted as in
+CSV where needed. Blank lines, lines starting with '#' and a header line give no record.
+
+Exit status: 0 done; 1 a variation or a solution could not be computed, a job line
+failed, or standard input or output failed; 2 an argument could not be read or used.
+)";
+
+TEST_F(CommandLine, HelpIsTheSameTextWordForWord) {
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, kHelp);
+    EXPECT_EQ(help.err, "");
+}
+
 TEST_F(CommandLine, StoredSettingsApplyAndAreNeverWritten) {
     // Decimal degrees, kilometres, IGRF-13 with the 2025 option, as the window saved them.
     const std::string stored =

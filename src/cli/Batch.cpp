@@ -9,6 +9,7 @@
 #include <functional>
 #include <istream>
 #include <ostream>
+#include <variant>
 
 #include "cli/CliText.h"
 #include "geodesy/NumFormat.h"
@@ -279,6 +280,9 @@ public:
         if (a) Azimuth(col, *a);
     }
     void Degrees(Col col, double deg) { Fixed(col, deg, 9); }
+    void Degrees(Col col, const Outcome<double>& v) {
+        if (v) Degrees(col, *v);
+    }
     void Position(Col lat, Col lon, const GeoPoint& p) {
         Degrees(lat, p.latDeg);
         Degrees(lon, p.lonDeg);
@@ -649,7 +653,7 @@ private:
                 }
                 job.first = Normalised(job.first);
                 job.second = Normalised(job.second);
-                Solve(job);
+                Render(job, SolveJob(s_, job));
                 return true;
             }
             if (const size_t numbers = NumbersOnly(fields_);
@@ -662,7 +666,7 @@ private:
                 return true;
             }
         }
-        Solve(job);
+        Render(job, SolveJob(s_, job));
         return true;
     }
 
@@ -681,9 +685,6 @@ private:
         return ReadPlainJob(s_.command, plain, job);
     }
 
-    double Metres(const Job& job) const {
-        return job.distanceInMetres ? job.distance : DistanceToM(job.distance, s_.unit);
-    }
     void Distances(double metres) {
         record_.Fixed(cDistance, DistanceInUnit(metres), 3);
         record_.Set(cUnit, DistanceUnit(s_.unit).label);
@@ -707,13 +708,6 @@ private:
         record_.Set(cModel, modelName_);
         record_.Set(cDate, date_, true);
     }
-    void Variation(Col col, const Outcome<double>& v, const char* where) {
-        if (v) {
-            record_.Degrees(col, *v);
-        } else if (v.failure != Failure::NotRequested) {
-            record_.Fail(std::string(where) + FailureText(v.failure));
-        }
-    }
     void Texts(Col lat, Col lon, const GeoPoint& p) {
         if (!s_.formatColumns) return;
         TWPRec r;
@@ -726,79 +720,66 @@ private:
         SetNumberSeparators(user);
     }
 
-    void Solve(const Job& job) {
-        const DeclinationChoice& decl = s_.style.declination;
-        switch (s_.command) {
-            case Command::Inverse: {
-                const InverseResult r = SolveInverse({job.first, job.second, decl});
-                record_.Position(cOriginLat, cOriginLon, job.first);
-                record_.Position(cDestLat, cDestLon, job.second);
-                record_.Angle(cForward, r.fwdAzDeg);
-                record_.Angle(cBack, r.backAzDeg);
-                if (r.distM) Distances(*r.distM);
-                if (decl.model != DeclinationModel::None) {
-                    Model();
-                    Variation(cOriginDecl, r.originVariation, "ORIGIN: ");
-                    Variation(cDestDecl, r.destinationVariation, "DESTINATION: ");
-                    record_.Angle(cForwardMag, r.fwdMagDeg);
-                    record_.Angle(cBackMag, r.backMagDeg);
-                }
-                Texts(cOriginLatText, cOriginLonText, job.first);
-                Texts(cDestLatText, cDestLonText, job.second);
-                break;
-            }
-            case Command::Direct: {
-                DirectJob d;
-                d.origin = job.first;
-                d.azDeg = job.azimuth;
-                d.azMagnetic = s_.magnetic;
-                d.distM = Metres(job);
-                d.declination = decl;
-                const DirectResult r = SolveDirect(d);
-                record_.Position(cOriginLat, cOriginLon, job.first);
-                if (s_.magnetic) {
-                    record_.Azimuth(cMagBearing, job.azimuth);
-                    Model();
-                    Variation(cOriginDecl, r.originVariation, "ORIGIN: ");
-                }
-                record_.Angle(cAzimuth, r.trueAzDeg);
-                Distances(d.distM);
-                if (r.position) {
-                    record_.Position(cLat, cLon, *r.position);
-                    Texts(cLatText, cLonText, *r.position);
-                } else {
-                    record_.Fail(FailureText(r.position.failure));
-                }
-                Texts(cOriginLatText, cOriginLonText, job.first);
-                break;
-            }
-            case Command::Between: {
-                const BetweenJob b{job.first, job.second, Metres(job)};
-                const BetweenResult r = SolveBetween(b);
-                record_.Position(cOriginLat, cOriginLon, job.first);
-                record_.Position(cDestLat, cDestLon, job.second);
-                Distances(b.distM);
-                record_.Angle(cAzimuth, r.fwdAzDeg);
-                if (r.lineM) record_.Fixed(cLineM, *r.lineM, 3);
-                if (r.position) {
-                    record_.Position(cLat, cLon, *r.position);
-                    Texts(cLatText, cLonText, *r.position);
-                } else {
-                    record_.Fail(FailureText(r.position.failure));
-                }
-                if (r.remark != BetweenRemark::None) record_.Set(cRemark, BetweenRemarkText(r.remark));
-                Texts(cOriginLatText, cOriginLonText, job.first);
-                Texts(cDestLatText, cDestLonText, job.second);
-                break;
-            }
-            default: {
-                record_.Position(cLat, cLon, job.first);
-                Model();
-                Variation(cDecl, SolveDeclination(job.first, decl), "");
-                Texts(cLatText, cLonText, job.first);
-                break;
-            }
+    // The record of a solved job: its cells, and its first failure as the line's error (later
+    // ones follow from it).
+    void Render(const Job& job, const JobOutcome& outcome) {
+        std::visit([this, &job](const auto& solution) { Cells(job, solution); }, outcome.solution);
+        if (!outcome.failures.empty()) record_.Fail(outcome.failures.front());
+    }
+
+    void Cells(const Job& job, const InverseSolution& i) {
+        const InverseResult& r = i.result;
+        record_.Position(cOriginLat, cOriginLon, job.first);
+        record_.Position(cDestLat, cDestLon, job.second);
+        record_.Angle(cForward, r.fwdAzDeg);
+        record_.Angle(cBack, r.backAzDeg);
+        if (r.distM) Distances(*r.distM);
+        if (i.job.declination.model != DeclinationModel::None) {
+            Model();
+            record_.Degrees(cOriginDecl, r.originVariation);
+            record_.Degrees(cDestDecl, r.destinationVariation);
+            record_.Angle(cForwardMag, r.fwdMagDeg);
+            record_.Angle(cBackMag, r.backMagDeg);
         }
+        Texts(cOriginLatText, cOriginLonText, job.first);
+        Texts(cDestLatText, cDestLonText, job.second);
+    }
+    void Cells(const Job& job, const DirectSolution& d) {
+        const DirectResult& r = d.result;
+        record_.Position(cOriginLat, cOriginLon, job.first);
+        if (d.job.azMagnetic) {
+            record_.Azimuth(cMagBearing, job.azimuth);
+            Model();
+            record_.Degrees(cOriginDecl, r.originVariation);
+        }
+        record_.Angle(cAzimuth, r.trueAzDeg);
+        Distances(d.job.distM);
+        if (r.position) {
+            record_.Position(cLat, cLon, *r.position);
+            Texts(cLatText, cLonText, *r.position);
+        }
+        Texts(cOriginLatText, cOriginLonText, job.first);
+    }
+    void Cells(const Job& job, const BetweenSolution& b) {
+        const BetweenResult& r = b.result;
+        record_.Position(cOriginLat, cOriginLon, job.first);
+        record_.Position(cDestLat, cDestLon, job.second);
+        Distances(b.job.distM);
+        record_.Angle(cAzimuth, r.fwdAzDeg);
+        if (r.lineM) record_.Fixed(cLineM, *r.lineM, 3);
+        if (r.position) {
+            record_.Position(cLat, cLon, *r.position);
+            Texts(cLatText, cLonText, *r.position);
+        }
+        if (r.remark != BetweenRemark::None) record_.Set(cRemark, BetweenRemarkText(r.remark));
+        Texts(cOriginLatText, cOriginLonText, job.first);
+        Texts(cDestLatText, cDestLonText, job.second);
+    }
+    void Cells(const Job&, const DeclinationSolution& v) {
+        record_.Position(cLat, cLon, v.position);
+        Model();
+        record_.Degrees(cDecl, v.variation);
+        Texts(cLatText, cLonText, v.position);
     }
 
     const Setup& s_;
@@ -917,48 +898,6 @@ bool SplitPlainNumbers(std::string_view line, double* numbers, std::size_t count
         ++k;
         i = e;
     }
-}
-
-bool ReadJob(Command command, const std::vector<std::string>& operands, const char* what, Job& job,
-             std::string& error) {
-    const std::vector<std::string> names = OperandNames(command);
-    if (operands.size() != names.size()) {
-        std::string list;
-        for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
-        error = std::string(CommandName(command)) + " takes " + std::to_string(names.size()) + " " + what +
-                " (" + list + "), not " + std::to_string(operands.size());
-        return false;
-    }
-    int positions = 0;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const std::string& name = names[i];
-        const std::string& text = operands[i];
-        if (name == "AZIMUTH" || name == "DISTANCE") {
-            double v = 0;
-            const NumberProblem problem = ReadNumber(text, v);
-            if (problem != NumberProblem::None) {
-                error = name + " " + Quoted(text) + ": " + NumberProblemText(problem);
-                return false;
-            }
-            if (name == "AZIMUTH" && !(v >= 0 && v < 360)) {
-                error = name + " " + Quoted(text) + ": must be from 0 to below 360 degrees";
-                return false;
-            }
-            if (name == "DISTANCE" && !(std::fabs(v) <= 999999999)) {
-                error = name + " " + Quoted(text) + ": must be from -999999999 to 999999999";
-                return false;
-            }
-            (name == "AZIMUTH" ? job.azimuth : job.distance) = v;
-            continue;
-        }
-        const PositionReading p = ReadPosition(text);
-        if (!p.ok) {
-            error = name + " " + Quoted(text) + ": " + p.error;
-            return false;
-        }
-        (positions++ == 0 ? job.first : job.second) = {p.latDeg, p.lonDeg};
-    }
-    return true;
 }
 
 int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err, int inputFd) {

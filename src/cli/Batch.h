@@ -9,22 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/Report.h"
-#include "cli/CommandLine.h"
+#include "cli/Jobs.h"
 
 namespace zentrovia::cli {
-
-// What every job of one run shares: the command and the options as they apply after the stored
-// settings and the arguments.
-struct Setup {
-    Command command = Command::None;
-    Output output = Output::Report;
-    int unit = 0;                // distances are given and shown in this unit
-    bool formatColumns = false;  // --format was given: positions also as text in that format
-    bool magnetic = false;       // the azimuth of direct is a magnetic bearing
-    ReportStyle style;           // coordinate format, variation decimals, declination choice
-    const char* lineEnd = "\n";  // after each JSON record (CSV records end with CR LF)
-};
 
 // A line longer than this is refused without being read into memory.
 inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
@@ -46,23 +33,5 @@ bool SplitPlainNumbers(std::string_view line, double* numbers, std::size_t count
 // Reads the jobs of standard input and writes their records; returns the exit status. inputFd >= 0
 // (the process's standard input) is read directly, each record written before the next wait.
 int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err, int inputFd = -1);
-
-}  // namespace zentrovia::cli
-
-namespace zentrovia::cli {
-
-// One job as read from arguments or from a line.
-struct Job {
-    GeoPoint first, second;  // Origin, and Destination (inverse, between)
-    double azimuth = 0;      // degrees (direct)
-    double distance = 0;     // in the run's unit, or in metres when distanceInMetres
-    bool distanceInMetres = false;
-};
-
-// Reads the operands of a command: positions as the window's Paste Position reads them, numbers
-// as ReadNumber does. False with a message naming the operand; `what` names the operands in the
-// count message ("arguments", "fields").
-bool ReadJob(Command command, const std::vector<std::string>& operands, const char* what, Job& job,
-             std::string& error);
 
 }  // namespace zentrovia::cli

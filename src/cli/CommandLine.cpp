@@ -9,6 +9,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <variant>
 
 #include "calc/Calculation.h"
 #include "calc/DeclinationDate.h"
@@ -106,17 +107,6 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
     return std::string();
 }
 
-// The report of one job, and whether every quantity it asked for was computed.
-struct Answer {
-    std::vector<std::string> lines;
-    std::vector<std::string> failures;  // one message each, naming what failed
-};
-
-void Note(Answer& a, const char* what, const Outcome<double>& v) {
-    if (!v && v.failure != Failure::NotRequested)
-        a.failures.push_back(std::string(what) + FailureText(v.failure));
-}
-
 // The decimals that show a number as given: the field's own, or more where the number has more,
 // so the report's parameters are the numbers the solution used, never a rounded stand-in.
 int ShownDecimals(double value, int fieldDecimals) {
@@ -129,58 +119,41 @@ int ShownDecimals(double value, int fieldDecimals) {
     return 15;
 }
 
-Answer Solve(const Setup& s, const Job& entered) {
-    Answer a;
-    const Job& job = entered;
-    const TDistanceUnit& unit = DistanceUnit(s.unit);
-    const std::string distanceText = EntryText(job.distance, ShownDecimals(job.distance, unit.entryDecimals));
-    const DeclinationChoice& decl = s.style.declination;
-    const bool model = decl.model != DeclinationModel::None;
-    switch (s.command) {
-        case Command::Inverse: {
-            const InverseJob j{job.first, job.second, decl};
-            const InverseResult r = SolveInverse(j);
-            a.lines = InverseReport(j, r, s.unit, s.style);
-            if (model && s.style.dateChosen) {
-                Note(a, "ORIGIN: ", r.originVariation);
-                Note(a, "DESTINATION: ", r.destinationVariation);
-            }
-            break;
-        }
-        case Command::Direct: {
-            DirectJob j;
-            j.origin = job.first;
-            j.azDeg = job.azimuth;
-            j.azMagnetic = s.magnetic;
-            j.distM = DistanceToM(job.distance, s.unit);
-            j.declination = decl;
-            const DirectResult r = SolveDirect(j);
-            const EntryTexts entries{EntryText(job.azimuth, ShownDecimals(job.azimuth, 3)), distanceText,
-                                     unit.label};
-            a.lines = DirectReport(j, r, entries, s.style);
-            if (s.magnetic) Note(a, "ORIGIN: ", r.originVariation);
-            if (!r.position && a.failures.empty()) a.failures.push_back(FailureText(r.position.failure));
-            break;
-        }
-        case Command::Between: {
-            const BetweenJob j{job.first, job.second, DistanceToM(job.distance, s.unit)};
-            const BetweenResult r = SolveBetween(j);
-            // The azimuth entry shows the line's azimuth as its field does (at most 359.999); a
-            // line between identical positions has none, and its line stays empty.
-            const std::string az = r.fwdAzDeg ? EntryText(std::min(*r.fwdAzDeg, 359.999), 3) : std::string();
-            const EntryTexts entries{az, distanceText, unit.label};
-            a.lines = BetweenReport(j, r, entries, s.style);
-            if (!r.position) a.failures.push_back(FailureText(r.position.failure));
-            break;
-        }
-        default: {
-            const Outcome<double> v = SolveDeclination(job.first, decl);
-            a.lines = DeclinationReport(job.first, v, s.style);
-            Note(a, "", v);
-            break;
-        }
+// The lines of a solved job's report, as the window's Copy button writes them; the entries show
+// the azimuth and the distance as they were typed.
+struct ReportLines {
+    const Setup& s;
+    const Job& job;
+
+    std::string DistanceText() const {
+        return EntryText(job.distance, ShownDecimals(job.distance, DistanceUnit(s.unit).entryDecimals));
     }
-    return a;
+    std::vector<std::string> operator()(const InverseSolution& i) const {
+        return InverseReport(i.job, i.result, s.unit, s.style);
+    }
+    std::vector<std::string> operator()(const DirectSolution& d) const {
+        const EntryTexts entries{EntryText(job.azimuth, ShownDecimals(job.azimuth, 3)), DistanceText(),
+                                 DistanceUnit(s.unit).label};
+        return DirectReport(d.job, d.result, entries, s.style);
+    }
+    std::vector<std::string> operator()(const BetweenSolution& b) const {
+        // The azimuth entry shows the line's azimuth as its field does (at most 359.999); a
+        // line between identical positions has none, and its line stays empty.
+        const Outcome<double>& az = b.result.fwdAzDeg;
+        const EntryTexts entries{az ? EntryText(std::min(*az, 359.999), 3) : std::string(), DistanceText(),
+                                 DistanceUnit(s.unit).label};
+        return BetweenReport(b.job, b.result, entries, s.style);
+    }
+    std::vector<std::string> operator()(const DeclinationSolution& v) const {
+        return DeclinationReport(v.position, v.variation, s.style);
+    }
+};
+
+// The failures a report names: an inverse report without a chosen date shows no variation, and
+// so names none that failed.
+std::vector<std::string> ReportedFailures(const Setup& s, const JobOutcome& outcome) {
+    if (s.command == Command::Inverse && !s.style.dateChosen) return {};
+    return outcome.failures;
 }
 
 std::string ArgumentWord(const std::string& a) { return Quoted(a); }
@@ -490,8 +463,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     for (const std::string& m : notices) WriteMessage(err, "stored settings not used: " + OneLine(m));
     if (setup.output != Output::Report) return RunBatch(setup, in, out, err, env.inputFd);
 
-    const Answer answer = Solve(setup, job);
-    out << JoinReport(answer.lines, env.lineEnd);
+    const JobOutcome outcome = SolveJob(setup, job);
+    out << JoinReport(std::visit(ReportLines{setup, job}, outcome.solution), env.lineEnd);
     out.flush();
     if (!out) {
         const int e = errno;
@@ -499,8 +472,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                               (e != 0 ? std::string(": ") + std::strerror(e) : std::string()));
         return kExitFailed;
     }
-    for (const std::string& f : answer.failures) WriteMessage(err, OneLine(f));
-    return answer.failures.empty() ? kExitOk : kExitFailed;
+    const std::vector<std::string> failures = ReportedFailures(setup, outcome);
+    for (const std::string& f : failures) WriteMessage(err, OneLine(f));
+    return failures.empty() ? kExitOk : kExitFailed;
 }
 
 int Main(int argc, char** argv, const SettingsReader& settings) {

@@ -1,0 +1,116 @@
+// The command line's jobs: operands read into a job, a job handed to the calculation.
+#include "cli/Jobs.h"
+
+#include <cmath>
+
+#include "cli/CliText.h"
+#include "geodesy/PositionReader.h"
+
+namespace zentrovia::cli {
+
+namespace {
+
+// A variation's failure is named by the operand that holds its position.
+const char* const kAtOrigin = "ORIGIN: ";
+const char* const kAtDestination = "DESTINATION: ";
+
+void NoteFailure(std::vector<std::string>& failures, const char* where, const Outcome<double>& v) {
+    if (!v && v.failure != Failure::NotRequested)
+        failures.push_back(std::string(where) + FailureText(v.failure));
+}
+
+}  // namespace
+
+bool ReadJob(Command command, const std::vector<std::string>& operands, const char* what, Job& job,
+             std::string& error) {
+    const std::vector<std::string> names = OperandNames(command);
+    if (operands.size() != names.size()) {
+        std::string list;
+        for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
+        error = std::string(CommandName(command)) + " takes " + std::to_string(names.size()) + " " + what +
+                " (" + list + "), not " + std::to_string(operands.size());
+        return false;
+    }
+    int positions = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const std::string& text = operands[i];
+        if (name == "AZIMUTH" || name == "DISTANCE") {
+            double v = 0;
+            const NumberProblem problem = ReadNumber(text, v);
+            if (problem != NumberProblem::None) {
+                error = name + " " + Quoted(text) + ": " + NumberProblemText(problem);
+                return false;
+            }
+            if (name == "AZIMUTH" && !(v >= 0 && v < 360)) {
+                error = name + " " + Quoted(text) + ": must be from 0 to below 360 degrees";
+                return false;
+            }
+            if (name == "DISTANCE" && !(std::fabs(v) <= 999999999)) {
+                error = name + " " + Quoted(text) + ": must be from -999999999 to 999999999";
+                return false;
+            }
+            (name == "AZIMUTH" ? job.azimuth : job.distance) = v;
+            continue;
+        }
+        const PositionReading p = ReadPosition(text);
+        if (!p.ok) {
+            error = name + " " + Quoted(text) + ": " + p.error;
+            return false;
+        }
+        (positions++ == 0 ? job.first : job.second) = {p.latDeg, p.lonDeg};
+    }
+    return true;
+}
+
+JobOutcome SolveJob(const Setup& setup, const Job& job) {
+    JobOutcome outcome;
+    std::vector<std::string>& failures = outcome.failures;
+    const DeclinationChoice& decl = setup.style.declination;
+    // GeodSolve's numbers give the distance in metres; operands and fields in the run's unit.
+    const double distM = job.distanceInMetres ? job.distance : DistanceToM(job.distance, setup.unit);
+    switch (setup.command) {
+        case Command::Inverse: {
+            InverseSolution i;
+            i.job = {job.first, job.second, decl};
+            i.result = SolveInverse(i.job);
+            if (decl.model != DeclinationModel::None) {
+                NoteFailure(failures, kAtOrigin, i.result.originVariation);
+                NoteFailure(failures, kAtDestination, i.result.destinationVariation);
+            }
+            outcome.solution = i;
+            break;
+        }
+        case Command::Direct: {
+            DirectSolution d;
+            d.job.origin = job.first;
+            d.job.azDeg = job.azimuth;
+            d.job.azMagnetic = setup.magnetic;
+            d.job.distM = distM;
+            d.job.declination = decl;
+            d.result = SolveDirect(d.job);
+            if (setup.magnetic) NoteFailure(failures, kAtOrigin, d.result.originVariation);
+            if (!d.result.position && failures.empty())
+                failures.push_back(FailureText(d.result.position.failure));
+            outcome.solution = d;
+            break;
+        }
+        case Command::Between: {
+            BetweenSolution b;
+            b.job = {job.first, job.second, distM};
+            b.result = SolveBetween(b.job);
+            if (!b.result.position) failures.push_back(FailureText(b.result.position.failure));
+            outcome.solution = b;
+            break;
+        }
+        default: {
+            DeclinationSolution v{job.first, SolveDeclination(job.first, decl)};
+            NoteFailure(failures, "", v.variation);
+            outcome.solution = v;
+            break;
+        }
+    }
+    return outcome;
+}
+
+}  // namespace zentrovia::cli

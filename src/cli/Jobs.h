@@ -1,0 +1,72 @@
+// The command line's jobs: what every job of a run shares, one job as read from its operands or
+// fields, and the one runner that hands a job to the calculation. The text report and the batch's
+// records only render the runner's outcome, so a job is built and a failure named in one place.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "calc/Calculation.h"
+#include "calc/Report.h"
+#include "cli/CommandLine.h"
+
+namespace zentrovia::cli {
+
+// What every job of one run shares: the command and the options as they apply after the stored
+// settings and the arguments.
+struct Setup {
+    Command command = Command::None;
+    Output output = Output::Report;
+    int unit = 0;                // distances are given and shown in this unit
+    bool formatColumns = false;  // --format was given: positions also as text in that format
+    bool magnetic = false;       // the azimuth of direct is a magnetic bearing
+    ReportStyle style;           // coordinate format, variation decimals, declination choice
+    const char* lineEnd = "\n";  // after each JSON record (CSV records end with CR LF)
+};
+
+// One job as read from arguments or from a line.
+struct Job {
+    GeoPoint first, second;  // Origin, and Destination (inverse, between)
+    double azimuth = 0;      // degrees (direct)
+    double distance = 0;     // in the run's unit, or in metres when distanceInMetres
+    bool distanceInMetres = false;
+};
+
+// Reads the operands of a command: positions as the window's Paste Position reads them, numbers
+// as ReadNumber does. False with a message naming the operand; `what` names the operands in the
+// count message ("arguments", "fields").
+bool ReadJob(Command command, const std::vector<std::string>& operands, const char* what, Job& job,
+             std::string& error);
+
+// A job as the calculation took it, with its result.
+struct InverseSolution {
+    InverseJob job;
+    InverseResult result;
+};
+struct DirectSolution {
+    DirectJob job;
+    DirectResult result;
+};
+struct BetweenSolution {
+    BetweenJob job;
+    BetweenResult result;
+};
+struct DeclinationSolution {
+    GeoPoint position;
+    Outcome<double> variation;
+};
+
+// The outcome of one job: its solution, and one message for each quantity that was asked for and
+// could not be computed, in the order they were computed. A failure that only follows from an
+// earlier one (no direct position without the variation that turns its magnetic bearing) is not
+// listed again.
+struct JobOutcome {
+    std::variant<InverseSolution, DirectSolution, BetweenSolution, DeclinationSolution> solution;
+    std::vector<std::string> failures;
+};
+
+// Solves one job of the run's command with the run's options.
+JobOutcome SolveJob(const Setup& setup, const Job& job);
+
+}  // namespace zentrovia::cli

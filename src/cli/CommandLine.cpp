@@ -8,7 +8,9 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <variant>
 
 #include "calc/Calculation.h"
@@ -33,7 +35,7 @@ struct Choice {
     int value;
 };
 
-bool Choose(std::string_view word, std::initializer_list<Choice> choices, int& value) {
+bool Choose(std::string_view word, std::span<const Choice> choices, int& value) {
     const std::string folded = FoldName(std::string(word));
     for (const Choice& c : choices)
         if (folded == c.word) {
@@ -41,6 +43,190 @@ bool Choose(std::string_view word, std::initializer_list<Choice> choices, int& v
             return true;
         }
     return false;
+}
+
+// ---- The commands and the options ----
+
+struct CommandRow {
+    Command command;
+    const char* name;
+    const char* operands;  // their names in order, separated by spaces
+};
+
+const CommandRow kCommands[] = {
+    {Command::Inverse, "inverse", "ORIGIN DESTINATION"},
+    {Command::Direct, "direct", "ORIGIN AZIMUTH DISTANCE"},
+    {Command::Between, "between", "ORIGIN DESTINATION DISTANCE"},
+    {Command::Declination, "declination", "POSITION"},
+};
+
+const CommandRow* FindCommand(Command command) {
+    for (const CommandRow& c : kCommands)
+        if (c.command == command) return &c;
+    return nullptr;
+}
+
+const CommandRow* FindCommand(std::string_view name) {
+    for (const CommandRow& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+// "inverse, direct, between or declination"
+std::string CommandList() {
+    std::string list;
+    const size_t n = std::size(kCommands);
+    for (size_t i = 0; i < n; ++i)
+        list += (i == 0 ? "" : i + 1 < n ? ", " : " or ") + std::string(kCommands[i].name);
+    return list;
+}
+
+// The options as they are read: --csv and --json are weighed against each other once all are in.
+struct OptionsRead {
+    Options& options;
+    bool csv = false, json = false;
+};
+
+const int kNoModel = 0, kWmm = 1;  // the --model choices besides the IGRF generations
+const Choice kFormatChoices[] = {{"dms", 0}, {"dm", 1}, {"d", 2}};
+const Choice kUnitChoices[] = {{"nm", 0}, {"km", 1}, {"m", 2}, {"ft", 3}, {"mi", 4}};
+const Choice kModelChoices[] = {
+    {"none", kNoModel}, {"igrf12", 12}, {"igrf13", 13}, {"igrf14", 14}, {"wmm", kWmm}};
+
+// Takes an option: a flag (choice 0, value empty), the value of the word chosen, or the value as
+// written when the option has no choices. False when the value is refused.
+using TakeOption = bool (*)(OptionsRead& read, int choice, const std::string& value);
+
+template <bool Options::*flag>
+bool TakeFlag(OptionsRead& read, int, const std::string&) {
+    read.options.*flag = true;
+    return true;
+}
+
+template <bool OptionsRead::*flag>
+bool TakeOutput(OptionsRead& read, int, const std::string&) {
+    read.*flag = true;
+    return true;
+}
+
+bool TakeFormat(OptionsRead& read, int choice, const std::string&) {
+    read.options.format = choice;
+    return true;
+}
+
+bool TakeUnit(OptionsRead& read, int choice, const std::string&) {
+    read.options.unit = choice;
+    return true;
+}
+
+bool TakeModel(OptionsRead& read, int choice, const std::string&) {
+    Options& o = read.options;
+    o.model = choice == kNoModel ? DeclinationModel::None
+              : choice == kWmm   ? DeclinationModel::Wmm
+                                 : DeclinationModel::Igrf;
+    o.generation.reset();
+    if (choice >= 12) o.generation = static_cast<std::uint8_t>(choice);
+    return true;
+}
+
+bool TakeDate(OptionsRead& read, int, const std::string& value) {
+    Options& o = read.options;
+    double year = 0;
+    if (FoldName(value) == "today") {
+        o.date = DateChoice::Today;
+        return true;
+    }
+    if (ReadNumber(value, year) != NumberProblem::None || !(year >= 2000 && year <= 2030)) return false;
+    o.date = DateChoice::Year;
+    o.year = year;
+    o.yearText = value;
+    return true;
+}
+
+// One option: how it is written, what its value may be, what --help says of it. Parsing, the
+// help and the messages about an option all read this row.
+struct OptionRow {
+    const char* name;                      // "--format"
+    const char* shortName = nullptr;       // "-h"
+    std::span<const Choice> choices = {};  // the words its value may be (any letter case)
+    const char* valueName = nullptr;       // a value without choices, as --help names it
+    const char* refusal = nullptr;         // what a refused value without choices should have been
+    TakeOption take;                       // a row with neither choices nor valueName is a flag
+    const char* help;                      // its lines; --help indents the later ones under the first
+};
+
+const OptionRow kOptions[] = {
+    {.name = "--format",
+     .choices = kFormatChoices,
+     .take = TakeFormat,
+     .help = "degrees-minutes-seconds, degrees-decimal minutes or degrees"},
+    {.name = "--unit", .choices = kUnitChoices, .take = TakeUnit, .help = "distance unit"},
+    {.name = "--model", .choices = kModelChoices, .take = TakeModel, .help = "declination model"},
+    {.name = "--date",
+     .valueName = "YEAR|today",
+     .refusal = "today or a year from 2000 to 2030",
+     .take = TakeDate,
+     .help = "date of the declination, within the model's years"},
+    {.name = "--magnetic",
+     .take = TakeFlag<&Options::magnetic>,
+     .help = "AZIMUTH of direct is a magnetic bearing"},
+    {.name = "--defaults", .take = TakeFlag<&Options::defaults>, .help = "ignore the stored settings"},
+    {.name = "--csv",
+     .take = TakeOutput<&OptionsRead::csv>,
+     .help = "read one job per line from standard input, write one CSV\n"
+             "record per job line (decimal degrees, metres) after a header"},
+    {.name = "--json",
+     .take = TakeOutput<&OptionsRead::json>,
+     .help = "the same as one JSON object per job line"},
+    {.name = "--help", .shortName = "-h", .take = TakeFlag<&Options::help>, .help = "this text"},
+    {.name = "--version", .take = TakeFlag<&Options::version>, .help = "the program's name and version"},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+    for (const OptionRow& o : kOptions)
+        if (name == o.name || (o.shortName != nullptr && name == o.shortName)) return &o;
+    return nullptr;
+}
+
+bool TakesValue(const OptionRow& o) { return !o.choices.empty() || o.valueName != nullptr; }
+
+// The words of `choices` joined by `separator`, leaving out the value `except`.
+std::string ChoiceList(std::span<const Choice> choices, const char* separator, int except = -1) {
+    std::string list;
+    for (const Choice& c : choices)
+        if (c.value != except) list += (list.empty() ? "" : separator) + std::string(c.word);
+    return list;
+}
+
+// "needs a declination model (--model igrf12|igrf13|igrf14|wmm)"
+std::string NeedsModel() {
+    return "needs a declination model (--model " + ChoiceList(kModelChoices, "|", kNoModel) + ")";
+}
+
+// "  --unit nm|km|m|ft|mi   distance unit": the help in a column of its own, below the option
+// where the option is too wide for it.
+std::string OptionHelp(const OptionRow& o) {
+    const size_t column = 25;
+    std::string line = "  ";
+    if (o.shortName != nullptr) line.append(o.shortName).append(", ");
+    line += o.name;
+    if (TakesValue(o))
+        line += " " + (o.valueName != nullptr ? std::string(o.valueName) : ChoiceList(o.choices, "|"));
+    if (line.size() + 2 > column) {
+        line += "\n";
+        line.append(column, ' ');
+    } else {
+        line.resize(column, ' ');
+    }
+    const std::string indent = "\n" + std::string(column, ' ');
+    for (const char* c = o.help; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            line += indent;
+        } else {
+            line += *c;
+        }
+    }
+    return line + "\n";
 }
 
 std::string ModelRange(const DeclinationChoice& c) {
@@ -72,7 +258,7 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
     const bool hasModel = model != DeclinationModel::None;
     std::int32_t option = stored.dateOption;
     if (o.date != DateChoice::Stored) {
-        if (!hasModel) return "--date needs a declination model (--model igrf12|igrf13|igrf14|wmm)";
+        if (!hasModel) return "--date " + NeedsModel();
         // A date the user names is taken as it is, and refused when the model does not cover it.
         d.decYear = o.date == DateChoice::Today ? DateToDecimalYear(today) : o.year;
         if (!DeclinationCoversDate(d)) {
@@ -96,10 +282,9 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
         if (command != Command::Direct)
             return "--magnetic applies to the azimuth of direct (inverse lists magnetic bearings "
                    "whenever a model is in use)";
-        if (!hasModel) return "--magnetic needs a declination model (--model igrf12|igrf13|igrf14|wmm)";
+        if (!hasModel) return "--magnetic " + NeedsModel();
     }
-    if (command == Command::Declination && !hasModel)
-        return "declination needs a declination model (--model igrf12|igrf13|igrf14|wmm)";
+    if (command == Command::Declination && !hasModel) return "declination " + NeedsModel();
     s.style.coordFormat = static_cast<std::uint8_t>(format);
     s.style.magVarDecimals = stored.magVarDecimals;
     s.style.dateChosen = option > 0;
@@ -156,179 +341,140 @@ std::vector<std::string> ReportedFailures(const Setup& s, const JobOutcome& outc
     return outcome.failures;
 }
 
-std::string ArgumentWord(const std::string& a) { return Quoted(a); }
-
 }  // namespace
 
 // ---- Arguments ----
 
 std::vector<std::string> OperandNames(Command command) {
-    switch (command) {
-        case Command::Inverse:
-            return {"ORIGIN", "DESTINATION"};
-        case Command::Direct:
-            return {"ORIGIN", "AZIMUTH", "DISTANCE"};
-        case Command::Between:
-            return {"ORIGIN", "DESTINATION", "DISTANCE"};
-        case Command::Declination:
-            return {"POSITION"};
-        default:
-            return {};
+    std::vector<std::string> names;
+    const CommandRow* row = FindCommand(command);
+    if (row == nullptr) return names;
+    for (std::string_view rest = row->operands; !rest.empty();) {
+        const size_t space = std::min(rest.find(' '), rest.size());
+        names.emplace_back(rest.substr(0, space));
+        rest.remove_prefix(std::min(space + 1, rest.size()));
     }
+    return names;
 }
 
 const char* CommandName(Command command) {
-    switch (command) {
-        case Command::Inverse:
-            return "inverse";
-        case Command::Direct:
-            return "direct";
-        case Command::Between:
-            return "between";
-        case Command::Declination:
-            return "declination";
-        default:
-            return "";
-    }
+    const CommandRow* row = FindCommand(command);
+    return row != nullptr ? row->name : "";
 }
+
+namespace {
+
+// An argument that is no option: "-" alone, anything not beginning with "-", and a negative number
+// or coordinate ("-" followed by a digit or a decimal mark).
+bool IsOperand(const std::string& a) {
+    const bool looksNumeric =
+        a.size() > 1 && a[0] == '-' && (std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.');
+    return a.empty() || a[0] != '-' || a == "-" || looksNumeric;
+}
+
+// Gives an option its value, or says why the value is refused.
+bool TakeValue(const OptionRow& row, const std::string& value, OptionsRead& read, std::string& error) {
+    int choice = 0;
+    const bool chosen = row.choices.empty() || Choose(value, row.choices, choice);
+    if (chosen && row.take(read, choice, value)) return true;
+    error = std::string(row.name) + " " + Quoted(value) + ": not " +
+            (row.choices.empty() ? std::string(row.refusal) : "one of " + ChoiceList(row.choices, ", "));
+    return false;
+}
+
+// Reads the option at args[i]: "--unit km", "--unit=km" or "--csv". An option's value may be the
+// next argument, whatever it looks like; `i` is left at the last argument read.
+bool ReadOption(const std::vector<std::string>& args, size_t& i, OptionsRead& read, std::string& error) {
+    const std::string& a = args[i];
+    std::string name = a, value;
+    const size_t eq = a.find('=');
+    const bool hasValue = a.rfind("--", 0) == 0 && eq != std::string::npos;
+    if (hasValue) {
+        name = a.substr(0, eq);
+        value = a.substr(eq + 1);
+    }
+    const OptionRow* row = FindOption(name);
+    if (row == nullptr) {
+        error = "unknown option " + Quoted(name) + " (zentrovia --help lists them)";
+        return false;
+    }
+    if (!TakesValue(*row)) {
+        if (!hasValue) return row->take(read, 0, value);
+        error = name + " takes no value";
+        return false;
+    }
+    if (!hasValue) {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return false;
+        }
+        value = args[++i];
+    }
+    return TakeValue(*row, value, read, error);
+}
+
+// The options, wherever they stand, and the words that are not options, in order; "--" ends the
+// options.
+bool ReadOptions(const std::vector<std::string>& args, OptionsRead& read, std::vector<std::string>& words,
+                 std::string& error) {
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || IsOperand(a)) {
+            words.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (!ReadOption(args, i, read, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ChooseOutput(OptionsRead& read, std::string& error) {
+    if (read.csv && read.json) {
+        error = "--csv and --json: choose one";
+        return false;
+    }
+    read.options.output = read.csv ? Output::Csv : read.json ? Output::Json : Output::Report;
+    return true;
+}
+
+// The command and its operands: as many as it takes, or none in a batch.
+bool ReadCommand(const std::vector<std::string>& words, Invocation& inv, std::string& error) {
+    if (words.empty()) {
+        error = "no command: " + CommandList() + " (zentrovia --help)";
+        return false;
+    }
+    const CommandRow* row = FindCommand(words.front());
+    if (row == nullptr) {
+        error = "unknown command " + Quoted(words.front()) + ": " + CommandList();
+        return false;
+    }
+    inv.command = row->command;
+    inv.operands.assign(words.begin() + 1, words.end());
+    const Output output = inv.options.output;
+    if (output != Output::Report) {
+        if (inv.operands.empty()) return true;
+        error = std::string(row->name) + (output == Output::Csv ? " with --csv" : " with --json") +
+                " reads its jobs from standard input, one per line";
+        return false;
+    }
+    if (inv.operands.size() == OperandNames(row->command).size()) return true;  // read when they are used
+    Job unused;  // the message about their count is the job reader's
+    ReadJob(row->command, inv.operands, "arguments", unused, error);
+    return false;
+}
+
+}  // namespace
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
     ParseResult r;
-    Options& o = r.invocation.options;
+    OptionsRead read{r.invocation.options};
     std::vector<std::string> words;
-    bool optionsEnded = false, csv = false, json = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool looksNumeric =
-            a.size() > 1 && a[0] == '-' && (std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.');
-        if (optionsEnded || a.empty() || a[0] != '-' || a == "-" || looksNumeric) {
-            words.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::string name = a, value;
-        bool hasValue = false;
-        const size_t eq = a.find('=');
-        if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = a.substr(0, eq);
-            value = a.substr(eq + 1);
-            hasValue = true;
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasValue) return true;
-            if (i + 1 >= args.size()) return false;
-            value = args[++i];
-            return true;
-        };
-        auto flag = [&](bool& target) -> bool {
-            if (hasValue) {
-                r.error = name + " takes no value";
-                return false;
-            }
-            target = true;
-            return true;
-        };
-        int v = 0;
-        if (name == "-h" || name == "--help") {
-            if (!flag(o.help)) return r;
-        } else if (name == "--version") {
-            if (!flag(o.version)) return r;
-        } else if (name == "--magnetic") {
-            if (!flag(o.magnetic)) return r;
-        } else if (name == "--defaults") {
-            if (!flag(o.defaults)) return r;
-        } else if (name == "--csv") {
-            if (!flag(csv)) return r;
-        } else if (name == "--json") {
-            if (!flag(json)) return r;
-        } else if (name == "--format" || name == "--unit" || name == "--model" || name == "--date") {
-            if (!takeValue()) {
-                r.error = name + " needs a value";
-                return r;
-            }
-            if (name == "--format") {
-                if (!Choose(value, {{"dms", 0}, {"dm", 1}, {"d", 2}}, v)) {
-                    r.error = "--format " + ArgumentWord(value) + ": not one of dms, dm, d";
-                    return r;
-                }
-                o.format = v;
-            } else if (name == "--unit") {
-                if (!Choose(value, {{"nm", 0}, {"km", 1}, {"m", 2}, {"ft", 3}, {"mi", 4}}, v)) {
-                    r.error = "--unit " + ArgumentWord(value) + ": not one of nm, km, m, ft, mi";
-                    return r;
-                }
-                o.unit = v;
-            } else if (name == "--model") {
-                if (!Choose(value, {{"none", 0}, {"igrf12", 12}, {"igrf13", 13}, {"igrf14", 14}, {"wmm", 1}},
-                            v)) {
-                    r.error =
-                        "--model " + ArgumentWord(value) + ": not one of none, igrf12, igrf13, igrf14, wmm";
-                    return r;
-                }
-                o.model = v == 0   ? DeclinationModel::None
-                          : v == 1 ? DeclinationModel::Wmm
-                                   : DeclinationModel::Igrf;
-                o.generation.reset();
-                if (v >= 12) o.generation = static_cast<std::uint8_t>(v);
-            } else {
-                double year = 0;
-                if (FoldName(value) == "today") {
-                    o.date = DateChoice::Today;
-                } else if (ReadNumber(value, year) == NumberProblem::None && year >= 2000 && year <= 2030) {
-                    o.date = DateChoice::Year;
-                    o.year = year;
-                    o.yearText = value;
-                } else {
-                    r.error = "--date " + ArgumentWord(value) + ": not today or a year from 2000 to 2030";
-                    return r;
-                }
-            }
-        } else {
-            r.error = "unknown option " + ArgumentWord(name) + " (zentrovia --help lists them)";
-            return r;
-        }
-    }
-    if (csv && json) {
-        r.error = "--csv and --json: choose one";
-        return r;
-    }
-    o.output = csv ? Output::Csv : json ? Output::Json : Output::Report;
-    if (o.help || o.version) {
-        r.ok = true;
-        return r;
-    }
-    if (words.empty()) {
-        r.error = "no command: inverse, direct, between or declination (zentrovia --help)";
-        return r;
-    }
-    const std::string& c = words.front();
-    Command command = c == "inverse"       ? Command::Inverse
-                      : c == "direct"      ? Command::Direct
-                      : c == "between"     ? Command::Between
-                      : c == "declination" ? Command::Declination
-                                           : Command::None;
-    if (command == Command::None) {
-        r.error = "unknown command " + ArgumentWord(c) + ": inverse, direct, between or declination";
-        return r;
-    }
-    r.invocation.command = command;
-    r.invocation.operands.assign(words.begin() + 1, words.end());
-    const bool batch = o.output != Output::Report;
-    const size_t wanted = batch ? 0 : OperandNames(command).size();
-    if (r.invocation.operands.size() != wanted) {
-        if (batch) {
-            r.error = c + (csv ? " with --csv" : " with --json") +
-                      " reads its jobs from standard input, one per line";
-        } else {
-            Job unused;
-            ReadJob(command, r.invocation.operands, "arguments", unused, r.error);
-        }
-        return r;
-    }
-    r.ok = true;
+    if (!ReadOptions(args, read, words, r.error) || !ChooseOutput(read, r.error)) return r;
+    const Options& o = r.invocation.options;
+    r.ok = o.help || o.version || ReadCommand(words, r.invocation, r.error);
     return r;
 }
 
@@ -367,40 +513,30 @@ std::string NoDisplayText() {
 }
 
 std::string UsageText() {
-    return "Usage: zentrovia                     open the window\n"
-           "       zentrovia [OPTIONS] inverse ORIGIN DESTINATION\n"
-           "       zentrovia [OPTIONS] direct ORIGIN AZIMUTH DISTANCE\n"
-           "       zentrovia [OPTIONS] between ORIGIN DESTINATION DISTANCE\n"
-           "       zentrovia [OPTIONS] declination POSITION\n"
-           "       zentrovia [OPTIONS] --csv|--json COMMAND < jobs\n"
-           "\n"
-           "Writes the report of the window's Copy button for the positions and options given,\n"
-           "without opening a window. A position is one argument, written any common way, e.g.\n"
-           "\"60.3378 24.9537\" or \"N 60:20:16.1396 E 024:57:13.4278\". AZIMUTH is in degrees\n"
-           "from true north (0 to below 360); DISTANCE is in the unit of --unit (negative goes\n"
-           "back). Numbers take a full stop and may have an exponent (1e3).\n"
-           "\n"
-           "Options (by default the options stored by the window apply; they are never written):\n"
-           "  --format dms|dm|d      degrees-minutes-seconds, degrees-decimal minutes or degrees\n"
-           "  --unit nm|km|m|ft|mi   distance unit\n"
-           "  --model none|igrf12|igrf13|igrf14|wmm\n"
-           "                         declination model\n"
-           "  --date YEAR|today      date of the declination, within the model's years\n"
-           "  --magnetic             AZIMUTH of direct is a magnetic bearing\n"
-           "  --defaults             ignore the stored settings\n"
-           "  --csv                  read one job per line from standard input, write one CSV\n"
-           "                         record per job line (decimal degrees, metres) after a header\n"
-           "  --json                 the same as one JSON object per job line\n"
-           "  -h, --help             this text\n"
-           "  --version              the program's name and version\n"
-           "\n"
-           "A job line holds GeodSolve's numbers (inverse: lat1 lon1 lat2 lon2; direct: lat1 lon1\n"
-           "azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination: lat lon),\n"
-           "or the command's arguments as fields separated by ';', a tab or commas, quoted as in\n"
-           "CSV where needed. Blank lines, lines starting with '#' and a header line give no record.\n"
-           "\n"
-           "Exit status: 0 done; 1 a variation or a solution could not be computed, a job line\n"
-           "failed, or standard input or output failed; 2 an argument could not be read or used.\n";
+    std::string text = "Usage: zentrovia                     open the window\n";
+    for (const CommandRow& c : kCommands)
+        text.append("       zentrovia [OPTIONS] ").append(c.name).append(" ").append(c.operands).append("\n");
+    text +=
+        "       zentrovia [OPTIONS] --csv|--json COMMAND < jobs\n"
+        "\n"
+        "Writes the report of the window's Copy button for the positions and options given,\n"
+        "without opening a window. A position is one argument, written any common way, e.g.\n"
+        "\"60.3378 24.9537\" or \"N 60:20:16.1396 E 024:57:13.4278\". AZIMUTH is in degrees\n"
+        "from true north (0 to below 360); DISTANCE is in the unit of --unit (negative goes\n"
+        "back). Numbers take a full stop and may have an exponent (1e3).\n"
+        "\n"
+        "Options (by default the options stored by the window apply; they are never written):\n";
+    for (const OptionRow& o : kOptions) text += OptionHelp(o);
+    text +=
+        "\n"
+        "A job line holds GeodSolve's numbers (inverse: lat1 lon1 lat2 lon2; direct: lat1 lon1\n"
+        "azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination: lat lon),\n"
+        "or the command's arguments as fields separated by ';', a tab or commas, quoted as in\n"
+        "CSV where needed. Blank lines, lines starting with '#' and a header line give no record.\n"
+        "\n"
+        "Exit status: 0 done; 1 a variation or a solution could not be computed, a job line\n"
+        "failed, or standard input or output failed; 2 an argument could not be read or used.\n";
+    return text;
 }
 
 namespace {

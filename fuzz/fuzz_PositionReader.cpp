@@ -9,7 +9,7 @@
 #include "geodesy/Maidenhead.h"
 #include "geodesy/PositionReader.h"
 #include "geodesy/PositionText.h"
-#include "geodesy/Utf8.h"
+#include "text/Utf8.h"
 
 using namespace zentrovia;
 

@@ -14,6 +14,7 @@
 #include "cli/CliText.h"
 #include "geodesy/NumFormat.h"
 #include "geodesy/PositionReader.h"
+#include "text/AsciiText.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -22,14 +23,6 @@
 namespace zentrovia::cli {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // ---- Lines ----
 

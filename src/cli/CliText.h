@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Escape.h"
+
 namespace zentrovia::cli {
 
 // Why a number could not be read; None when it was.
@@ -24,13 +26,9 @@ std::string NumberProblemText(NumberProblem problem);
 // A plain number only (no comma at all): the form of GeodSolve's input lines.
 bool ReadPlainNumber(std::string_view text, double& value);
 
-// `text` between double quotes, cut to 60 characters ("..." marks the cut), with every character
-// that a terminal could act on written as an escape: C0 and C1 controls (U+009B included), DEL,
-// bidirectional embeddings, overrides and isolates, and bytes that are not UTF-8.
-std::string Quoted(std::string_view text);
-
-// A whole message made safe the same way and kept to one line of at most 400 characters.
-std::string OneLine(std::string_view message);
+// Quoting what a user typed in a message, as everywhere in the program.
+using zentrovia::OneLine;
+using zentrovia::Quoted;
 
 // Writes "zentrovia: <message>" and its line end in one write, so that the messages of programs
 // sharing one standard error never break into each other's lines.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "geodesy/Maidenhead.h"
+#include "text/AsciiText.h"
 
 namespace zentrovia {
 
@@ -49,27 +50,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerText(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = Lower(c);
-    return out;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(s[i]) != prefix[i]) return false;
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsAsciiSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsAsciiSpace(s.back())) s.remove_suffix(1);
-    return s;
 }
 
 std::vector<std::string_view> Words(std::string_view s) {
@@ -114,7 +94,8 @@ bool ParseSigned(std::string_view s, double& v) {
 bool ParsePair(std::string_view s, char separator, double& lat, double& lon) {
     const size_t at = s.find(separator);
     if (at == std::string_view::npos) return false;
-    return ParseSigned(Trim(s.substr(0, at)), lat) && ParseSigned(Trim(s.substr(at + 1)), lon);
+    return ParseSigned(Trim(s.substr(0, at), kAsciiWhitespace), lat) &&
+           ParseSigned(Trim(s.substr(at + 1), kAsciiWhitespace), lon);
 }
 
 std::string PercentDecode(std::string_view s) {
@@ -147,7 +128,7 @@ std::vector<Param> Params(std::string_view part) {
         const std::string_view item = part.substr(start, end - start);
         const size_t eq = item.find('=');
         if (eq != std::string_view::npos)
-            params.push_back({LowerText(item.substr(0, eq)), PercentDecode(item.substr(eq + 1))});
+            params.push_back({LowerAscii(item.substr(0, eq)), PercentDecode(item.substr(eq + 1))});
         start = end + 1;
     }
     return params;
@@ -176,7 +157,7 @@ PositionReading ReadGeoUri(std::string_view text) {
         std::string_view params = rest.substr(semi + 1);
         while (!params.empty()) {
             const size_t next = params.find(';');
-            const std::string param = LowerText(params.substr(0, next));
+            const std::string param = LowerAscii(params.substr(0, next));
             if (param.rfind("crs=", 0) == 0 && param != "crs=wgs84")
                 return Fail("the geo: address uses a reference system other than WGS-84");
             params = next == std::string_view::npos ? std::string_view() : params.substr(next + 1);
@@ -201,7 +182,7 @@ PositionReading ReadGeoUri(std::string_view text) {
             std::string_view value = *q;
             value = value.substr(0, value.find('('));
             double qLat, qLon;
-            if (ParsePair(Trim(value), ',', qLat, qLon)) return Found(qLat, qLon);
+            if (ParsePair(Trim(value, kAsciiWhitespace), ',', qLat, qLon)) return Found(qLat, qLon);
         }
     }
     return Found(lat, lon);
@@ -238,7 +219,7 @@ WebAddress SplitWebAddress(std::string_view text) {
     if (const size_t scheme = text.find("://"); scheme != std::string_view::npos)
         a.afterScheme = text.substr(scheme + 3);
     const size_t hostEnd = a.afterScheme.find_first_of("/?#");
-    a.host = LowerText(a.afterScheme.substr(0, hostEnd));
+    a.host = LowerAscii(a.afterScheme.substr(0, hostEnd));
     if (hostEnd != std::string_view::npos) a.path = a.afterScheme.substr(hostEnd);
     std::string_view fragment, query;
     if (const size_t hash = a.path.find('#'); hash != std::string_view::npos) {
@@ -276,7 +257,8 @@ AddressReading ReadMarkedPlace(const WebAddress& a) {
     const std::string* mlon = FindParam(a.params, "mlon");
     if (!mlat || !mlon) return std::nullopt;
     double lat, lon;
-    if (ParseSigned(Trim(*mlat), lat) && ParseSigned(Trim(*mlon), lon)) return Found(lat, lon);
+    if (ParseSigned(Trim(*mlat, kAsciiWhitespace), lat) && ParseSigned(Trim(*mlon, kAsciiWhitespace), lon))
+        return Found(lat, lon);
     return Fail("the address has a malformed mlat or mlon");
 }
 
@@ -285,7 +267,7 @@ AddressReading ReadPairParameter(const WebAddress& a) {
     for (const char* key : {"q", "query", "destination", "daddr", "ll", "sll", "center"}) {
         const std::string* value = FindParam(a.params, key);
         if (!value) continue;
-        std::string_view v = Trim(*value);
+        std::string_view v = Trim(*value, kAsciiWhitespace);
         if (StartsWithNoCase(v, "loc:")) v.remove_prefix(4);
         double lat, lon;
         if (ParsePair(v, ',', lat, lon)) return Found(lat, lon);
@@ -321,7 +303,7 @@ AddressReading ReadGooglePlaceName(const WebAddress& a) {
 AddressReading ReadBingCentre(const WebAddress& a) {
     const std::string* cp = FindParam(a.params, "cp");
     double lat, lon;
-    if (cp && ParsePair(Trim(*cp), '~', lat, lon)) return Found(lat, lon);
+    if (cp && ParsePair(Trim(*cp, kAsciiWhitespace), '~', lat, lon)) return Found(lat, lon);
     return std::nullopt;
 }
 
@@ -423,7 +405,7 @@ bool ParseZoneWord(std::string_view word, std::string& zoneText, char& band) {
     size_t digits = 0;
     while (digits < word.size() && IsDigit(word[digits])) ++digits;
     if (digits > 2) return false;
-    const std::string letters = LowerText(word.substr(digits));
+    const std::string letters = LowerAscii(word.substr(digits));
     band = 0;
     if (letters == "north" || letters == "south" || letters == "n" || letters == "s") {
         zoneText = std::string(word.substr(0, digits)) + letters;
@@ -622,7 +604,7 @@ char HemisphereOf(std::string_view word) {
 bool ScanWord(std::string_view s, size_t& i, const std::vector<Token>& tokens, Token& t, std::string& error) {
     const size_t start = i;
     while (i < s.size() && IsAsciiLetter(s[i])) ++i;
-    const std::string word = LowerText(s.substr(start, i - start));
+    const std::string word = LowerAscii(s.substr(start, i - start));
     // "60d20'": GeographicLib's letter for degrees, right after a number.
     if (word == "d" && !t.spaceBefore && !tokens.empty() && tokens.back().kind == Tok::Number) {
         t.kind = Tok::Deg;
@@ -991,7 +973,7 @@ PositionReading ReadLatLonText(std::string_view original) {
 }  // namespace
 
 PositionReading ReadPosition(std::string_view text) {
-    text = Trim(text);
+    text = Trim(text, kAsciiWhitespace);
     if (text.size() > kMaxTextBytes) return Fail("the text is too long to be a position");
     if (text.empty()) return Fail(kNoPosition);
     if (StartsWithNoCase(text, "geo:")) return ReadGeoUri(text);
@@ -1008,7 +990,7 @@ PositionReading ReadPosition(std::string_view text) {
 }
 
 bool IsPlainNumber(std::string_view text) {
-    text = Trim(text);
+    text = Trim(text, kAsciiWhitespace);
     if (!text.empty() && (text.front() == '-' || text.front() == '+'))
         text.remove_prefix(1);
     else if (text.substr(0, 3) == "\xE2\x88\x92")

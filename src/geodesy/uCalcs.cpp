@@ -14,6 +14,7 @@
 #include "magnetic/Declination.h"
 #include "magnetic/uIGRF.h"
 #include "magnetic/uWMM.h"
+#include "text/AsciiText.h"
 
 namespace zentrovia {
 
@@ -50,14 +51,6 @@ void CivilFromDays(long long z, int& year, int& month, int& day) {
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = LowerAscii(c);
-    return out;
-}
 
 // Splits UTF-8 text into its characters (each a run of bytes).
 std::vector<std::string_view> Utf8Chars(std::string_view s) {

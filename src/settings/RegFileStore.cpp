@@ -24,7 +24,7 @@
 #include <unordered_set>
 
 #include "geodesy/NumFormat.h"
-#include "geodesy/Utf8.h"
+#include "text/Utf8.h"
 
 namespace zentrovia {
 

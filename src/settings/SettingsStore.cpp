@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "geodesy/NumFormat.h"
+#include "text/AsciiText.h"
 
 namespace zentrovia {
 
@@ -75,12 +76,7 @@ std::string TRegValue::AsText() const {
 
 // ---- names ----
 
-std::string FoldName(const std::string& name) {
-    std::string out = name;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
+std::string FoldName(const std::string& name) { return LowerAscii(name); }
 
 const TRegValue* TKeyValues::Find(const std::string& name) const {
     const std::string folded = FoldName(name);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "geodesy/Utf8.h"
+#include "text/Utf8.h"
 
 namespace zentrovia {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "geodesy/NumFormat.h"
-#include "geodesy/Utf8.h"
+#include "text/Utf8.h"
 
 namespace zentrovia {
 

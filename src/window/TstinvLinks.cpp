@@ -4,21 +4,12 @@
 #include <exception>
 
 #include "geodesy/uCalcs.h"
+#include "text/AsciiText.h"
 #include "window/Tstinv.h"
 
 namespace zentrovia {
 
 namespace {
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 // Why an address is not handed to the desktop ("" when it may be). Only web addresses: a template
 // edited by hand must not open a local file or start another program through another scheme, nor

@@ -9,9 +9,9 @@
 #include "CalcChecks.h"
 #include "geodesy/NumFormat.h"
 #include "settings/SettingsStore.h"
+#include "version/VersInfo.h"
 #include "window/DesktopServices.h"
 #include "window/Tstinv.h"
-#include "window/VersInfo.h"
 
 using namespace zentrovia;
 

@@ -16,7 +16,7 @@
 #include "cli/CliText.h"
 #include "cli/CommandLine.h"
 #include "settings/RegFileStore.h"
-#include "window/BuildVersion.h"
+#include "version/BuildVersion.h"
 
 namespace zentrovia {
 namespace {

@@ -7,8 +7,8 @@
 #include "qt/QtDesktop.h"
 #include "qt/SessionSignals.h"
 #include "settings/RegFileStore.h"
+#include "version/VersInfo.h"
 #include "window/Tstinv.h"
-#include "window/VersInfo.h"
 
 namespace zentrovia {
 

@@ -24,7 +24,7 @@
 #include <fcntl.h>
 #include <io.h>
 #endif
-#include "window/VersInfo.h"
+#include "version/VersInfo.h"
 
 namespace zentrovia::cli {
 
@@ -502,9 +502,8 @@ StoredOptions ReadStoredOptions(ISettingsStore& store,
 // ---- Running ----
 
 std::string VersionText() {
-    BuiltInVersionSource source;
-    TVersionInfo info(nullptr, source);
-    return info.GetItemByNumber(2) + " " + info.GetItemByNumber(3);
+    const TVersionBlock own = BuiltInVersionSource::OwnBlock();
+    return VersionItemByNumber(own, 2) + " " + VersionItemByNumber(own, 3);
 }
 
 std::string NoDisplayText() {

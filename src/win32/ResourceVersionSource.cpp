@@ -46,7 +46,7 @@ bool ResourceVersionSource::GetData(const std::string& path, TVersionBlock& bloc
     if (block.translations.empty()) return true;
 
     const auto [language, codePage] = block.translations.front();
-    for (const char* item : TVersionInfo::kItemNames) {
+    for (const char* item : kVersionItemNames) {
         char path8[96];
         std::snprintf(path8, sizeof path8, "\\StringFileInfo\\%4.4x%4.4x\\%s", language, codePage, item);
         void* text = nullptr;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "window/VersInfo.h"
+#include "version/VersInfo.h"
 
 namespace zentrovia {
 

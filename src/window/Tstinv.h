@@ -15,7 +15,7 @@
 #include "settings/SettingsStore.h"
 #include "window/Controls.h"
 #include "window/DesktopServices.h"
-#include "window/VersInfo.h"
+#include "window/VersInfoLinks.h"
 
 namespace zentrovia {
 

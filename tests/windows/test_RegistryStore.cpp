@@ -15,8 +15,8 @@
 #include "cli/CommandLine.h"
 #include "magnetic/uIGRF.h"
 #include "settings/RegistryStore.h"
+#include "version/VersInfo.h"
 #include "window/Tstinv.h"
-#include "window/VersInfo.h"
 
 namespace zentrovia {
 namespace {

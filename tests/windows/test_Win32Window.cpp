@@ -16,10 +16,10 @@
 #include "geodesy/NumFormat.h"
 #include "magnetic/uIGRF.h"
 #include "settings/SettingsStore.h"
+#include "version/VersInfo.h"
 #include "win32/Win32Window.h"
 #include "win32/WinText.h"
 #include "window/Tstinv.h"
-#include "window/VersInfo.h"
 
 namespace zentrovia {
 namespace {

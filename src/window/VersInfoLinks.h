@@ -1,51 +1,15 @@
-// TVersionInfo: the program's version information items (company, description, version, legal
-// notice, ...) by name or number, and copying them into linked components' captions.
+// TVersionInfo: the program's version information as a component of the window, copying its items
+// into the captions and texts of linked controls.
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "version/VersInfo.h"
 #include "window/Controls.h"
 
 namespace zentrovia {
-
-// A module's version information: its translation table and its string items, keyed by the path
-// "\StringFileInfo\<language><code page>\<item>".
-struct TVersionBlock {
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> translations;
-    std::map<std::string, std::string> strings;
-};
-
-class VersionInfoError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Where version information comes from. On Windows it is the executable's version resource; here
-// the program carries it as constants set by the build.
-class IVersionSource {
-public:
-    virtual ~IVersionSource() = default;
-    virtual std::string OwnExecutablePath() = 0;
-    // Size of the module's version information; 0 or less when it has none.
-    virtual int GetSize(const std::string& path) = 0;
-    virtual bool GetData(const std::string& path, TVersionBlock& block) = 0;
-};
-
-// The program's own version data (US English, code page 1252), from the build's constants.
-class BuiltInVersionSource : public IVersionSource {
-public:
-    std::string OwnExecutablePath() override;
-    int GetSize(const std::string& path) override;
-    bool GetData(const std::string& path, TVersionBlock& block) override;
-    static TVersionBlock OwnBlock();
-};
 
 class TVersionInfo : public TComponentModel {
 public:
@@ -77,7 +41,7 @@ public:
     TControlModel* GetLink(int number) const;
     void SetLink(int number, TControlModel* control);
 
-    static const std::array<const char*, 8> kItemNames;
+    static inline const std::array<const char*, 8>& kItemNames = kVersionItemNames;
 
 protected:
     void Notification(TComponentModel* removed) override;

@@ -11,9 +11,6 @@
 #include "geodesy/DMSConv.h"
 #include "geodesy/FpGuard.h"
 #include "geodesy/NumFormat.h"
-#include "magnetic/Declination.h"
-#include "magnetic/uIGRF.h"
-#include "magnetic/uWMM.h"
 #include "text/AsciiText.h"
 
 namespace zentrovia {
@@ -607,15 +604,6 @@ bool TWPRec::AlongLine(const TWPRec& other, double distM, double& fwdAz, double&
     fwdAz = NormAz(line.Azimuth(), 0);
     lineM = line.Distance();
     at.SetDeg(lat, lon);
-    return true;
-}
-
-bool TWPRec::CalcMagVar(double decYear, double altKm) {
-    MagVar = 0;
-    const DeclinationChoice choice{DeclinationModelFromCode(deklModel), igrfGeneration, decYear, altKm};
-    const std::optional<double> declination = DeclinationAt(*this, choice);
-    if (!declination) return false;
-    MagVar = *declination;
     return true;
 }
 

@@ -12,9 +12,10 @@
 
 namespace zentrovia {
 
-// ---- Declination model selection (written by the window, read by the models) ----
+// ---- Declination model selection (the window's choice, read by TWPRec::CalcMagVar) ----
 
-// 0 none chosen yet, 10 no declination, 11 IGRF, 12 WMM.
+// 0 none chosen yet, 10 no declination, 11 IGRF, 12 WMM; the models themselves take the choice as
+// a value (magnetic/Declination.h).
 extern std::int32_t deklModel;
 
 // ---- Constants ----
@@ -166,6 +167,7 @@ public:
     // when nothing could be computed.
     bool AlongLine(const TWPRec& other, double distM, double& fwdAz, double& lineM, TWPRec& at) const;
     // Declination at this position for the selected model; MagVar is 0 whenever this is false.
+    // Defined in magnetic/Declination.cpp, beside the models.
     bool CalcMagVar(double decYear, double altKm);
 };
 

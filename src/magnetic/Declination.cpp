@@ -78,4 +78,15 @@ std::optional<double> DeclinationAt(const TWPRec& position, const DeclinationCho
     return declination;
 }
 
+// A member of the position record, defined beside the models it calls so that the record's module
+// needs nothing above it.
+bool TWPRec::CalcMagVar(double decYear, double altKm) {
+    MagVar = 0;
+    const DeclinationChoice choice{DeclinationModelFromCode(deklModel), igrfGeneration, decYear, altKm};
+    const std::optional<double> declination = DeclinationAt(*this, choice);
+    if (!declination) return false;
+    MagVar = *declination;
+    return true;
+}
+
 }  // namespace zentrovia

@@ -1,6 +1,7 @@
 // The declination of a position for a model choice carried as a value: which model, which IGRF
-// generation, the date and the altitude. The calculation and the command line pass their choice
-// here explicitly; the window's own selectors reach the same code through TWPRec::CalcMagVar.
+// generation, the date and the altitude. The calculation, the command line and the window pass
+// their choice here explicitly; only TWPRec::CalcMagVar (defined with these functions) takes it
+// from the globals deklModel and igrfGeneration.
 #pragma once
 
 #include <cstdint>

@@ -47,20 +47,7 @@ Outcome<GeoPoint> Reached(const TWPRec& origin, double azDeg, double distM) {
 
 }  // namespace
 
-double DistanceToM(double value, int unit) {
-    switch (unit) {
-        case 1:
-            return value * 1000;
-        case 2:
-            return value;
-        case 3:
-            return FtToM(value);
-        case 4:
-            return MiToM(value);
-        default:
-            return NMToM(value);
-    }
-}
+double DistanceToM(double value, int unit) { return DistanceUnit(unit).toM(value); }
 
 const char* FailureText(Failure failure) {
     switch (failure) {

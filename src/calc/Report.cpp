@@ -58,18 +58,8 @@ std::string VariationLine(const Outcome<double>& variation, int decimals) {
 }  // namespace
 
 std::string DistanceText(double distM, int unit) {
-    switch (unit) {
-        case 1:
-            return Picture("#,##0.000", MToKm(distM));
-        case 2:
-            return Picture("#,##0.00", distM);
-        case 3:
-            return Picture("#,##0.00", MToFt(distM));
-        case 4:
-            return Picture("#,##0.000", MToMi(distM));
-        default:
-            return Picture("#,##0.000", MToNM(distM));
-    }
+    const TDistanceUnit& u = DistanceUnit(unit);
+    return Picture(u.picture, u.fromM(distM));
 }
 
 std::string EntryText(double value, int decimals) {

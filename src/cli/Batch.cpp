@@ -683,20 +683,7 @@ private:
         record_.Set(cUnit, DistanceUnit(s_.unit).label);
         record_.Fixed(cDistanceM, metres, 3);
     }
-    double DistanceInUnit(double metres) const {
-        switch (s_.unit) {
-            case 1:
-                return metres / 1000;
-            case 2:
-                return metres;
-            case 3:
-                return MToFt(metres);
-            case 4:
-                return MToMi(metres);
-            default:
-                return MToNM(metres);
-        }
-    }
+    double DistanceInUnit(double metres) const { return DistanceUnit(s_.unit).fromM(metres); }
     void Model() {
         record_.Set(cModel, modelName_);
         record_.Set(cDate, date_, true);

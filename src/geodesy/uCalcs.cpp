@@ -98,12 +98,17 @@ double MiToM(double mi) { return mi * kStatuteMileM; }
 double MToNM(double m) { return m / kNauticalMileM; }
 double NMToM(double nm) { return nm * kNauticalMileM; }
 
+namespace {
+double KmToM(double km) { return km * 1000; }
+double SameM(double m) { return m; }
+}  // namespace
+
 const std::array<TDistanceUnit, 5> kDistanceUnits = {{
-    {"NM", "(Nautical Mile)", 5},
-    {"km", "(kilometres)", 2},
-    {"m", "(metre)", 3},
-    {"ft", "(foot, International)", 2},
-    {"mi", "(international mile)", 5},
+    {"NM", "(Nautical Mile)", 5, "#,##0.000", MToNM, NMToM},
+    {"km", "(kilometres)", 2, "#,##0.000", MToKm, KmToM},
+    {"m", "(metre)", 3, "#,##0.00", SameM, SameM},
+    {"ft", "(foot, International)", 2, "#,##0.00", MToFt, FtToM},
+    {"mi", "(international mile)", 5, "#,##0.000", MToMi, MiToM},
 }};
 
 const TDistanceUnit& DistanceUnit(int index) {

@@ -70,6 +70,9 @@ struct TDistanceUnit {
     const char* label;        // caption of the unit buttons
     const char* description;  // follows "Distance " in the entry field's hint
     int entryDecimals;        // decimals of the distance entry field
+    const char* picture;      // of a calculated distance in this unit ("#,##0.000")
+    double (*fromM)(double m);
+    double (*toM)(double distance);
 };
 // Index = unit code: 0 NM, 1 km, 2 m, 3 ft, 4 mi.
 extern const std::array<TDistanceUnit, 5> kDistanceUnits;

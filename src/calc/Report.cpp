@@ -13,152 +13,168 @@ namespace {
 
 const char* const kReportRule = "-----------------------------";
 
-std::string Picture(const char* picture, double value) {
-    return std::isfinite(value) ? FormatFloat(picture, value) : std::string();
+std::string Picture(const char* picture, double value, const NumberSeparators& separators) {
+    return std::isfinite(value) ? FormatFloat(picture, value, separators) : std::string();
 }
 
-std::string AngleText(const Outcome<double>& angle) {
-    return angle ? Picture("000.000", NormAz(*angle, 0)) : std::string();
+std::string AngleText(const Outcome<double>& angle, const NumberSeparators& separators) {
+    return angle ? Picture("000.000", NormAz(*angle, 0), separators) : std::string();
 }
 
 void AddPositionPair(std::vector<std::string>& lines, const Outcome<GeoPoint>& position,
-                     const ReportStyle& style) {
+                     const ReportStyle& style, const NumberSeparators& separators) {
     std::string lat, lon;
     if (position) {
         TWPRec r;
         r.SetDeg(position->latDeg, position->lonDeg);
-        lat = r.LatText(style.coordFormat);
-        lon = r.LonText(style.coordFormat);
+        lat = r.LatText(style.coordFormat, separators);
+        lon = r.LonText(style.coordFormat, separators);
     }
-    lines.push_back(FormatText("%-13s%s", {"Latitude:", lat}));
-    lines.push_back(FormatText("%-13s%s", {"Longitude:", lon}));
+    lines.push_back(FormatText("%-13s%s", {"Latitude:", lat}, separators));
+    lines.push_back(FormatText("%-13s%s", {"Longitude:", lon}, separators));
 }
 
-void AddPositionPair(std::vector<std::string>& lines, const GeoPoint& position, const ReportStyle& style) {
-    AddPositionPair(lines, Outcome<GeoPoint>::Of(position), style);
+void AddPositionPair(std::vector<std::string>& lines, const GeoPoint& position, const ReportStyle& style,
+                     const NumberSeparators& separators) {
+    AddPositionPair(lines, Outcome<GeoPoint>::Of(position), style, separators);
 }
 
-void AddDeclinationLines(std::vector<std::string>& lines, const ReportStyle& style) {
+void AddDeclinationLines(std::vector<std::string>& lines, const ReportStyle& style,
+                         const NumberSeparators& separators) {
     if (!style.dateChosen) return;
     const DeclinationChoice& d = style.declination;
     if (d.model != DeclinationModel::None)
         lines.push_back(FormatText("Declination: %0.*f %s",
-                                   {DeclinationDateDecimals(d, 1), d.decYear, DeclinationModelName(d)}));
-    if (d.altKm > 0) lines.push_back(FormatText("Altitude:      %0.3f km MSL", {d.altKm}));
+                                   {DeclinationDateDecimals(d, 1), d.decYear, DeclinationModelName(d)},
+                                   separators));
+    if (d.altKm > 0) lines.push_back(FormatText("Altitude:      %0.3f km MSL", {d.altKm}, separators));
 }
 
 bool MagneticShown(const ReportStyle& style) {
     return style.dateChosen && style.declination.model != DeclinationModel::None;
 }
 
-std::string VariationLine(const Outcome<double>& variation, int decimals) {
-    return variation ? VariationText(*variation, decimals) : std::string();
+std::string VariationLine(const Outcome<double>& variation, const ReportStyle& style,
+                          const NumberSeparators& separators) {
+    return variation ? VariationText(*variation, style.magVarDecimals, separators) : std::string();
 }
 
 }  // namespace
 
-std::string DistanceText(double distM, int unit) {
+std::string DistanceText(double distM, int unit) { return DistanceText(distM, unit, GetNumberSeparators()); }
+
+std::string DistanceText(double distM, int unit, const NumberSeparators& separators) {
     const TDistanceUnit& u = DistanceUnit(unit);
-    return Picture(u.picture, u.fromM(distM));
+    return Picture(u.picture, u.fromM(distM), separators);
 }
 
 std::string EntryText(double value, int decimals) {
+    return EntryText(value, decimals, GetNumberSeparators());
+}
+
+std::string EntryText(double value, int decimals, const NumberSeparators& separators) {
     std::string picture = "0";
     if (decimals > 0)
         picture += "." + std::string(static_cast<size_t>(std::min(decimals, kMaxDecimals)), '0');
-    return FormatFloat(picture, value);
+    return FormatFloat(picture, value, separators);
 }
 
 std::string VariationText(double variationDeg, int decimals) {
+    return VariationText(variationDeg, decimals, GetNumberSeparators());
+}
+
+std::string VariationText(double variationDeg, int decimals, const NumberSeparators& separators) {
     TWPRec r;
     r.SetDeg(0, 0);
     r.MagVar = variationDeg;
-    return r.MagVarText(decimals);
+    return r.MagVarText(decimals, separators);
 }
 
 std::vector<std::string> InverseReport(const InverseJob& job, const InverseResult& result, int unit,
-                                       const ReportStyle& style) {
+                                       const ReportStyle& style, const NumberSeparators& separators) {
     std::vector<std::string> lines;
     lines.push_back("BEARING AND DISTANCE BETWEEN");
-    AddDeclinationLines(lines, style);
+    AddDeclinationLines(lines, style, separators);
     lines.push_back("Origin");
-    AddPositionPair(lines, job.origin, style);
+    AddPositionPair(lines, job.origin, style, separators);
     lines.push_back("Destination");
-    AddPositionPair(lines, job.destination, style);
+    AddPositionPair(lines, job.destination, style, separators);
     const bool magnetic = MagneticShown(style);
     if (magnetic) {
         // Destination first, then Origin; the bearings below take Origin first.
-        lines.push_back("Mag Decl:    " + VariationLine(result.destinationVariation, style.magVarDecimals));
-        lines.push_back("Mag Decl:    " + VariationLine(result.originVariation, style.magVarDecimals));
+        lines.push_back("Mag Decl:    " + VariationLine(result.destinationVariation, style, separators));
+        lines.push_back("Mag Decl:    " + VariationLine(result.originVariation, style, separators));
     }
     lines.push_back("Azimuth (GEO)");
-    lines.push_back("Forward:     " + AngleText(result.fwdAzDeg));
-    lines.push_back("Back:        " + AngleText(result.backAzDeg));
+    lines.push_back("Forward:     " + AngleText(result.fwdAzDeg, separators));
+    lines.push_back("Back:        " + AngleText(result.backAzDeg, separators));
     if (magnetic) {
         lines.push_back("Bearing (MAG)");
-        lines.push_back("Forward:     " + AngleText(result.fwdMagDeg));
-        lines.push_back("Back:        " + AngleText(result.backMagDeg));
+        lines.push_back("Forward:     " + AngleText(result.fwdMagDeg, separators));
+        lines.push_back("Back:        " + AngleText(result.backMagDeg, separators));
     }
     const double distM = result.distM ? *result.distM : NAN;
-    lines.push_back("Distance:    " + DistanceText(distM, unit) + " " + DistanceUnit(unit).label);
+    lines.push_back("Distance:    " + DistanceText(distM, unit, separators) + " " + DistanceUnit(unit).label);
     lines.push_back("Other units");
-    lines.push_back("NM:          " + Picture("#,##0.00000", MToNM(distM)));
+    lines.push_back("NM:          " + Picture("#,##0.00000", MToNM(distM), separators));
     const char* metricPicture = distM > 100000 ? "#,##0.00" : "#,##0.00000";
-    lines.push_back("Metres:      " + Picture(metricPicture, distM));
-    lines.push_back("ft:          " + Picture(metricPicture, MToFt(distM)));
-    lines.push_back("mi:          " + Picture("#,##0.00000", MToMi(distM)));
+    lines.push_back("Metres:      " + Picture(metricPicture, distM, separators));
+    lines.push_back("ft:          " + Picture(metricPicture, MToFt(distM), separators));
+    lines.push_back("mi:          " + Picture("#,##0.00000", MToMi(distM), separators));
     lines.push_back(kReportRule);
     return lines;
 }
 
 std::vector<std::string> DirectReport(const DirectJob& job, const DirectResult& result,
-                                      const EntryTexts& entries, const ReportStyle& style) {
+                                      const EntryTexts& entries, const ReportStyle& style,
+                                      const NumberSeparators& separators) {
     std::vector<std::string> lines;
     lines.push_back("DIRECT FROM ORIGIN");
-    if (job.azMagnetic) AddDeclinationLines(lines, style);
+    if (job.azMagnetic) AddDeclinationLines(lines, style, separators);
     lines.push_back("Origin");
-    AddPositionPair(lines, job.origin, style);
+    AddPositionPair(lines, job.origin, style, separators);
     lines.push_back("Parameters");
     if (!job.azMagnetic) {
         lines.push_back("Azimuth:     " + entries.azimuth);
     } else {
         lines.push_back("Mag bearing: " + entries.azimuth);
-        lines.push_back("Azimuth:     " + AngleText(result.trueAzDeg));
+        lines.push_back("Azimuth:     " + AngleText(result.trueAzDeg, separators));
     }
     lines.push_back("Distance:    " + entries.distance + " " + entries.unitLabel);
     lines.push_back("Calculated position");
-    AddPositionPair(lines, result.position, style);
+    AddPositionPair(lines, result.position, style, separators);
     lines.push_back(kReportRule);
     return lines;
 }
 
 std::vector<std::string> BetweenReport(const BetweenJob& job, const BetweenResult& result,
-                                       const EntryTexts& entries, const ReportStyle& style) {
+                                       const EntryTexts& entries, const ReportStyle& style,
+                                       const NumberSeparators& separators) {
     std::vector<std::string> lines;
     lines.push_back("POINT BETWEEN ORIGIN AND DESTINATION");
     lines.push_back("Origin");
-    AddPositionPair(lines, job.origin, style);
+    AddPositionPair(lines, job.origin, style, separators);
     lines.push_back("Destination");
-    AddPositionPair(lines, job.destination, style);
+    AddPositionPair(lines, job.destination, style, separators);
     lines.push_back("Parameters");
     lines.push_back("Azimuth:     " + entries.azimuth);
     lines.push_back("Distance:    " + entries.distance + " " + entries.unitLabel);
     lines.push_back("Calculated position");
-    AddPositionPair(lines, result.position, style);
+    AddPositionPair(lines, result.position, style, separators);
     if (result.remark != BetweenRemark::None)
-        lines.push_back(FormatText("- %s", {BetweenRemarkText(result.remark)}));
+        lines.push_back(FormatText("- %s", {BetweenRemarkText(result.remark)}, separators));
     lines.push_back(kReportRule);
     return lines;
 }
 
 std::vector<std::string> DeclinationReport(const GeoPoint& position, const Outcome<double>& variation,
-                                           const ReportStyle& style) {
+                                           const ReportStyle& style, const NumberSeparators& separators) {
     std::vector<std::string> lines;
     lines.push_back("DECLINATION");
-    AddDeclinationLines(lines, style);
+    AddDeclinationLines(lines, style, separators);
     lines.push_back("Position");
-    AddPositionPair(lines, position, style);
-    lines.push_back("Mag Decl:    " + (variation ? VariationText(*variation, style.magVarDecimals) : "???"));
+    AddPositionPair(lines, position, style, separators);
+    lines.push_back("Mag Decl:    " + (variation ? VariationLine(variation, style, separators) : "???"));
     lines.push_back(kReportRule);
     return lines;
 }

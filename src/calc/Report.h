@@ -1,7 +1,7 @@
 // The plain-text report of a calculation, line by line: what the window's Copy buttons put on the
 // clipboard (lines ended by CR LF) and what the command line prints (LF). Numbers are written with
-// the process's number separators, as the window shows them; a quantity that failed leaves its
-// text empty, never a number standing in for it.
+// the separators given, by default the process's, as the window shows them; a quantity that failed
+// leaves its text empty, never a number standing in for it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/Calculation.h"
+#include "geodesy/NumFormat.h"
 
 namespace zentrovia {
 
@@ -29,22 +30,29 @@ struct EntryTexts {
 // The distance as the result field shows it: "#,##0.000" in NM, km and mi, "#,##0.00" in m and ft.
 // unit: 0 NM, 1 km, 2 m, 3 ft, 4 mi (others as NM). Empty for a value that is not finite.
 std::string DistanceText(double distM, int unit);
+std::string DistanceText(double distM, int unit, const NumberSeparators& separators);
 
 // A number as a numeric entry field shows it with `decimals` decimals ("45.000").
 std::string EntryText(double value, int decimals);
+std::string EntryText(double value, int decimals, const NumberSeparators& separators);
 
 // "3.5° W" for a variation in degrees (east positive).
 std::string VariationText(double variationDeg, int decimals);
+std::string VariationText(double variationDeg, int decimals, const NumberSeparators& separators);
 
 std::vector<std::string> InverseReport(const InverseJob& job, const InverseResult& result, int unit,
-                                       const ReportStyle& style);
+                                       const ReportStyle& style,
+                                       const NumberSeparators& separators = GetNumberSeparators());
 std::vector<std::string> DirectReport(const DirectJob& job, const DirectResult& result,
-                                      const EntryTexts& entries, const ReportStyle& style);
+                                      const EntryTexts& entries, const ReportStyle& style,
+                                      const NumberSeparators& separators = GetNumberSeparators());
 std::vector<std::string> BetweenReport(const BetweenJob& job, const BetweenResult& result,
-                                       const EntryTexts& entries, const ReportStyle& style);
+                                       const EntryTexts& entries, const ReportStyle& style,
+                                       const NumberSeparators& separators = GetNumberSeparators());
 // The declination report of the command line; a variation that failed shows as "???".
 std::vector<std::string> DeclinationReport(const GeoPoint& position, const Outcome<double>& variation,
-                                           const ReportStyle& style);
+                                           const ReportStyle& style,
+                                           const NumberSeparators& separators = GetNumberSeparators());
 
 // The lines joined, each followed by `lineEnd`.
 std::string JoinReport(const std::vector<std::string>& lines, const char* lineEnd);

@@ -388,7 +388,11 @@ void PadToWidth(std::string& field, const FieldSpec& spec) {
 }  // namespace
 
 std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg> args) {
-    const NumberSeparators& separators = GetNumberSeparators();
+    return FormatText(pattern, args, GetNumberSeparators());
+}
+
+std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg> args,
+                       const NumberSeparators& separators) {
     const FormatArg* next = args.begin();
     std::string out;
     size_t i = 0;

@@ -65,8 +65,11 @@ private:
 
 // printf-style pattern: %s, %d, %f with optional '-', width and precision ('*' takes the
 // precision from the next argument), and %%. "%2.2d" zero-fills an integer to two digits;
-// "%0.3f" prints three decimals with the locale's decimal separator and no grouping.
+// "%0.3f" prints three decimals with the decimal separator (the process-wide one unless given)
+// and no grouping.
 // A conversion whose argument is missing or of the wrong kind prints nothing.
 std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg> args);
+std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg> args,
+                       const NumberSeparators& separators);
 
 }  // namespace zentrovia

@@ -438,25 +438,31 @@ namespace {
 const NumberSeparators kLinkSeparators{".", ""};
 }  // namespace
 
-std::string TWPRec::LatText(std::uint8_t code) const {
+std::string TWPRec::LatText(std::uint8_t code) const { return LatText(code, GetNumberSeparators()); }
+
+std::string TWPRec::LatText(std::uint8_t code, const NumberSeparators& separators) const {
     std::string result;
     switch (code) {
         case 0: {
             int d = 0, m = 0;
             double s = 0;
             LatDMS(d, m, s);
-            result = FormatText("%s %2.2d:%2.2d:%s", {LatHemi(), d, m, FormatFloat("00.0000", s)});
+            result = FormatText("%s %2.2d:%2.2d:%s", {LatHemi(), d, m, FormatFloat("00.0000", s, separators)},
+                                separators);
             break;
         }
         case 1: {
             int d = 0;
             double m = 0;
             LatDM(d, m);
-            result = FormatText("%s %2.2d:%s", {LatHemi(), d, FormatFloat("00.000000", m)});
+            result = FormatText("%s %2.2d:%s", {LatHemi(), d, FormatFloat("00.000000", m, separators)},
+                                separators);
             break;
         }
         case 2:
-            result = FormatText("%s %s", {LatHemi(), FormatFloat("00.00000000", std::fabs(LatDeg()))});
+            result =
+                FormatText("%s %s", {LatHemi(), FormatFloat("00.00000000", std::fabs(LatDeg()), separators)},
+                           separators);
             break;
         case 3:
             result = FormatFloat("00.00000000", LatDeg(), kLinkSeparators);
@@ -467,25 +473,31 @@ std::string TWPRec::LatText(std::uint8_t code) const {
     return result;
 }
 
-std::string TWPRec::LonText(std::uint8_t code) const {
+std::string TWPRec::LonText(std::uint8_t code) const { return LonText(code, GetNumberSeparators()); }
+
+std::string TWPRec::LonText(std::uint8_t code, const NumberSeparators& separators) const {
     std::string result;
     switch (code) {
         case 0: {
             int d = 0, m = 0;
             double s = 0;
             LonDMS(d, m, s);
-            result = FormatText("%s %3.3d:%2.2d:%s", {LonHemi(), d, m, FormatFloat("00.0000", s)});
+            result = FormatText("%s %3.3d:%2.2d:%s", {LonHemi(), d, m, FormatFloat("00.0000", s, separators)},
+                                separators);
             break;
         }
         case 1: {
             int d = 0;
             double m = 0;
             LonDM(d, m);
-            result = FormatText("%s %3.3d:%s", {LonHemi(), d, FormatFloat("00.000000", m)});
+            result = FormatText("%s %3.3d:%s", {LonHemi(), d, FormatFloat("00.000000", m, separators)},
+                                separators);
             break;
         }
         case 2:
-            result = FormatText("%s %s", {LonHemi(), FormatFloat("000.00000000", std::fabs(LonDeg()))});
+            result =
+                FormatText("%s %s", {LonHemi(), FormatFloat("000.00000000", std::fabs(LonDeg()), separators)},
+                           separators);
             break;
         case 3:
             // Two integer digits, as for latitudes.
@@ -497,10 +509,12 @@ std::string TWPRec::LonText(std::uint8_t code) const {
     return result;
 }
 
-std::string TWPRec::MagVarText(int decimals) const {
+std::string TWPRec::MagVarText(int decimals) const { return MagVarText(decimals, GetNumberSeparators()); }
+
+std::string TWPRec::MagVarText(int decimals, const NumberSeparators& separators) const {
     if (!Valid) return std::string();
     const char* letter = MagVar < 0 ? "W" : "E";
-    return FormatText("%0.*f\u00B0 %s", {decimals, std::fabs(MagVar), letter});
+    return FormatText("%0.*f\u00B0 %s", {decimals, std::fabs(MagVar), letter}, separators);
 }
 
 bool TWPRec::SameAs(const TWPRec& other) const {

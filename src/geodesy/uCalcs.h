@@ -12,6 +12,8 @@
 
 namespace zentrovia {
 
+struct NumberSeparators;
+
 // ---- Declination model selection (the window's choice, read by TWPRec::CalcMagVar) ----
 
 // 0 none chosen yet, 10 no declination, 11 IGRF, 12 WMM; the models themselves take the choice as
@@ -151,10 +153,14 @@ public:
     std::string LonHemi() const;
     // Format code 0 "N 12:20:44.4440", 1 "N 12:20.740734", 2 "N 12.34567890", 3 "12.34567890"
     // (signed, always with a full stop, for map links); any other code gives an empty text.
+    // Codes 0 to 2 take the decimal separator given, else the process-wide one.
     std::string LatText(std::uint8_t code) const;
+    std::string LatText(std::uint8_t code, const NumberSeparators& separators) const;
     std::string LonText(std::uint8_t code) const;
+    std::string LonText(std::uint8_t code, const NumberSeparators& separators) const;
     // "3.5° W"; empty for a record that is not valid.
     std::string MagVarText(int decimals) const;
+    std::string MagVarText(int decimals, const NumberSeparators& separators) const;
     bool SameAs(const TWPRec& other) const;
     void Inverse(const TWPRec& other, double& fwdAz, double& backAz, double& distM) const;
     // Position reached along the geodesic from this one; azDeg in degrees, distM 0 or more.

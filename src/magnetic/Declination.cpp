@@ -20,6 +20,8 @@ std::int32_t DeclinationModelCode(DeclinationModel model) {
     return model == DeclinationModel::Igrf ? 11 : model == DeclinationModel::Wmm ? 12 : 10;
 }
 
+bool HasModel() { return DeclinationModelFromCode(deklModel) != DeclinationModel::None; }
+
 bool DeclinationCoversDate(const DeclinationChoice& choice) {
     const double y = choice.decYear;
     switch (choice.model) {

@@ -25,6 +25,8 @@ struct DeclinationChoice {
 // else no declination.
 DeclinationModel DeclinationModelFromCode(std::int32_t code);
 std::int32_t DeclinationModelCode(DeclinationModel model);
+// True when the window's choice deklModel names a model (IGRF or WMM).
+bool HasModel();
 
 // True when the model covers the date: IGRF 2000.0 up to 2020.0 / 2025.0 / 2030.0 for generation
 // 12 / 13 / 14, WMM 2010.0 to 2030.0 (both ends inclusive). False without a model.

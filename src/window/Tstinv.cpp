@@ -23,8 +23,6 @@ namespace {
 // Right edge of the variation labels, from the left edge of their group.
 constexpr int kVariationLabelRight = 190;
 
-bool HasModel() { return deklModel == 11 || deklModel == 12; }
-
 // The edits bound what reaches here; the range check keeps the cast defined whatever comes.
 int WholePart(double v) {
     if (!(std::fabs(v) < 2147483647.0)) return v > 0 ? std::numeric_limits<int>::max() : 0;

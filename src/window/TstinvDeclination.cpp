@@ -9,12 +9,6 @@
 
 namespace zentrovia {
 
-namespace {
-
-bool HasModel() { return deklModel == 11 || deklModel == 12; }
-
-}  // namespace
-
 void TfoCalc::acNo_DeklExecute(TControlModel* sender) {
     if (sender == nullptr) return;
     const int tag = sender->Tag();

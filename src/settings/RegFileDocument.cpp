@@ -412,9 +412,10 @@ void RegFileReader::Decode(std::string bytes) {
             doc_.encoding = RegFileEncoding::Utf8Bom;
             bytes.erase(0, 3);
         }
-        text_ = std::move(bytes);
     }
-    if (utf16_) {
+    if (!utf16_) {
+        text_ = std::move(bytes);
+    } else {
         if ((bytes.size() - skip) % 2 != 0)
             throw RegFileParseError("UTF-16 text with an odd number of bytes (" +
                                     std::to_string(bytes.size()) + ")");

@@ -17,7 +17,7 @@ namespace zentrovia {
 
 // A file larger than this is no settings file this program wrote or a user edited by hand: it is
 // refused by its size before it is read.
-inline constexpr std::uint64_t kMaxSettingsFileBytes = 16u * 1024 * 1024;
+inline constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{16} * 1024 * 1024;
 
 // How a file was stored, so that it is written back the same way.
 enum class RegFileEncoding {

@@ -178,7 +178,8 @@ void RegFileSettingsStore::RemoveStaleTemporaries(const std::string& target) con
         if (pid <= 0 || pid == ::getpid()) continue;
         // EPERM means the process runs under another user: it is alive.
         if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        const std::string full = folder + "/" + name;
+        std::string full = folder;
+        full.append("/").append(name);
         struct stat st {};
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
     }
@@ -210,7 +211,7 @@ void RegFileSettingsStore::Read(const std::string& target) {
     // nor by hand, and reading it would cost memory in proportion.
     const auto tooLarge = [](std::uint64_t size) {
         return "is " + std::to_string(size) + " bytes, larger than a settings file can be (" +
-               std::to_string(kMaxSettingsFileBytes / (1024 * 1024)) + " MiB)";
+               std::to_string(kMaxSettingsFileBytes / (std::uint64_t{1024} * 1024)) + " MiB)";
     };
     if (static_cast<std::uint64_t>(st.st_size) > kMaxSettingsFileBytes)
         return unusable(tooLarge(static_cast<std::uint64_t>(st.st_size)));

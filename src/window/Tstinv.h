@@ -15,6 +15,7 @@
 #include "settings/SettingsStore.h"
 #include "window/Controls.h"
 #include "window/DesktopServices.h"
+#include "window/PositionGroupView.h"
 #include "window/VersInfoLinks.h"
 
 namespace zentrovia {
@@ -237,7 +238,7 @@ private:
     void ConfigureCoordinateEdits();
     void SetTrueBearingState();
     void ShowVariation(TControlModel& label, TWPRec& position, const Outcome<double>& variation);
-    void WritePositionEdits(bool origin, const TWPRec& position);
+    void WritePositionEdits(const TPositionGroupView& group, const TWPRec& position);
     const TWPRec* CopyAsPosition(int position) const;
     std::string WithLocator(const std::string& longHint) const;
 

@@ -81,11 +81,11 @@ void TfoCalc::ConfigureCoordinateEdits() {
     }
 
     // Values only after every edit is configured, so each is bounded and shown the new way.
-    WritePositionEdits(true, *wpOrigin);
-    WritePositionEdits(false, *wpDest);
+    WritePositionEdits(PositionGroupView(*this, TPositionGroup::Origin), *wpOrigin);
+    WritePositionEdits(PositionGroupView(*this, TPositionGroup::Destination), *wpDest);
 }
 
-void TfoCalc::WritePositionEdits(bool origin, const TWPRec& position) {
+void TfoCalc::WritePositionEdits(const TPositionGroupView& group, const TWPRec& position) {
     // The split carries seconds that would show as 60 into the degrees: at the top of a range that
     // makes 90 or 180, which the degrees edit would cut to 89 or 179, a whole degree off. So the
     // magnitude is first brought to the largest value the format shows (89:59:59.9999 rather
@@ -100,8 +100,8 @@ void TfoCalc::WritePositionEdits(bool origin, const TWPRec& position) {
         TSpinEditModel &d, &m, &s;
         bool latitude;
     };
-    const Split splits[] = {{origin ? OLatD : DLatD, origin ? OLatM : DLatM, origin ? OLatS : DLatS, true},
-                            {origin ? OLonD : DLonD, origin ? OLonM : DLonM, origin ? OLonS : DLonS, false}};
+    const Split splits[] = {{group.latD, group.latM, group.latS, true},
+                            {group.lonD, group.lonM, group.lonS, false}};
     for (const Split& sp : splits) {
         switch (coordFormat) {
             case 0: {

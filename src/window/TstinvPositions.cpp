@@ -19,17 +19,19 @@ enum CopyForm { kShown, kDecimal, kGeo, kMgrs, kLocator };
 }  // namespace
 
 bool TfoCalc::PasteInEdit(TControlModel* edit) {
-    const std::array<TControlModel*, 6> originEdits{&OLatD, &OLatM, &OLatS, &OLonD, &OLonM, &OLonS};
-    const std::array<TControlModel*, 6> destEdits{&DLatD, &DLatM, &DLatS, &DLonD, &DLonM, &DLonS};
-    const bool origin = std::find(originEdits.begin(), originEdits.end(), edit) != originEdits.end();
-    const bool dest = std::find(destEdits.begin(), destEdits.end(), edit) != destEdits.end();
-    if (!origin && !dest) return false;
+    const auto views = PositionGroupViews(*this);
+    const TPositionGroupView* group = nullptr;
+    for (const TPositionGroupView& view : views) {
+        const auto edits = view.Edits();
+        if (std::find(edits.begin(), edits.end(), edit) != edits.end()) group = &view;
+    }
+    if (group == nullptr) return false;
     const std::string text = desktop_.ClipboardText();
     // A single number is an edit's own business, as it always was, also in the locale's digits
     // and decimal separator.
     double number = 0;
     if (IsPlainNumber(text) || ParseShownNumber(text, number)) return false;
-    PastePosition(origin, text);
+    PastePosition(group->which == TPositionGroup::Origin, text);
     return true;
 }
 
@@ -52,9 +54,11 @@ bool TfoCalc::PastePosition(bool origin, const std::string& text) {
     const bool wasLoaded = loaded;
     loaded = false;
     try {
-        WritePositionEdits(origin, position);
-        (origin ? btOLat : btDLat).SetCaption(position.LatHemi());
-        (origin ? btOLon : btDLon).SetCaption(position.LonHemi());
+        const TPositionGroupView group =
+            PositionGroupView(*this, origin ? TPositionGroup::Origin : TPositionGroup::Destination);
+        WritePositionEdits(group, position);
+        group.latButton.SetCaption(position.LatHemi());
+        group.lonButton.SetCaption(position.LonHemi());
     } catch (const std::exception&) {
         // Whatever happened, the edits are live again and the recompute runs.
     }

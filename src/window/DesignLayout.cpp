@@ -1,5 +1,6 @@
 #include "window/DesignLayout.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace zentrovia {
@@ -64,6 +65,9 @@ constexpr TDesignPlace kPlaces[] = {
     {"pnHint", "pnStatus", {135, 0, 265, 18}},
 };
 
+// The hemisphere letters stand out from the numbers beside them.
+constexpr const char* kBoldControls[] = {"btOLat", "btOLon", "btDLat", "btDLon"};
+
 }  // namespace
 
 std::span<const TDesignPlace> DesignPlaces() { return kPlaces; }
@@ -91,6 +95,24 @@ std::string_view DesignGroupOf(std::string_view name) {
         if (n != name && (n == "g1" || n == "g2" || n == "g3" || n == "gbDirect")) return n;
     }
     return {};
+}
+
+TDesignFont DesignFontOf(std::string_view name) {
+    for (const char* bold : kBoldControls)
+        if (name == bold) return TDesignFont::Bold;
+    return TDesignFont::Regular;
+}
+
+bool LabelFitsCaption(const TControlModel& label) {
+    return label.Kind() == TControlKind::Label && !label.AutoSize;
+}
+
+TDesignRect FittedLabelRect(TDesignRect designed, TAlignment alignment, int captionWidth) {
+    const int needed = captionWidth + 1;
+    if (needed <= designed.width) return designed;
+    if (alignment == TAlignment::Right) designed.left = std::max(0, designed.left + designed.width - needed);
+    designed.width = needed;
+    return designed;
 }
 
 }  // namespace zentrovia

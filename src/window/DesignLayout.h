@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "window/Controls.h"
+
 namespace zentrovia {
 
 // The design's client area; the window's inner border lies around it in the face colour.
@@ -30,5 +32,17 @@ const TDesignPlace* FindDesignPlace(std::string_view name);
 TDesignRect DesignRectInClient(std::string_view name);
 // The nearest group (g1, g2, g3 or gbDirect) the control lies in, or "" when none.
 std::string_view DesignGroupOf(std::string_view name);
+
+// The design's fonts: the window's, and its bold cut for the hemisphere letters.
+enum class TDesignFont { Regular, Bold };
+TDesignFont DesignFontOf(std::string_view name);
+
+// A label of fixed width (not one whose width follows its caption, not a panel) keeps its whole
+// caption in a font wider than the design's.
+bool LabelFitsCaption(const TControlModel& label);
+// Where such a label lies when its caption is `captionWidth` pixels wide: a caption wider than
+// the design grows the label away from the side it is aligned to (a right-aligned one to the
+// left, never past its parent's edge), one pixel wider than the text.
+TDesignRect FittedLabelRect(TDesignRect designed, TAlignment alignment, int captionWidth);
 
 }  // namespace zentrovia

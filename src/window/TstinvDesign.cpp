@@ -379,6 +379,9 @@ void TfoCalc::BuildDesign() {
     TBSubmenuItem3.OnPopup = [this](TControlModel* s) { TBSubmenuItem3Popup(s); };
     tbIGRF.OnPopup = [this](TControlModel* s) { tbIGRFPopup(s); };
     puCalc.OnPopup = [this](TControlModel* s) { puCalcPopup(s); };
+    // A position group's pop-up menu takes the pointer off the group (and its locator off the hint).
+    puOrigin.OnPopup = [this](TControlModel*) { PositionGroupLeave(&g1); };
+    puDest.OnPopup = [this](TControlModel*) { PositionGroupLeave(&g2); };
 }
 
 // Copy Position As: one item per position and form, tag 10 * position + form.

@@ -1,0 +1,231 @@
+#include "window/MenuDesign.h"
+
+#include "window/Tstinv.h"
+
+namespace zentrovia {
+
+namespace {
+
+constexpr TMenuDef kMenus[] = {
+    {kMenuBar, nullptr, ""},
+    {"mnFile", nullptr, "&File"},
+    {"mnView", nullptr, "&View"},
+    {"mnBing", nullptr, "&Bing Maps"},
+    {"mnGoogle", nullptr, "&Google Maps"},
+    {"mnOSM", nullptr, "&OpenStreetMap"},
+    {"TBSubmenuItem3", "TBSubmenuItem3", ""},
+    {"tbFormat", "tbFormat", ""},
+    {"tbIGRF", "tbIGRF", ""},
+    {"puOrigin", "puOrigin", ""},
+    {"puDest", "puDest", ""},
+    {"puCalc", "puCalc", ""},
+    // Each position's own Copy Position As, under one caption and hint.
+    {"mnCopyAsOrig", "tbCopyAs", ""},
+    {"mnCopyAsDest", "tbCopyAs", ""},
+    {"mnCopyAsCalc", "tbCopyAs", ""},
+};
+
+constexpr TMenuRowKind kItem = TMenuRowKind::Item;
+constexpr TMenuRowKind kSub = TMenuRowKind::SubMenu;
+constexpr TMenuRowKind kSeparator = TMenuRowKind::Separator;
+
+constexpr TMenuRow kRows[] = {
+    {kMenuBar, kSub, "mnFile"},
+    {kMenuBar, kSub, "mnView"},
+    {kMenuBar, kSub, "TBSubmenuItem3"},
+
+    {"mnFile", kItem, "acExit"},
+
+    {"mnView", kSub, "mnBing"},
+    {"mnView", kSub, "mnGoogle"},
+    {"mnView", kSub, "mnOSM"},
+    {"mnBing", kItem, "acBingShowOrig"},
+    {"mnBing", kItem, "acBingShowDest"},
+    {"mnBing", kSeparator, ""},
+    {"mnBing", kItem, "acBingShowCalc"},
+    {"mnGoogle", kItem, "acGMShowOrig"},
+    {"mnGoogle", kItem, "acGMShowDest"},
+    {"mnGoogle", kSeparator, ""},
+    {"mnGoogle", kItem, "acGMShowCalc"},
+    {"mnOSM", kItem, "acOSMShowOrig"},
+    {"mnOSM", kItem, "acOSMShowDest"},
+    {"mnOSM", kSeparator, ""},
+    {"mnOSM", kItem, "acOSMShowCalc"},
+
+    {"TBSubmenuItem3", kItem, "acOnTop"},
+    {"TBSubmenuItem3", kSub, "tbFormat"},
+    {"TBSubmenuItem3", kSub, "tbIGRF"},
+    {"TBSubmenuItem3", kSeparator, ""},
+    {"TBSubmenuItem3", kItem, "acNewDirect"},
+    {"TBSubmenuItem3", kItem, "acNewBetween"},
+    {"tbFormat", kItem, "acDMS"},
+    {"tbFormat", kItem, "acDM"},
+    {"tbFormat", kItem, "acD"},
+    {"tbIGRF", kItem, "acNo_Dekl"},
+    {"tbIGRF", kItem, "acUseIGRF"},
+    {"tbIGRF", kItem, "acUseWMM"},
+    {"tbIGRF", kSeparator, ""},
+    {"tbIGRF", kItem, "acIGRF12"},
+    {"tbIGRF", kItem, "acIGRF13"},
+    {"tbIGRF", kItem, "acIGRF14"},
+    {"tbIGRF", kSeparator, ""},
+    {"tbIGRF", kItem, "acD1"},
+    {"tbIGRF", kItem, "acD2"},
+    {"tbIGRF", kItem, "acD3"},
+    {"tbIGRF", kItem, "acD4"},
+    {"tbIGRF", kItem, "acD5"},
+
+    // The pop-up menus of the groups; the Format sub-menu is the Options menu's.
+    {"puOrigin", kItem, "acGMShowOrig"},
+    {"puOrigin", kItem, "acBingShowOrig"},
+    {"puOrigin", kItem, "acOSMShowOrig"},
+    {"puOrigin", kSub, "tbFormat"},
+    {"puOrigin", kSeparator, ""},
+    {"puOrigin", kItem, "acPasteOrig"},
+    {"puOrigin", kSub, "mnCopyAsOrig"},
+    {"puDest", kItem, "acGMShowDest"},
+    {"puDest", kItem, "acBingShowDest"},
+    {"puDest", kItem, "acOSMShowDest"},
+    {"puDest", kSub, "tbFormat"},
+    {"puDest", kSeparator, ""},
+    {"puDest", kItem, "acPasteDest"},
+    {"puDest", kSub, "mnCopyAsDest"},
+    {"puCalc", kItem, "acGMShowCalc"},
+    {"puCalc", kItem, "acBingShowCalc"},
+    {"puCalc", kItem, "acOSMShowCalc"},
+    {"puCalc", kSeparator, ""},
+    {"puCalc", kItem, "acNewDirect"},
+    {"puCalc", kItem, "acNewBetween"},
+    {"puCalc", kSeparator, ""},
+    {"puCalc", kSub, "mnCopyAsCalc"},
+
+    {"mnCopyAsOrig", kItem, "acCopyOrigShown"},
+    {"mnCopyAsOrig", kItem, "acCopyOrigDecimal"},
+    {"mnCopyAsOrig", kItem, "acCopyOrigGeo"},
+    {"mnCopyAsOrig", kItem, "acCopyOrigMgrs"},
+    {"mnCopyAsOrig", kItem, "acCopyOrigLocator"},
+    {"mnCopyAsDest", kItem, "acCopyDestShown"},
+    {"mnCopyAsDest", kItem, "acCopyDestDecimal"},
+    {"mnCopyAsDest", kItem, "acCopyDestGeo"},
+    {"mnCopyAsDest", kItem, "acCopyDestMgrs"},
+    {"mnCopyAsDest", kItem, "acCopyDestLocator"},
+    {"mnCopyAsCalc", kItem, "acCopyCalcShown"},
+    {"mnCopyAsCalc", kItem, "acCopyCalcDecimal"},
+    {"mnCopyAsCalc", kItem, "acCopyCalcGeo"},
+    {"mnCopyAsCalc", kItem, "acCopyCalcMgrs"},
+    {"mnCopyAsCalc", kItem, "acCopyCalcLocator"},
+};
+
+// Choices the handlers tick themselves (they carry no AutoCheck): Stay On Top and the declination's
+// model and coefficients.
+constexpr const char* kTickedChoices[] = {"acOnTop",  "acNo_Dekl", "acUseIGRF", "acUseWMM",
+                                          "acIGRF12", "acIGRF13",  "acIGRF14"};
+
+constexpr TGroupMenu kGroupMenus[] = {
+    {"g1", "puOrigin", "acPasteOrig"},
+    {"g2", "puDest", "acPasteDest"},
+    {"gbDirect", "puCalc", nullptr},
+};
+
+}  // namespace
+
+std::span<const TMenuDef> MenuDefs() { return kMenus; }
+
+const TMenuDef* FindMenuDef(std::string_view name) {
+    for (const TMenuDef& m : kMenus)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+std::vector<const TMenuRow*> MenuRowsOf(std::string_view menu) {
+    std::vector<const TMenuRow*> rows;
+    for (const TMenuRow& r : kRows)
+        if (menu == r.menu) rows.push_back(&r);
+    return rows;
+}
+
+const TMenuRow* FirstRowShowing(std::string_view menu) {
+    for (const TMenuRow& r : kRows)
+        if (r.kind == TMenuRowKind::SubMenu && menu == r.name) return &r;
+    return nullptr;
+}
+
+TControlModel* MenuModel(const TfoCalc& form, const TMenuDef& menu) {
+    return menu.model != nullptr ? form.FindControl(menu.model) : nullptr;
+}
+
+std::string MenuCaption(const TfoCalc& form, const TMenuDef& menu) {
+    const TControlModel* m = MenuModel(form, menu);
+    return m != nullptr ? m->Caption() : menu.caption;
+}
+
+TControlModel* RowModel(const TfoCalc& form, const TMenuRow& row) {
+    return row.kind == TMenuRowKind::Item ? form.FindControl(row.name) : nullptr;
+}
+
+bool MenuItemShowsTick(const TControlModel& item) {
+    if (item.AutoCheck) return true;
+    for (const char* n : kTickedChoices)
+        if (item.Name() == n) return true;
+    return false;
+}
+
+std::span<const TGroupMenu> GroupMenus() { return kGroupMenus; }
+
+const TGroupMenu* GroupMenuOf(std::string_view group) {
+    for (const TGroupMenu& g : kGroupMenus)
+        if (group == g.group) return &g;
+    return nullptr;
+}
+
+const char* EditMenuPopup(std::string_view group) {
+    const TGroupMenu* g = GroupMenuOf(group);
+    return g != nullptr && g->pasteItem != nullptr ? g->popup : nullptr;
+}
+
+std::vector<TEditMenuEntry> EditMenu(const TfoCalc& form, std::string_view group, const TEditState& state) {
+    auto command = [](TEditCommand c, const std::string& caption, const char* shortcut, bool enabled) {
+        TEditMenuEntry e;
+        e.command = c;
+        e.caption = caption;
+        e.shortcut = shortcut;
+        e.enabled = enabled;
+        return e;
+    };
+    const bool writable = !state.readOnly;
+    std::vector<TEditMenuEntry> entries = {
+        command(TEditCommand::Undo, "&Undo", "Ctrl+Z", writable && state.canUndo),
+        command(TEditCommand::Cut, "Cu&t", "Ctrl+X", writable && state.hasSelection),
+        command(TEditCommand::Copy, "&Copy", "Ctrl+C", state.hasSelection),
+        command(TEditCommand::SelectAll, "Select All", "Ctrl+A", state.hasText),
+    };
+    TEditMenuEntry separator;
+    separator.kind = TEditMenuEntry::Kind::Separator;
+    entries.push_back(separator);
+
+    const char* popup = EditMenuPopup(group);
+    if (popup == nullptr) {
+        entries.push_back(command(TEditCommand::Paste, "&Paste", "Ctrl+V",
+                                  writable && state.clipboardHasText && state.clipboardHasText()));
+        return entries;
+    }
+    // What the group's Paste Position does is what Ctrl+V does in its edits: a position fills the
+    // group, a number goes into the edit. So the one paste of this menu is always there.
+    const char* pasteItem = GroupMenuOf(group)->pasteItem;
+    for (const TMenuRow* row : MenuRowsOf(popup)) {
+        if (row->kind == TMenuRowKind::Item && std::string_view(row->name) == pasteItem) {
+            const TControlModel* paste = form.FindControl(row->name);
+            TEditMenuEntry e = command(TEditCommand::Paste, paste->Caption(), "Ctrl+V", true);
+            e.hintOf = paste;
+            entries.push_back(e);
+            continue;
+        }
+        TEditMenuEntry e;
+        e.kind = TEditMenuEntry::Kind::GroupRow;
+        e.row = row;
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+}  // namespace zentrovia

@@ -1,0 +1,259 @@
+// The window's menus as the core describes them, which both windows draw: the menu tree with its
+// captions, shortcuts and radio groups; the menu of an edit and when its items can be chosen; the
+// position-group views; label fitting.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "CalcFixture.h"
+#include "window/DesignLayout.h"
+#include "window/MenuDesign.h"
+#include "window/PositionGroupView.h"
+
+namespace zentrovia {
+namespace {
+
+// A menu as a window draws it: one line per row, indented by depth; items with their shortcut
+// after a tab, radio items with their group, ticked-choice items with "[ ]".
+void Render(const TfoCalc& f, const std::string& menu, int depth, std::string& out) {
+    for (const TMenuRow* row : MenuRowsOf(menu)) {
+        out += std::string(2 * depth, ' ');
+        if (row->kind == TMenuRowKind::Separator) {
+            out += "----\n";
+        } else if (row->kind == TMenuRowKind::SubMenu) {
+            const TMenuDef* def = FindMenuDef(row->name);
+            out +=
+                def == nullptr ? std::string("<no menu ") + row->name + ">\n" : MenuCaption(f, *def) + " >\n";
+            Render(f, row->name, depth + 1, out);
+        } else if (const TControlModel* m = RowModel(f, *row)) {
+            out += m->Caption();
+            if (!m->ShortCut.empty()) out += "\t" + m->ShortCut;
+            if (m->GroupIndex > 0)
+                out += " (radio " + std::to_string(m->GroupIndex) + ")";
+            else if (MenuItemShowsTick(*m))
+                out += " [ ]";
+            out += "\n";
+        } else {
+            out += std::string("<no model ") + row->name + ">\n";
+        }
+    }
+}
+
+using MenuDesign = CalcFixture;
+
+TEST_F(MenuDesign, TheMenuBarShowsFileViewAndOptions) {
+    TfoCalc& f = Start();
+    std::string bar;
+    Render(f, kMenuBar, 0, bar);
+    EXPECT_EQ(bar,
+              "&File >\n"
+              "  &Exit\n"
+              "&View >\n"
+              "  &Bing Maps >\n"
+              "    Origin to &Bing Maps\n"
+              "    Dest to B&ing Maps\n"
+              "    ----\n"
+              "    New PSN to Bin&g Maps\n"
+              "  &Google Maps >\n"
+              "    Origin to &Google Maps\n"
+              "    &Dest to Google Maps\n"
+              "    ----\n"
+              "    &New PSN to Google Maps\n"
+              "  &OpenStreetMap >\n"
+              "    Origin to &OpenStreetMap\n"
+              "    Dest to Open&StreetMap\n"
+              "    ----\n"
+              "    N&ew PSN to OpenStreetMap\n"
+              "Op&tions >\n"
+              "  &Stay On Top [ ]\n"
+              "  &Format >\n"
+              "    &1) DD MM SS.ssss\tCtrl+S (radio 1)\n"
+              "    &2) DD MM.mmmmmm\tCtrl+M (radio 1)\n"
+              "    &3) DD.dddddddd\tCtrl+D (radio 1)\n"
+              "  &Deklination >\n"
+              "    &a) Not used [ ]\n"
+              "    b) Use &IGRF model [ ]\n"
+              "    c) Use &WMM model [ ]\n"
+              "    ----\n"
+              "    &d) IGRF-12 (2000.0-2020.0) [ ]\n"
+              "    &e) IGRF-13 (2000.0-2025.0) [ ]\n"
+              "    &f) IGRF-14 (2000.0-2030.0) [ ]\n"
+              "    ----\n"
+              "    &1) Use current date values (radio 3)\n"
+              "    &2) Use 01 JAN current year values (radio 3)\n"
+              "    &3) Use 01 JAN 2020 values (radio 3)\n"
+              "    &4) Use 01 JAN 2025 values (radio 3)\n"
+              "    &5) Use 01 JAN 2030 values (radio 3)\n"
+              "  ----\n"
+              "  D&irect from Origin (radio 2)\n"
+              "  &Point between  (radio 2)\n");
+}
+
+TEST_F(MenuDesign, EachGroupOpensItsPopupMenu) {
+    TfoCalc& f = Start();
+    const char* const copyAs =
+        "    As &Shown\n"
+        "    &Decimal Degrees\n"
+        "    &geo: Address\n"
+        "    &MGRS\n"
+        "    Maidenhead &Locator\n";
+    const char* const format =
+        "  &Format >\n"
+        "    &1) DD MM SS.ssss\tCtrl+S (radio 1)\n"
+        "    &2) DD MM.mmmmmm\tCtrl+M (radio 1)\n"
+        "    &3) DD.dddddddd\tCtrl+D (radio 1)\n";
+    struct Case {
+        const char* group;
+        std::string popup;  // "" for none
+    };
+    const Case cases[] = {
+        {"g1", std::string("  Origin to &Google Maps\n  Origin to &Bing Maps\n  Origin to &OpenStreetMap\n") +
+                   format + "  ----\n  &Paste Position\n  Copy Position &As >\n" + copyAs},
+        {"g2", std::string("  &Dest to Google Maps\n  Dest to B&ing Maps\n  Dest to Open&StreetMap\n") +
+                   format + "  ----\n  &Paste Position\n  Copy Position &As >\n" + copyAs},
+        {"gbDirect",
+         std::string("  &New PSN to Google Maps\n  New PSN to Bin&g Maps\n  N&ew PSN to OpenStreetMap\n"
+                     "  ----\n  D&irect from Origin (radio 2)\n  &Point between  (radio 2)\n  ----\n"
+                     "  Copy Position &As >\n") +
+             copyAs},
+        {"g3", ""},
+    };
+    for (const Case& c : cases) {
+        const TGroupMenu* g = GroupMenuOf(c.group);
+        ASSERT_EQ(g != nullptr, !c.popup.empty()) << c.group;
+        if (g == nullptr) continue;
+        std::string popup;
+        Render(f, g->popup, 1, popup);
+        EXPECT_EQ(popup, c.popup) << c.group;
+    }
+    // Each position's Copy Position As copies that position.
+    for (const auto& [menu, tag] : {std::pair{"mnCopyAsOrig", 0}, {"mnCopyAsDest", 10}, {"mnCopyAsCalc", 20}})
+        EXPECT_EQ(RowModel(f, *MenuRowsOf(menu).front())->Tag(), tag) << menu;
+}
+
+// Caption, shortcut and enabled state of the edit's own items (the rows after the separator
+// aside), for the edit's state as its menu opens.
+std::string EditItems(const std::vector<TEditMenuEntry>& menu) {
+    std::string s;
+    for (const TEditMenuEntry& e : menu) {
+        if (e.kind == TEditMenuEntry::Kind::Command)
+            s += e.caption + "\t" + e.shortcut + (e.enabled ? "" : " (off)") +
+                 (e.hintOf != nullptr ? " hint" : "") + "|";
+        if (e.kind == TEditMenuEntry::Kind::Separator) s += "--|";
+        if (e.kind == TEditMenuEntry::Kind::GroupRow)
+            s +=
+                (e.row->kind == TMenuRowKind::Separator ? std::string("--") : std::string(e.row->name)) + "|";
+    }
+    return s;
+}
+
+TEST_F(MenuDesign, AnEditsMenuOffersWhatTheEditCanDo) {
+    TfoCalc& f = Start();
+    int clipboardAsked = 0;
+    struct Case {
+        const char* group;
+        bool readOnly, canUndo, hasSelection, hasText, clipboard;
+        const char* items;
+    };
+    const Case cases[] = {
+        {"gbDirect", false, false, false, false, false,
+         "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C (off)|Select All\tCtrl+A "
+         "(off)|--|&Paste\tCtrl+V (off)|"},
+        {"gbDirect", false, true, true, true, true,
+         "&Undo\tCtrl+Z|Cu&t\tCtrl+X|&Copy\tCtrl+C|Select All\tCtrl+A|--|&Paste\tCtrl+V|"},
+        // a read-only result field: only copying and selecting
+        {"g3", true, true, true, true, true,
+         "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C|Select All\tCtrl+A|--|&Paste\tCtrl+V (off)|"},
+        {"g3", true, false, false, true, false,
+         "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C (off)|Select All\tCtrl+A|--|&Paste\tCtrl+V "
+         "(off)|"},
+        // a position's edit: the group's items, its Paste Position the edit's paste, always there
+        {"g1", false, false, true, true, false,
+         "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X|&Copy\tCtrl+C|Select All\tCtrl+A|--|acGMShowOrig|acBingShowOrig|"
+         "acOSMShowOrig|tbFormat|--|&Paste Position\tCtrl+V hint|mnCopyAsOrig|"},
+        {"g2", false, true, false, false, false,
+         "&Undo\tCtrl+Z|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C (off)|Select All\tCtrl+A (off)|--|acGMShowDest|"
+         "acBingShowDest|acOSMShowDest|tbFormat|--|&Paste Position\tCtrl+V hint|mnCopyAsDest|"},
+    };
+    for (const Case& c : cases) {
+        TEditState state;
+        state.readOnly = c.readOnly;
+        state.canUndo = c.canUndo;
+        state.hasSelection = c.hasSelection;
+        state.hasText = c.hasText;
+        const bool clipboard = c.clipboard;
+        state.clipboardHasText = [&clipboardAsked, clipboard] {
+            ++clipboardAsked;
+            return clipboard;
+        };
+        clipboardAsked = 0;
+        EXPECT_EQ(EditItems(EditMenu(f, c.group, state)), c.items) << c.group << " case " << (&c - cases);
+        // The clipboard is read only where a plain Paste needs it: it may wait for another program.
+        EXPECT_EQ(clipboardAsked > 0, EditMenuPopup(c.group) == nullptr && !c.readOnly) << c.group;
+    }
+    // The paste of a position's edit shows the group's Paste Position hint.
+    for (const auto& [group, paste] : {std::pair{"g1", &f.acPasteOrig}, {"g2", &f.acPasteDest}}) {
+        for (const TEditMenuEntry& e : EditMenu(f, group, TEditState{})) {
+            if (e.kind == TEditMenuEntry::Kind::Command && e.command == TEditCommand::Paste) {
+                EXPECT_EQ(e.hintOf, paste) << group;
+            }
+        }
+    }
+}
+
+// A position's pop-up menu, and an edit's menu that shows it, takes the pointer off the group: the
+// locator of a position no longer under the pointer leaves the status bar.
+TEST_F(MenuDesign, OpeningAPositionsMenuTakesThePointerOffItsGroup) {
+    TfoCalc& f = Start();
+    for (const TPositionGroupView& view : PositionGroupViews(f)) {
+        f.PositionGroupEnter(&view.group);
+        ASSERT_NE(f.pnHint.Caption().find("Locator"), std::string::npos) << view.group.Name();
+        const char* popup = EditMenuPopup(view.group.Name());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(f.FindControl(popup), &view.popup);
+        view.popup.Popup();
+        EXPECT_EQ(f.pnHint.Caption().find("Locator"), std::string::npos) << view.group.Name();
+    }
+}
+
+// The views hold exactly the controls the design places in their groups.
+TEST_F(MenuDesign, APositionGroupViewHoldsItsGroupsControls) {
+    TfoCalc& f = Start();
+    for (const TPositionGroupView& view : PositionGroupViews(f)) {
+        for (const TDesignPlace& place : DesignPlaces()) {
+            const TControlModel* m = f.FindControl(place.name);
+            ASSERT_NE(m, nullptr) << place.name;
+            EXPECT_EQ(view.Holds(*m), DesignGroupOf(place.name) == view.group.Name() || m == &view.group)
+                << view.group.Name() << " " << place.name;
+        }
+        EXPECT_EQ(view.paste.Tag(), view.which == TPositionGroup::Origin ? 0 : 1);
+        EXPECT_EQ(GroupMenuOf(view.group.Name())->pasteItem, view.paste.Name());
+    }
+}
+
+TEST(LabelFitting, ACaptionWiderThanItsLabelGrowsItAwayFromItsAlignedSide) {
+    struct Case {
+        TAlignment alignment;
+        int captionWidth;
+        TDesignRect expected;
+    };
+    const TDesignRect designed{16, 20, 49, 13};
+    const Case cases[] = {
+        {TAlignment::Left, 48, {16, 20, 49, 13}},  // fits with its pixel to spare
+        {TAlignment::Right, 48, {16, 20, 49, 13}},
+        {TAlignment::Left, 55, {16, 20, 56, 13}},  // grows to the right
+        {TAlignment::Center, 55, {16, 20, 56, 13}},
+        {TAlignment::Right, 55, {9, 20, 56, 13}},  // grows to the left
+        {TAlignment::Right, 90, {0, 20, 91, 13}},  // not past its parent's edge
+    };
+    for (const Case& c : cases) {
+        const TDesignRect r = FittedLabelRect(designed, c.alignment, c.captionWidth);
+        EXPECT_EQ((std::array{r.left, r.top, r.width, r.height}),
+                  (std::array{c.expected.left, c.expected.top, c.expected.width, c.expected.height}))
+            << static_cast<int>(c.alignment) << " " << c.captionWidth;
+    }
+}
+
+}  // namespace
+}  // namespace zentrovia

@@ -1,7 +1,10 @@
 // The calculator window's menu bar, sub-menus, pop-up menus and actions.
 #include <QActionGroup>
+#include <map>
+#include <string_view>
 
 #include "qt/CalcWindow.h"
+#include "window/MenuDesign.h"
 
 namespace zentrovia {
 
@@ -29,129 +32,64 @@ void CalcWindow::LoadPictures() {
 void CalcWindow::BuildMenus() {
     TfoCalc& f = form_;
     // One QAction per action model; menus show them, shortcuts work anywhere in the window.
+    std::map<int, QActionGroup*> radios;
     for (TControlModel* m : f.AllControls()) {
         if (m->Kind() != TControlKind::Action && m->Kind() != TControlKind::MenuItem) continue;
         auto* a = new QAction(this);
         a->setObjectName(QString::fromStdString(m->Name()));
         actions_.insert(a->objectName(), a);
         BindAction(*m, a);
+        // Radio groups, for the look of their items; the ticks themselves follow the models.
+        if (m->GroupIndex > 0) {
+            QActionGroup*& group = radios[m->GroupIndex];
+            if (group == nullptr) {
+                group = new QActionGroup(this);
+                group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            }
+            group->addAction(a);
+        }
     }
-    auto action = [this](const char* name) { return actions_.value(QString::fromLatin1(name)); };
 
-    // Radio groups, for the look of their items; the ticks themselves follow the models.
-    const std::vector<std::vector<const char*>> radios = {
-        {"acDMS", "acDM", "acD"}, {"acNewDirect", "acNewBetween"}, {"acD1", "acD2", "acD3", "acD4", "acD5"}};
-    for (const auto& names : radios) {
-        auto* group = new QActionGroup(this);
-        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-        for (const char* n : names) group->addAction(action(n));
+    // Every menu once, each in the menu that first shows it (the pop-ups in the window); a
+    // sub-menu shown in several menus (Format) is one menu.
+    auto isBar = [](const char* name) { return std::string_view(name) == kMenuBar; };
+    for (const TMenuDef& def : MenuDefs()) {
+        if (isBar(def.name)) continue;
+        const TMenuRow* shownIn = FirstRowShowing(def.name);
+        QWidget* parent = this;
+        if (shownIn != nullptr && isBar(shownIn->menu)) parent = menuBar_;
+        if (shownIn != nullptr && !isBar(shownIn->menu))
+            parent = menus_.value(QString::fromLatin1(shownIn->menu));
+        const QString name = QString::fromLatin1(def.name);
+        QMenu* menu = NewMenu(QString::fromStdString(MenuCaption(f, def)), name, parent);
+        TControlModel* model = MenuModel(f, def);
+        if (model == nullptr) continue;
+        // Menus that update their items as they open (Options, Deklination, the pop-ups).
+        connect(menu, &QMenu::aboutToShow, this, [model] { model->Popup(); });
+        // A sub-menu of a menu reports its hint like any item.
+        if (shownIn != nullptr && !isBar(shownIn->menu)) {
+            menu->menuAction()->setStatusTip(QString::fromStdString(model->Hint()));
+            connect(menu->menuAction(), &QAction::hovered, this,
+                    [this, model] { form_.ShowAppHint(model->Hint()); });
+        }
     }
-
-    QMenu* file = NewMenu(QStringLiteral("&File"), QStringLiteral("mnFile"), menuBar_);
-    file->addAction(action("acExit"));
-
-    QMenu* view = NewMenu(QStringLiteral("&View"), QStringLiteral("mnView"), menuBar_);
-    QMenu* bing = NewMenu(QStringLiteral("&Bing Maps"), QStringLiteral("mnBing"), view);
-    bing->addAction(action("acBingShowOrig"));
-    bing->addAction(action("acBingShowDest"));
-    bing->addSeparator();
-    bing->addAction(action("acBingShowCalc"));
-    QMenu* google = NewMenu(QStringLiteral("&Google Maps"), QStringLiteral("mnGoogle"), view);
-    google->addAction(action("acGMShowOrig"));
-    google->addAction(action("acGMShowDest"));
-    google->addSeparator();
-    google->addAction(action("acGMShowCalc"));
-    QMenu* osm = NewMenu(QStringLiteral("&OpenStreetMap"), QStringLiteral("mnOSM"), view);
-    osm->addAction(action("acOSMShowOrig"));
-    osm->addAction(action("acOSMShowDest"));
-    osm->addSeparator();
-    osm->addAction(action("acOSMShowCalc"));
-    view->addMenu(bing);
-    view->addMenu(google);
-    view->addMenu(osm);
-
-    QMenu* options = NewMenu(QString::fromStdString(f.TBSubmenuItem3.Caption()),
-                             QStringLiteral("TBSubmenuItem3"), menuBar_);
-    options->addAction(action("acOnTop"));
-    QMenu* format =
-        NewMenu(QString::fromStdString(f.tbFormat.Caption()), QStringLiteral("tbFormat"), options);
-    format->addAction(action("acDMS"));
-    format->addAction(action("acDM"));
-    format->addAction(action("acD"));
-    QMenu* dekl = NewMenu(QString::fromStdString(f.tbIGRF.Caption()), QStringLiteral("tbIGRF"), options);
-    for (const char* n : {"acNo_Dekl", "acUseIGRF", "acUseWMM"}) dekl->addAction(action(n));
-    dekl->addSeparator();
-    for (const char* n : {"acIGRF12", "acIGRF13", "acIGRF14"}) dekl->addAction(action(n));
-    dekl->addSeparator();
-    for (const char* n : {"acD1", "acD2", "acD3", "acD4", "acD5"}) dekl->addAction(action(n));
-    options->addMenu(format);
-    options->addMenu(dekl);
-    options->addSeparator();
-    options->addAction(action("acNewDirect"));
-    options->addAction(action("acNewBetween"));
-
-    menuBar_->addMenu(file);
-    menuBar_->addMenu(view);
-    menuBar_->addMenu(options);
-
-    // Sub-menus with a hint report it like any item.
-    for (auto [menu, model] : {std::pair{format, &f.tbFormat}, std::pair{dekl, &f.tbIGRF}}) {
-        menu->menuAction()->setStatusTip(QString::fromStdString(model->Hint()));
-        connect(menu->menuAction(), &QAction::hovered, this,
-                [this, model = model] { form_.ShowAppHint(model->Hint()); });
+    for (const TMenuDef& def : MenuDefs()) {
+        QWidget* target =
+            isBar(def.name) ? static_cast<QWidget*>(menuBar_) : menus_.value(QString::fromLatin1(def.name));
+        for (const TMenuRow* row : MenuRowsOf(def.name)) {
+            if (row->kind == TMenuRowKind::Item) {
+                target->addAction(actions_.value(QString::fromLatin1(row->name)));
+            } else if (row->kind == TMenuRowKind::SubMenu) {
+                target->addAction(menus_.value(QString::fromLatin1(row->name))->menuAction());
+            } else if (auto* menu = qobject_cast<QMenu*>(target)) {
+                menu->addSeparator();
+            }
+        }
     }
-    connect(options, &QMenu::aboutToShow, this, [this] { form_.TBSubmenuItem3.Popup(); });
-    connect(dekl, &QMenu::aboutToShow, this, [this] { form_.tbIGRF.Popup(); });
-
-    // Pop-up menus of the groups; the Format sub-menu is shared with the Options menu. Each has
-    // its own Copy Position As sub-menu over its position's items.
-    auto copyAs = [&](int position, const char* name, QMenu* parent) {
-        QMenu* menu =
-            NewMenu(QString::fromStdString(f.tbCopyAs.Caption()), QString::fromLatin1(name), parent);
-        menu->menuAction()->setStatusTip(QString::fromStdString(f.tbCopyAs.Hint()));
-        connect(menu->menuAction(), &QAction::hovered, this,
-                [this] { form_.ShowAppHint(form_.tbCopyAs.Hint()); });
-        for (TControlModel* item : f.CopyAsItems(position))
-            menu->addAction(actions_.value(QString::fromStdString(item->Name())));
-        parent->addMenu(menu);
-    };
-    QMenu* puOrigin = NewMenu(QString(), QStringLiteral("puOrigin"), this);
-    puOrigin->addAction(action("acGMShowOrig"));
-    puOrigin->addAction(action("acBingShowOrig"));
-    puOrigin->addAction(action("acOSMShowOrig"));
-    puOrigin->addMenu(format);
-    puOrigin->addSeparator();
-    puOrigin->addAction(action("acPasteOrig"));
-    copyAs(0, "mnCopyAsOrig", puOrigin);
-    QMenu* puDest = NewMenu(QString(), QStringLiteral("puDest"), this);
-    puDest->addAction(action("acGMShowDest"));
-    puDest->addAction(action("acBingShowDest"));
-    puDest->addAction(action("acOSMShowDest"));
-    puDest->addMenu(format);
-    puDest->addSeparator();
-    puDest->addAction(action("acPasteDest"));
-    copyAs(1, "mnCopyAsDest", puDest);
-    QMenu* puCalc = NewMenu(QString(), QStringLiteral("puCalc"), this);
-    puCalc->addAction(action("acGMShowCalc"));
-    puCalc->addAction(action("acBingShowCalc"));
-    puCalc->addAction(action("acOSMShowCalc"));
-    puCalc->addSeparator();
-    puCalc->addAction(action("acNewDirect"));
-    puCalc->addAction(action("acNewBetween"));
-    puCalc->addSeparator();
-    copyAs(2, "mnCopyAsCalc", puCalc);
-    // A pop-up menu takes the pointer off its group.
-    connect(puOrigin, &QMenu::aboutToShow, this, [this] { form_.PositionGroupLeave(&form_.g1); });
-    connect(puDest, &QMenu::aboutToShow, this, [this] { form_.PositionGroupLeave(&form_.g2); });
-    connect(puCalc, &QMenu::aboutToShow, this, [this] { form_.puCalc.Popup(); });
 }
 
 void CalcWindow::BindAction(TControlModel& m, QAction* a) {
-    static const char* const tickable[] = {"acOnTop",  "acNo_Dekl", "acUseIGRF", "acUseWMM",
-                                           "acIGRF12", "acIGRF13",  "acIGRF14"};
-    bool checkable = m.AutoCheck;
-    for (const char* n : tickable) checkable = checkable || m.Name() == n;
-    a->setCheckable(checkable);
+    a->setCheckable(MenuItemShowsTick(m));
     if (!m.ShortCut.empty()) {
         a->setShortcut(QKeySequence(QString::fromStdString(m.ShortCut)));
         a->setShortcutContext(Qt::WindowShortcut);

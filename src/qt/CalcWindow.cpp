@@ -3,6 +3,7 @@
 #include "qt/CalcWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include "qt/NumericSpinEdit.h"
 #include "qt/WindowLook.h"
 #include "window/DesignLayout.h"
+#include "window/MenuDesign.h"
 
 // The pictures live in a static library: their resource must be pulled in explicitly.
 static void InitPictures() { Q_INIT_RESOURCE(icons); }
@@ -149,6 +151,11 @@ QWidget* CalcWindow::Place(QWidget* w, TControlModel& m) {
         w->setStyle(groupBoxStyle_);
     }
     w->setObjectName(Q(m.Name()));
+    if (DesignFontOf(m.Name()) == TDesignFont::Bold) {
+        QFont bold = w->font();
+        bold.setBold(true);
+        w->setFont(bold);
+    }
     TDesignRect r = Designed(m.Name());
     if (m.Kind() == TControlKind::SpinEdit && m.Width() > 0) r.width = m.Width();
     w->setGeometry(r.left, r.top, r.width, r.height);
@@ -184,12 +191,11 @@ void CalcWindow::BuildRegions() {
     auto* panel1 = new QWidget(client_);
     panel1->setObjectName(QStringLiteral("Panel1"));
     SetDesignedGeometry(panel1);
-    auto* g1 = new QGroupBox(panel1);
-    Place(g1, form_.g1);
-    auto* g2 = new QGroupBox(panel1);
-    Place(g2, form_.g2);
-    BuildPositionGroup(g1, true);
-    BuildPositionGroup(g2, false);
+    for (const TPositionGroupView& view : PositionGroupViews(form_)) {
+        auto* box = new QGroupBox(panel1);
+        Place(box, view.group);
+        BuildPositionGroup(box, view);
+    }
 
     BuildResultGroups();
 
@@ -205,35 +211,21 @@ void CalcWindow::BuildRegions() {
     widgets_.value(QStringLiteral("pnHint"))->installEventFilter(this);
 }
 
-void CalcWindow::BuildPositionGroup(QWidget* group, bool origin) {
-    TfoCalc& f = form_;
-    Place(new QLabel(group), origin ? f.lbLat : f.Label1);
-    Place(new QLabel(group), origin ? f.lbLon : f.Label2);
-    Place(new QLabel(group), origin ? f.lbMVOrig : f.lbMVDest);
-
-    for (TSpinEditModel* model : {origin ? &f.OLatD : &f.DLatD, origin ? &f.OLatM : &f.DLatM,
-                                  origin ? &f.OLatS : &f.DLatS, origin ? &f.OLonD : &f.DLonD,
-                                  origin ? &f.OLonM : &f.DLonM, origin ? &f.OLonS : &f.DLonS}) {
-        auto* spin = new NumericSpinEdit(*model, group);
+void CalcWindow::BuildPositionGroup(QGroupBox* box, const TPositionGroupView& view) {
+    for (TControlModel* label : view.Labels()) Place(new QLabel(box), *label);
+    for (TSpinEditModel* model : view.Edits()) {
+        auto* spin = new NumericSpinEdit(*model, box);
         Place(spin, *model);
         spin->SetPasteHandler([this, model] { return form_.PasteInEdit(model); });
         spin->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(spin, &QWidget::customContextMenuRequested, this,
                 [this, spin](const QPoint& pos) { ShowEditMenu(spin, pos); });
     }
-    for (TControlModel* b : {origin ? &f.btOLat : &f.btDLat, origin ? &f.btOLon : &f.btDLon}) {
-        auto* button = new QPushButton(group);
-        QFont bold = button->font();
-        bold.setBold(true);
-        button->setFont(bold);
-        Place(button, *b);
-    }
-    auto* box = static_cast<QGroupBox*>(group);
+    for (TControlModel* b : view.HemisphereButtons()) Place(new QPushButton(box), *b);
     box->installEventFilter(this);  // the pointer entering and leaving: the locator in the hint
     box->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(box, &QWidget::customContextMenuRequested, this, [this, box, origin](const QPoint& pos) {
-        ShowPopup(menus_.value(origin ? QStringLiteral("puOrigin") : QStringLiteral("puDest")), box, pos);
-    });
+    connect(box, &QWidget::customContextMenuRequested, this,
+            [this, box](const QPoint& pos) { ShowGroupMenu(box, box, pos); });
 }
 
 void CalcWindow::BuildResultGroups() {
@@ -270,55 +262,80 @@ void CalcWindow::BuildResultGroups() {
     Place(new QPushButton(gb), f.btCopyPsn);
     gb->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(gb, &QWidget::customContextMenuRequested, this,
-            [this, gb](const QPoint& pos) { ShowPopup(menus_.value(QStringLiteral("puCalc")), gb, pos); });
+            [this, gb](const QPoint& pos) { ShowGroupMenu(gb, gb, pos); });
 }
 
-void CalcWindow::ShowPopup(QMenu* menu, QWidget* over, const QPoint& pos) {
-    if (menu != nullptr) menu->popup(over->mapToGlobal(pos));
+bool CalcWindow::ShowGroupMenu(QWidget* group, QWidget* over, const QPoint& pos) {
+    const TGroupMenu* groupMenu = GroupMenuOf(group->objectName().toStdString());
+    QMenu* menu = groupMenu != nullptr ? menus_.value(QString::fromLatin1(groupMenu->popup)) : nullptr;
+    if (menu == nullptr) return false;
+    menu->popup(over->mapToGlobal(pos));
+    return true;
 }
 
 void CalcWindow::ShowEditMenu(NumericSpinEdit* spin, const QPoint& pos) {
-    const bool origin = spin->parentWidget() == widgets_.value(QStringLiteral("g1"));
-    QMenu* groupMenu = menus_.value(origin ? QStringLiteral("puOrigin") : QStringLiteral("puDest"));
-    if (groupMenu == nullptr) return;
+    const std::string group = spin->parentWidget()->objectName().toStdString();
+    const char* groupPopup = EditMenuPopup(group);
+    if (groupPopup == nullptr) return;  // the edit's own menu, Qt's
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("puEdit"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setFont(font());
     LoadPictures();
     QLineEdit* line = spin->Editor();
-    auto edit = [&](const QString& text, QKeySequence::StandardKey key, bool enabled, auto command) {
-        QAction* a = menu->addAction(text, line, command);
-        a->setShortcut(QKeySequence(key));  // shown beside the item; the edit itself handles the keys
-        a->setShortcutContext(Qt::WidgetShortcut);
-        a->setEnabled(enabled);
-    };
-    edit(QStringLiteral("&Undo"), QKeySequence::Undo, line->isUndoAvailable(), [line] { line->undo(); });
-    edit(QStringLiteral("Cu&t"), QKeySequence::Cut, line->hasSelectedText(), [line] { line->cut(); });
-    edit(QStringLiteral("&Copy"), QKeySequence::Copy, line->hasSelectedText(), [line] { line->copy(); });
-    edit(QStringLiteral("Select All"), QKeySequence::SelectAll, !line->text().isEmpty(),
-         [line] { line->selectAll(); });
-    menu->addSeparator();
-    TControlModel& pasteModel = origin ? form_.acPasteOrig : form_.acPasteDest;
-    QAction* groupPaste = actions_.value(QString::fromStdString(pasteModel.Name()));
-    for (QAction* a : groupMenu->actions()) {
-        if (a != groupPaste) {
-            menu->addAction(a);
+    TEditState state;
+    state.readOnly = line->isReadOnly();
+    state.canUndo = line->isUndoAvailable();
+    state.hasSelection = line->hasSelectedText();
+    state.hasText = !line->text().isEmpty();
+    state.clipboardHasText = [] { return !QGuiApplication::clipboard()->text().isEmpty(); };
+    // The platform's keys for the edit's own commands, shown beside the items; the edit itself
+    // handles the keys.
+    static const QKeySequence::StandardKey kKeys[] = {QKeySequence::Undo, QKeySequence::Cut,
+                                                      QKeySequence::Copy, QKeySequence::SelectAll,
+                                                      QKeySequence::Paste};
+    for (const TEditMenuEntry& e : EditMenu(form_, group, state)) {
+        if (e.kind == TEditMenuEntry::Kind::Separator) {
+            menu->addSeparator();
             continue;
         }
-        // The group's Paste Position as Ctrl+V in this edit: a position fills the group, a plain
-        // number goes into the edit.
-        QAction* paste = menu->addAction(a->text(), this, [this, spin, line] {
-            if (!form_.PasteInEdit(&spin->Model())) line->paste();
+        if (e.kind == TEditMenuEntry::Kind::GroupRow) {
+            const QString name = QString::fromLatin1(e.row->name);
+            if (e.row->kind == TMenuRowKind::Item) menu->addAction(actions_.value(name));
+            if (e.row->kind == TMenuRowKind::SubMenu) menu->addAction(menus_.value(name)->menuAction());
+            if (e.row->kind == TMenuRowKind::Separator) menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(Q(e.caption), this, [this, spin, line, command = e.command] {
+            switch (command) {
+                case TEditCommand::Undo:
+                    line->undo();
+                    break;
+                case TEditCommand::Cut:
+                    line->cut();
+                    break;
+                case TEditCommand::Copy:
+                    line->copy();
+                    break;
+                case TEditCommand::SelectAll:
+                    line->selectAll();
+                    break;
+                case TEditCommand::Paste:
+                    // As Ctrl+V: a position fills the group, a plain number goes into the edit.
+                    if (!form_.PasteInEdit(&spin->Model())) line->paste();
+                    break;
+            }
         });
-        paste->setShortcut(QKeySequence(QKeySequence::Paste));
-        paste->setShortcutContext(Qt::WidgetShortcut);
-        paste->setStatusTip(a->statusTip());
-        connect(paste, &QAction::hovered, this,
-                [this, &pasteModel] { form_.ShowAppHint(pasteModel.Hint()); });
+        a->setShortcut(QKeySequence(kKeys[static_cast<int>(e.command)]));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setEnabled(e.enabled);
+        if (const TControlModel* hintOf = e.hintOf) {
+            a->setStatusTip(Q(hintOf->Hint()));
+            connect(a, &QAction::hovered, this, [this, hintOf] { form_.ShowAppHint(hintOf->Hint()); });
+        }
     }
-    connect(menu, &QMenu::aboutToShow, this,
-            [this, origin] { form_.PositionGroupLeave(origin ? &form_.g1 : &form_.g2); });
+    TControlModel* popup = form_.FindControl(groupPopup);
+    connect(menu, &QMenu::aboutToShow, this, [popup] { popup->Popup(); });
     menu->popup(spin->mapToGlobal(pos));
 }
 
@@ -329,19 +346,13 @@ bool CalcWindow::OpenMenuOfFocus() {
     for (QWidget* w = focus; w != nullptr && spin == nullptr; w = w->parentWidget())
         spin = qobject_cast<NumericSpinEdit*>(w);
     const QPoint at = (spin != nullptr ? static_cast<QWidget*>(spin) : focus)->rect().center();
-    if (spin != nullptr && (spin->parentWidget() == widgets_.value(QStringLiteral("g1")) ||
-                            spin->parentWidget() == widgets_.value(QStringLiteral("g2")))) {
+    if (spin != nullptr && EditMenuPopup(spin->parentWidget()->objectName().toStdString()) != nullptr) {
         ShowEditMenu(spin, at);
         return true;
     }
-    const std::pair<const char*, const char*> groups[] = {
-        {"g1", "puOrigin"}, {"g2", "puDest"}, {"gbDirect", "puCalc"}};
-    for (const auto& [group, popup] : groups) {
-        QWidget* box = widgets_.value(QString::fromLatin1(group));
-        if (box != nullptr && box->isAncestorOf(focus)) {
-            ShowPopup(menus_.value(QString::fromLatin1(popup)), focus, at);
-            return true;
-        }
+    for (const TGroupMenu& g : GroupMenus()) {
+        QWidget* box = widgets_.value(QString::fromLatin1(g.group));
+        if (box != nullptr && box->isAncestorOf(focus)) return ShowGroupMenu(box, focus, at);
     }
     return false;
 }
@@ -485,19 +496,11 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
     }
 }
 
-// A static label whose text is wider than its design width grows, away from the side it is
-// aligned to, so that no caption is cut in a font wider than the design's.
 void CalcWindow::FitLabel(TControlModel& m, QLabel* l) {
-    if (l->frameShape() != QFrame::NoFrame || m.AutoSize || l->objectName() == QLatin1String("pnTop")) return;
-    const int designWidth =
-        l->property("designWidth").isValid() ? l->property("designWidth").toInt() : l->width();
-    const int designLeft = l->property("designLeft").isValid() ? l->property("designLeft").toInt() : l->x();
-    l->setProperty("designWidth", designWidth);
-    l->setProperty("designLeft", designLeft);
-    const int needed = std::max(designWidth, l->fontMetrics().horizontalAdvance(l->text()) + 1);
-    const int left =
-        m.Alignment() == TAlignment::Right ? std::max(0, designLeft + designWidth - needed) : designLeft;
-    l->setGeometry(left, l->y(), needed, l->height());
+    if (!LabelFitsCaption(m)) return;
+    const TDesignRect r =
+        FittedLabelRect(Designed(m.Name()), m.Alignment(), l->fontMetrics().horizontalAdvance(l->text()));
+    l->setGeometry(r.left, r.top, r.width, r.height);
 }
 
 // ---- Events ----
@@ -516,9 +519,10 @@ bool CalcWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Shortcut && qobject_cast<QGroupBox*>(watched) != nullptr)
         return FocusFirstOfGroup(static_cast<QWidget*>(watched));
     if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
-        for (TControlModel* g : {&form_.g1, &form_.g2}) {
-            if (watched != widgets_.value(QString::fromStdString(g->Name()))) continue;
-            e->type() == QEvent::Enter ? form_.PositionGroupEnter(g) : form_.PositionGroupLeave(g);
+        for (const TPositionGroupView& view : PositionGroupViews(form_)) {
+            if (watched != widgets_.value(Q(view.group.Name()))) continue;
+            e->type() == QEvent::Enter ? form_.PositionGroupEnter(&view.group)
+                                       : form_.PositionGroupLeave(&view.group);
         }
     }
     if (e->type() == QEvent::MouseButtonDblClick && watched == widgets_.value(QStringLiteral("pnHint"))) {

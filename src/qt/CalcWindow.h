@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAction>
+#include <QGroupBox>
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "qt/QtDesktop.h"
 #include "window/DesignLayout.h"
+#include "window/PositionGroupView.h"
 #include "window/Tstinv.h"
 
 namespace zentrovia {
@@ -72,7 +74,7 @@ protected:
 
 private:
     void BuildRegions();
-    void BuildPositionGroup(QWidget* group, bool origin);
+    void BuildPositionGroup(QGroupBox* box, const TPositionGroupView& view);
     void BuildResultGroups();
     void BuildMenus();
     void SetTabOrder();
@@ -84,7 +86,8 @@ private:
     void MirrorAction(TControlModel& m, QAction* a, TProp p);
     void FitLabel(TControlModel& m, QLabel* l);
     QMenu* NewMenu(const QString& title, const QString& name, QWidget* parent);
-    void ShowPopup(QMenu* menu, QWidget* over, const QPoint& pos);
+    // The pop-up menu of a group, over `over` at `pos`; false where the group has none.
+    bool ShowGroupMenu(QWidget* group, QWidget* over, const QPoint& pos);
     // Gives the actions their pictures, once, when the first menu opens.
     void LoadPictures();
     // One menu for an edit of a position group: the edit's Undo, Cut, Copy and Select All, then

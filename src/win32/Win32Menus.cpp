@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include "win32/WinText.h"
 #include "window/DesignLayout.h"
+#include "window/MenuDesign.h"
 
 namespace zentrovia {
 
@@ -18,59 +19,29 @@ constexpr int kEditUndo = 900, kEditCut = 901, kEditCopy = 902, kEditSelectAll =
 
 }  // namespace
 
-void Win32CalcWindow::BuildMenus() {
-    TfoCalc& f = form_;
-    auto item = [](TControlModel& m) {
-        MenuEntry e;
-        e.kind = MenuEntry::Item;
-        e.model = &m;
-        return e;
-    };
-    auto separator = [] {
-        MenuEntry e;
-        e.kind = MenuEntry::Separator;
-        return e;
-    };
-    auto sub = [](TControlModel* model, const char* caption, std::vector<MenuEntry> entries) {
-        MenuEntry e;
-        e.kind = MenuEntry::SubMenu;
-        e.model = model;
-        if (caption != nullptr) e.caption = caption;
-        e.entries = std::move(entries);
-        return e;
-    };
-    auto format = [&] { return sub(&f.tbFormat, nullptr, {item(f.acDMS), item(f.acDM), item(f.acD)}); };
-    auto copyAs = [&](int position) {
-        std::vector<MenuEntry> items;
-        for (TControlModel* m : f.CopyAsItems(position)) items.push_back(item(*m));
-        return sub(&f.tbCopyAs, nullptr, std::move(items));
-    };
+Win32CalcWindow::MenuEntry Win32CalcWindow::DescribedMenu(const char* name) {
+    MenuEntry menu;
+    menu.kind = MenuEntry::SubMenu;
+    if (const TMenuDef* def = FindMenuDef(name)) {
+        menu.model = MenuModel(form_, *def);
+        menu.caption = def->caption;
+    }
+    for (const TMenuRow* row : MenuRowsOf(name)) menu.entries.push_back(DescribedRow(*row));
+    return menu;
+}
 
-    menuBar_ = sub(nullptr, nullptr,
-                   {sub(nullptr, "&File", {item(f.acExit)}),
-                    sub(nullptr, "&View",
-                        {sub(nullptr, "&Bing Maps",
-                             {item(f.acBingShowOrig), item(f.acBingShowDest), separator(), item(f.acBingShowCalc)}),
-                         sub(nullptr, "&Google Maps",
-                             {item(f.acGMShowOrig), item(f.acGMShowDest), separator(), item(f.acGMShowCalc)}),
-                         sub(nullptr, "&OpenStreetMap",
-                             {item(f.acOSMShowOrig), item(f.acOSMShowDest), separator(), item(f.acOSMShowCalc)})}),
-                    sub(&f.TBSubmenuItem3, nullptr,
-                        {item(f.acOnTop), format(),
-                         sub(&f.tbIGRF, nullptr,
-                             {item(f.acNo_Dekl), item(f.acUseIGRF), item(f.acUseWMM), separator(), item(f.acIGRF12),
-                              item(f.acIGRF13), item(f.acIGRF14), separator(), item(f.acD1), item(f.acD2),
-                              item(f.acD3), item(f.acD4), item(f.acD5)}),
-                         separator(), item(f.acNewDirect), item(f.acNewBetween)})});
-    puOrigin_ = sub(&f.puOrigin, nullptr,
-                    {item(f.acGMShowOrig), item(f.acBingShowOrig), item(f.acOSMShowOrig), format(), separator(),
-                     item(f.acPasteOrig), copyAs(0)});
-    puDest_ = sub(&f.puDest, nullptr,
-                  {item(f.acGMShowDest), item(f.acBingShowDest), item(f.acOSMShowDest), format(), separator(),
-                   item(f.acPasteDest), copyAs(1)});
-    puCalc_ = sub(&f.puCalc, nullptr,
-                  {item(f.acGMShowCalc), item(f.acBingShowCalc), item(f.acOSMShowCalc), separator(), item(f.acNewDirect),
-                   item(f.acNewBetween), separator(), copyAs(2)});
+Win32CalcWindow::MenuEntry Win32CalcWindow::DescribedRow(const TMenuRow& row) {
+    if (row.kind == TMenuRowKind::SubMenu) return DescribedMenu(row.name);
+    MenuEntry e;
+    e.kind = row.kind == TMenuRowKind::Item ? MenuEntry::Item : MenuEntry::Separator;
+    e.model = RowModel(form_, row);
+    return e;
+}
+
+void Win32CalcWindow::BuildMenus() {
+    // Each menu that shows a sub-menu gets a copy of its own: a Windows menu has one parent.
+    menuBar_ = DescribedMenu(kMenuBar);
+    for (const TGroupMenu& g : GroupMenus()) popups_[g.popup] = DescribedMenu(g.popup);
 
     // The menu bar's titles never change; what is in each menu is filled when it opens.
     const HMENU bar = MakeMenu(menuBar_, false);
@@ -123,7 +94,6 @@ void Win32CalcWindow::FillMenu(MenuEntry& menu) {
                 info.hSubMenu = e.handle;
                 break;
             case MenuEntry::EditCommand:
-            case MenuEntry::EditPaste:
                 text = e.caption + (e.shortcut.empty() ? "" : "\t" + e.shortcut);
                 info.fMask |= MIIM_ID;
                 info.wID = static_cast<UINT>(e.command);
@@ -149,10 +119,10 @@ Win32CalcWindow::MenuEntry* Win32CalcWindow::MenuOf(HMENU handle, MenuEntry& wit
 
 Win32CalcWindow::MenuEntry* Win32CalcWindow::MenuOf(HMENU handle) {
     if (handle == nullptr) return nullptr;
-    for (MenuEntry* root : {&menuBar_, &puOrigin_, &puDest_, &puCalc_, editMenu_.get()})
-        if (root != nullptr)
-            if (MenuEntry* found = MenuOf(handle, *root)) return found;
-    return nullptr;
+    if (MenuEntry* found = MenuOf(handle, menuBar_)) return found;
+    for (auto& [name, popup] : popups_)
+        if (MenuEntry* found = MenuOf(handle, popup)) return found;
+    return editMenu_ != nullptr ? MenuOf(handle, *editMenu_) : nullptr;
 }
 
 void Win32CalcWindow::BuildAccelerators() {
@@ -205,11 +175,9 @@ void Win32CalcWindow::OnMenuSelect(HMENU handle, UINT item, UINT flags) {
     } else if (static_cast<int>(item) >= kFirstCommand) {
         const size_t index = item - static_cast<UINT>(kFirstCommand);
         if (index < form_.AllControls().size()) model = form_.AllControls()[index];
-    } else if (static_cast<int>(item) == kEditPaste && editMenuTarget_ != nullptr) {
-        Control* edit = ControlOf(editMenuTarget_);
-        const std::string_view group = edit != nullptr ? DesignGroupOf(edit->model->Name()) : std::string_view();
-        if (group == "g1") model = &form_.acPasteOrig;
-        if (group == "g2") model = &form_.acPasteDest;
+    } else if (editMenu_ != nullptr) {
+        for (const MenuEntry& e : editMenu_->entries)
+            if (e.kind == MenuEntry::EditCommand && e.command == static_cast<int>(item)) model = e.hintOf;
     }
     form_.ShowAppHint(model != nullptr ? model->Hint() : std::string());
 }
@@ -260,68 +228,40 @@ void Win32CalcWindow::TrackMenu(MenuEntry& menu, POINT screen) {
 }
 
 void Win32CalcWindow::ShowGroupMenu(const std::string& group, POINT screen) {
-    // A pop-up menu takes the pointer off its group.
-    if (group == "g1") {
-        form_.PositionGroupLeave(&form_.g1);
-        TrackMenu(puOrigin_, screen);
-    } else if (group == "g2") {
-        form_.PositionGroupLeave(&form_.g2);
-        TrackMenu(puDest_, screen);
-    } else if (group == "gbDirect") {
-        TrackMenu(puCalc_, screen);
-    }
+    if (const TGroupMenu* g = GroupMenuOf(group)) TrackMenu(popups_[g->popup], screen);
 }
 
-void Win32CalcWindow::ShowEditMenu(Control& edit, POINT screen, MenuEntry* groupMenu) {
+void Win32CalcWindow::ShowEditMenu(Control& edit, POINT screen, const std::string& group) {
     const HWND hwnd = edit.hwnd;
     DWORD start = 0, end = 0;
     SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const bool selection = start != end;
-    const bool readOnly = (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
-    auto command = [](MenuEntry::Kind kind, int id, const char* caption, const char* shortcut, bool enabled) {
-        MenuEntry e;
-        e.kind = kind;
-        e.command = id;
-        e.caption = caption;
-        e.shortcut = shortcut;
-        e.enabled = enabled;
-        return e;
-    };
+    TEditState state;
+    state.readOnly = (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
+    state.canUndo = SendMessageW(hwnd, EM_CANUNDO, 0, 0) != 0;
+    state.hasSelection = start != end;
+    state.hasText = GetWindowTextLengthW(hwnd) > 0;
+    state.clipboardHasText = [] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; };
+    static const int kCommands[] = {kEditUndo, kEditCut, kEditCopy, kEditSelectAll, kEditPaste};
+
     editMenu_ = std::make_unique<MenuEntry>();
     editMenu_->kind = MenuEntry::SubMenu;
-    std::vector<MenuEntry>& entries = editMenu_->entries;
-    entries.push_back(command(MenuEntry::EditCommand, kEditUndo, "&Undo", "Ctrl+Z",
-                              !readOnly && SendMessageW(hwnd, EM_CANUNDO, 0, 0) != 0));
-    entries.push_back(command(MenuEntry::EditCommand, kEditCut, "Cu&t", "Ctrl+X", selection && !readOnly));
-    entries.push_back(command(MenuEntry::EditCommand, kEditCopy, "&Copy", "Ctrl+C", selection));
-    entries.push_back(
-        command(MenuEntry::EditCommand, kEditSelectAll, "Select All", "Ctrl+A", GetWindowTextLengthW(hwnd) > 0));
-    MenuEntry separator;
-    separator.kind = MenuEntry::Separator;
-    entries.push_back(separator);
-    if (groupMenu != nullptr) {
-        // The group's items, its Paste Position being the edit's one paste; the copies get menus of
-        // their own, destroyed with this one.
-        std::vector<MenuEntry> copied = groupMenu->entries;
-        std::vector<MenuEntry*> pending;
-        for (MenuEntry& e : copied) pending.push_back(&e);
-        while (!pending.empty()) {
-            MenuEntry* e = pending.back();
-            pending.pop_back();
-            e->handle = nullptr;
-            for (MenuEntry& child : e->entries) pending.push_back(&child);
+    // Opened as the group's pop-up would be: the pointer leaves the group.
+    if (const char* popup = EditMenuPopup(group)) editMenu_->model = form_.FindControl(popup);
+    for (const TEditMenuEntry& e : EditMenu(form_, group, state)) {
+        if (e.kind == TEditMenuEntry::Kind::GroupRow) {
+            // The group's sub-menus get copies of their own, destroyed with this menu.
+            editMenu_->entries.push_back(DescribedRow(*e.row));
+            continue;
         }
-        for (MenuEntry& e : copied) {
-            if (e.kind == MenuEntry::Item && (e.model == &form_.acPasteOrig || e.model == &form_.acPasteDest)) {
-                entries.push_back(command(MenuEntry::EditPaste, kEditPaste, e.model->Caption().c_str(), "Ctrl+V", true));
-            } else {
-                entries.push_back(std::move(e));
-            }
-        }
-        form_.PositionGroupLeave(groupMenu == &puOrigin_ ? &form_.g1 : &form_.g2);
-    } else {
-        entries.push_back(command(MenuEntry::EditPaste, kEditPaste, "&Paste", "Ctrl+V",
-                                  !readOnly && IsClipboardFormatAvailable(CF_UNICODETEXT) != 0));
+        MenuEntry entry;
+        entry.kind =
+            e.kind == TEditMenuEntry::Kind::Separator ? MenuEntry::Separator : MenuEntry::EditCommand;
+        entry.command = kCommands[static_cast<int>(e.command)];
+        entry.caption = e.caption;
+        entry.shortcut = e.shortcut;
+        entry.enabled = e.enabled;
+        entry.hintOf = e.hintOf;
+        editMenu_->entries.push_back(std::move(entry));
     }
     editMenuTarget_ = hwnd;
     MakeMenu(*editMenu_, true);
@@ -349,19 +289,15 @@ void Win32CalcWindow::OnContextMenu(HWND from, POINT screen) {
         GetWindowRect(c != nullptr ? c->hwnd : hwnd_, &r);
         screen = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
-    if (c != nullptr && c->model->Kind() == TControlKind::ReadOnlyEdit && group == "g3") {
-        ShowEditMenu(*c, screen, nullptr);
+    // A result field in a group without a pop-up menu (Bearing / Distance) offers its own; an edit
+    // of a position group its menu with the group's items; another edit its own for the mouse,
+    // its group's for the Menu key.
+    const TControlKind kind = c != nullptr ? c->model->Kind() : TControlKind::Form;
+    const bool editMenu = (kind == TControlKind::ReadOnlyEdit && GroupMenuOf(group) == nullptr) ||
+                          (kind == TControlKind::SpinEdit && (EditMenuPopup(group) != nullptr || !keyboard));
+    if (editMenu) {
+        ShowEditMenu(*c, screen, group);
         return;
-    }
-    if (c != nullptr && c->model->Kind() == TControlKind::SpinEdit) {
-        if (group == "g1" || group == "g2") {
-            ShowEditMenu(*c, screen, group == "g1" ? &puOrigin_ : &puDest_);
-            return;
-        }
-        if (!keyboard) {
-            ShowEditMenu(*c, screen, nullptr);
-            return;
-        }
     }
     ShowGroupMenu(group, screen);
 }

@@ -47,8 +47,8 @@ Win32CalcWindow::~Win32CalcWindow() {
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
     if (accessibility_ != nullptr) accessibility_->Release();
     if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
-    for (MenuEntry* menu : {&puOrigin_, &puDest_, &puCalc_})
-        if (menu->handle != nullptr) DestroyMenu(menu->handle);
+    for (auto& [name, popup] : popups_)
+        if (popup.handle != nullptr) DestroyMenu(popup.handle);
     for (HFONT f : {font_, boldFont_})
         if (f != nullptr) DeleteObject(f);
     for (auto& [color, brush] : brushes_) DeleteObject(brush);
@@ -221,8 +221,7 @@ void Win32CalcWindow::CreateControls() {
         if ((style & WS_TABSTOP) != 0) style |= WS_GROUP;
         hwnd = CreateWindowExW(exStyle, cls, L"", style, 0, 0, 0, 0, hwnd_, hmenuId, instance, nullptr);
         Control& c = add(m, hwnd);
-        // The hemisphere letters in bold, as the design shows them (the fonts are given by Layout).
-        c.bold = m->Name() == "btOLat" || m->Name() == "btOLon" || m->Name() == "btDLat" || m->Name() == "btDLon";
+        c.bold = DesignFontOf(m->Name()) == TDesignFont::Bold;  // the fonts are given by Layout
         if (m->Kind() == TControlKind::SpinEdit) {
             c.upDown = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, child | UDS_ALIGNRIGHT | UDS_HOTTRACK | UDS_NOTHOUSANDS,
                                        0, 0, 0, 0, hwnd_, nullptr, instance, nullptr);
@@ -397,14 +396,9 @@ RECT Win32CalcWindow::ControlRect(const Control& c) const {
         d.width = m.Width();
     } else if (m.Kind() == TControlKind::SpinEdit && m.Width() > 0) {
         d.width = m.Width();
-    } else if (m.Kind() == TControlKind::Label) {
-        // A caption wider than its design width in this font grows the label, away from the side it
-        // is aligned to, so that no caption is cut ("Latitude:" in a font wider than the design's).
-        const int needed = desktop_.TextWidth(m.Caption()) + 1;
-        if (needed > d.width) {
-            if (m.Alignment() == TAlignment::Right) d.left = std::max(0, d.left + d.width - needed);
-            d.width = needed;
-        }
+    } else if (LabelFitsCaption(m)) {
+        // No caption cut in a font wider than the design's ("Latitude:").
+        d = FittedLabelRect(d, m.Alignment(), desktop_.TextWidth(m.Caption()));
     }
     // The edges scaled, not the sizes: neighbours stay touching at every DPI.
     const int left = d.left + kDesignInnerBorder, top = d.top + kDesignInnerBorder;

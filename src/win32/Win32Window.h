@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "win32/Win32Desktop.h"
+#include "window/MenuDesign.h"
 #include "window/Tstinv.h"
 
 struct IAccPropServices;
@@ -58,12 +59,14 @@ private:
     // A menu as described once and filled again each time it opens (captions, ticks and enabled
     // states come from the models then).
     struct MenuEntry {
-        enum Kind { Item, Separator, SubMenu, EditCommand, EditPaste } kind = Item;
-        TControlModel* model = nullptr;  // the item's action, or the sub-menu's caption and hint
+        enum Kind { Item, Separator, SubMenu, EditCommand } kind = Item;
+        TControlModel* model = nullptr;  // the item's action, or the sub-menu's caption, hint and opening
         std::vector<MenuEntry> entries;  // of a sub-menu
-        int command = 0;                 // EditCommand: WM_UNDO, WM_CUT, WM_COPY or EM_SETSEL
-        std::string caption, shortcut;   // EditCommand and EditPaste
-        bool enabled = true;             // EditCommand and EditPaste
+        int command = 0;                 // EditCommand: the edit's command
+        std::string caption;             // a sub-menu without a model; an EditCommand
+        std::string shortcut;            // EditCommand
+        bool enabled = true;             // EditCommand
+        const TControlModel* hintOf = nullptr;  // EditCommand: the model whose hint it shows
         HMENU handle = nullptr;          // a sub-menu's, once made
     };
 
@@ -98,6 +101,9 @@ private:
 
     // ---- Menus (Win32Menus.cpp) ----
     void BuildMenus();
+    // A menu of the core's menu description, and one of its rows, as entries of this window.
+    MenuEntry DescribedMenu(const char* name);
+    MenuEntry DescribedRow(const TMenuRow& row);
     HMENU MakeMenu(MenuEntry& menu, bool popup);
     void FillMenu(MenuEntry& menu);
     MenuEntry* MenuOf(HMENU handle);
@@ -108,7 +114,7 @@ private:
     void OnCommand(int id, int code, HWND from);
     void TrackMenu(MenuEntry& menu, POINT screen);
     void ShowGroupMenu(const std::string& group, POINT screen);
-    void ShowEditMenu(Control& edit, POINT screen, MenuEntry* groupMenu);
+    void ShowEditMenu(Control& edit, POINT screen, const std::string& group);
     void OnContextMenu(HWND from, POINT screen);
 
     // ---- Spin edits (Win32Edits.cpp) ----
@@ -134,7 +140,7 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, std::wstring> undoText_;  // per edit: the text before the last change
     MenuEntry menuBar_;
-    MenuEntry puOrigin_, puDest_, puCalc_;
+    std::map<std::string, MenuEntry> popups_;  // the groups' pop-up menus, by name
     std::unique_ptr<MenuEntry> editMenu_;  // the menu of an edit while it is open
     HWND editMenuTarget_ = nullptr;
     std::string hoverHint_;  // the hint of what the pointer is over

@@ -334,5 +334,67 @@ TEST_F(Win32WindowTest, AStoredPlaceOffEveryMonitorComesBackOnOne) {
     }
 }
 
+// The items of the pop-up menu that is open, read from inside its modal loop, which then ends.
+std::string openMenuItems;
+
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    const HWND popup = FindWindowW(L"#32768", nullptr);
+    const auto menu = popup != nullptr ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)) : nullptr;
+    for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+        wchar_t buffer[128] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE;
+        info.dwTypeData = buffer;
+        info.cch = 128;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        if ((info.fType & MFT_SEPARATOR) != 0) continue;
+        openMenuItems += Narrow(buffer) + ((info.fState & MFS_DISABLED) != 0 ? " (off)" : "") + "|";
+    }
+    EndMenu();
+}
+
+// The Menu key and the right mouse button open the menu the core describes for the control: an
+// edit of a position group its edit menu with the group's items, another edit its own, a group's
+// control the group's pop-up.
+TEST_F(Win32WindowTest, AContextMenuShowsTheMenuOfItsControl) {
+    SetForegroundWindow(window->Handle());
+    struct Case {
+        const char* control;
+        bool keyboard;
+        const char* items;
+    };
+    const Case cases[] = {
+        {"OLatS", true,
+         "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C (off)|Select All\tCtrl+A|Origin to &Google Maps|"
+         "Origin to &Bing Maps|Origin to &OpenStreetMap|&Format|&Paste Position\tCtrl+V|Copy Position &As|"},
+        {"DLonD", false,
+         "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C (off)|Select All\tCtrl+A|&Dest to Google Maps|"
+         "Dest to B&ing Maps|Dest to Open&StreetMap|&Format|&Paste Position\tCtrl+V|Copy Position &As|"},
+        {"nTrack", true,
+         "&New PSN to Google Maps|New PSN to Bin&g Maps|N&ew PSN to OpenStreetMap|D&irect from Origin|&Point "
+         "between |Copy Position &As|"},
+        {"nTrack", false,
+         "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C (off)|Select All\tCtrl+A|&Paste\tCtrl+V|"},
+        {"dFAZ", true,
+         "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C (off)|Select All\tCtrl+A|&Paste\tCtrl+V "
+         "(off)|"},
+    };
+    SetClipboard("12");
+    for (const Case& c : cases) {
+        const HWND h = H(c.control);
+        SendMessageW(h, EM_SETSEL, 0, 0);
+        RECT r;
+        GetWindowRect(h, &r);
+        const LPARAM at = c.keyboard ? -1 : MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        openMenuItems.clear();
+        const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadOpenMenu);
+        SendMessageW(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), at);
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(openMenuItems, c.items) << c.control << (c.keyboard ? " key" : " mouse");
+    }
+}
+
 }  // namespace
 }  // namespace zentrovia

@@ -223,6 +223,14 @@ void CalcWindow::BuildPositionGroup(QGroupBox* box, const TPositionGroupView& vi
     }
     for (TControlModel* b : view.HemisphereButtons()) Place(new QPushButton(box), *b);
     box->installEventFilter(this);  // the pointer entering and leaving: the locator in the hint
+    BindGroupMenu(box);
+}
+
+void CalcWindow::BindGroupMenu(QGroupBox* box) {
+    if (GroupMenuOf(box->objectName().toStdString()) == nullptr) {
+        box->setContextMenuPolicy(Qt::PreventContextMenu);
+        return;
+    }
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(box, &QWidget::customContextMenuRequested, this,
             [this, box](const QPoint& pos) { ShowGroupMenu(box, box, pos); });
@@ -236,7 +244,7 @@ void CalcWindow::BuildResultGroups() {
 
     auto* g3 = new QGroupBox(pnBot);
     Place(g3, f.g3);
-    g3->setContextMenuPolicy(Qt::PreventContextMenu);  // this group has no pop-up menu
+    BindGroupMenu(g3);
     g3->installEventFilter(this);
     for (TControlModel* label : {&f.Label5, &f.Label6, &f.Label10}) Place(new QLabel(g3), *label);
     for (TControlModel* e : {&f.dFAZ, &f.dBAZ, &f.eDIST}) {
@@ -260,9 +268,7 @@ void CalcWindow::BuildResultGroups() {
         Place(edit, *e);
     }
     Place(new QPushButton(gb), f.btCopyPsn);
-    gb->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gb, &QWidget::customContextMenuRequested, this,
-            [this, gb](const QPoint& pos) { ShowGroupMenu(gb, gb, pos); });
+    BindGroupMenu(gb);
 }
 
 bool CalcWindow::ShowGroupMenu(QWidget* group, QWidget* over, const QPoint& pos) {

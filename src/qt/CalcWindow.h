@@ -86,6 +86,8 @@ private:
     void MirrorAction(TControlModel& m, QAction* a, TProp p);
     void FitLabel(TControlModel& m, QLabel* l);
     QMenu* NewMenu(const QString& title, const QString& name, QWidget* parent);
+    // A right click on the group opens its pop-up menu; a group without one shows none.
+    void BindGroupMenu(QGroupBox* box);
     // The pop-up menu of a group, over `over` at `pos`; false where the group has none.
     bool ShowGroupMenu(QWidget* group, QWidget* over, const QPoint& pos);
     // Gives the actions their pictures, once, when the first menu opens.

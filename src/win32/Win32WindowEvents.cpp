@@ -88,8 +88,10 @@ LRESULT Win32CalcWindow::PaintButton(const Control& c, const NMCUSTOMDRAW& draw)
 }
 
 TControlModel* Win32CalcWindow::GroupAt(POINT client, bool positionsOnly) {
+    const auto positions = PositionGroupViews(form_);
     for (TControlModel* g : {&form_.g1, &form_.g2, &form_.g3, &form_.gbDirect}) {
-        if (positionsOnly && g != &form_.g1 && g != &form_.g2) continue;
+        const bool position = &positions[0].group == g || &positions[1].group == g;
+        if (positionsOnly && !position) continue;
         const RECT r = DesignedRect(g->Name());
         if (PtInRect(&r, client)) return g;
     }

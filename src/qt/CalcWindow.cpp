@@ -312,26 +312,8 @@ void CalcWindow::ShowEditMenu(NumericSpinEdit* spin, const QPoint& pos) {
             if (e.row->kind == TMenuRowKind::Separator) menu->addSeparator();
             continue;
         }
-        QAction* a = menu->addAction(Q(e.caption), this, [this, spin, line, command = e.command] {
-            switch (command) {
-                case TEditCommand::Undo:
-                    line->undo();
-                    break;
-                case TEditCommand::Cut:
-                    line->cut();
-                    break;
-                case TEditCommand::Copy:
-                    line->copy();
-                    break;
-                case TEditCommand::SelectAll:
-                    line->selectAll();
-                    break;
-                case TEditCommand::Paste:
-                    // As Ctrl+V: a position fills the group, a plain number goes into the edit.
-                    if (!form_.PasteInEdit(&spin->Model())) line->paste();
-                    break;
-            }
-        });
+        QAction* a = menu->addAction(Q(e.caption), this,
+                                     [this, spin, command = e.command] { RunEditCommand(spin, command); });
         a->setShortcut(QKeySequence(kKeys[static_cast<int>(e.command)]));
         a->setShortcutContext(Qt::WidgetShortcut);
         a->setEnabled(e.enabled);
@@ -343,6 +325,28 @@ void CalcWindow::ShowEditMenu(NumericSpinEdit* spin, const QPoint& pos) {
     TControlModel* popup = form_.FindControl(groupPopup);
     connect(menu, &QMenu::aboutToShow, this, [popup] { popup->Popup(); });
     menu->popup(spin->mapToGlobal(pos));
+}
+
+void CalcWindow::RunEditCommand(NumericSpinEdit* spin, TEditCommand command) {
+    QLineEdit* line = spin->Editor();
+    switch (command) {
+        case TEditCommand::Undo:
+            line->undo();
+            break;
+        case TEditCommand::Cut:
+            line->cut();
+            break;
+        case TEditCommand::Copy:
+            line->copy();
+            break;
+        case TEditCommand::SelectAll:
+            line->selectAll();
+            break;
+        case TEditCommand::Paste:
+            // As Ctrl+V: a position fills the group, a plain number goes into the edit.
+            if (!form_.PasteInEdit(&spin->Model())) line->paste();
+            break;
+    }
 }
 
 bool CalcWindow::OpenMenuOfFocus() {

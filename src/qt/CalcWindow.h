@@ -15,6 +15,7 @@
 
 #include "qt/QtDesktop.h"
 #include "window/DesignLayout.h"
+#include "window/MenuDesign.h"
 #include "window/PositionGroupView.h"
 #include "window/Tstinv.h"
 
@@ -95,6 +96,7 @@ private:
     // One menu for an edit of a position group: the edit's Undo, Cut, Copy and Select All, then
     // the group's items, with one paste item that does what Ctrl+V does.
     void ShowEditMenu(NumericSpinEdit* edit, const QPoint& pos);
+    void RunEditCommand(NumericSpinEdit* edit, TEditCommand command);
     // Alt with a group's letter: the group's first control in the Tab order that can take it.
     bool FocusFirstOfGroup(QWidget* group);
 

@@ -67,7 +67,7 @@ private:
         std::string shortcut;            // EditCommand
         bool enabled = true;             // EditCommand
         const TControlModel* hintOf = nullptr;  // EditCommand: the model whose hint it shows
-        HMENU handle = nullptr;          // a sub-menu's, once made
+        HMENU handle = nullptr;                 // a sub-menu's, once made
     };
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -141,7 +141,7 @@ private:
     std::map<std::string, std::wstring> undoText_;  // per edit: the text before the last change
     MenuEntry menuBar_;
     std::map<std::string, MenuEntry> popups_;  // the groups' pop-up menus, by name
-    std::unique_ptr<MenuEntry> editMenu_;  // the menu of an edit while it is open
+    std::unique_ptr<MenuEntry> editMenu_;      // the menu of an edit while it is open
     HWND editMenuTarget_ = nullptr;
     std::string hoverHint_;  // the hint of what the pointer is over
     TControlModel* hoverGroup_ = nullptr;

@@ -6,6 +6,7 @@
 #include "win32/Win32Window.h"
 // After windows.h, which the window's header brings.
 #include <commctrl.h>
+
 #include "win32/WinText.h"
 
 namespace zentrovia {
@@ -21,7 +22,8 @@ void Selection(HWND hwnd, size_t& start, size_t& end) {
 
 }  // namespace
 
-LRESULT CALLBACK Win32CalcWindow::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
+LRESULT CALLBACK Win32CalcWindow::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                           DWORD_PTR data) {
     auto* self = reinterpret_cast<Win32CalcWindow*>(data);
     Control* c = self->ControlOf(hwnd);
     if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &Win32CalcWindow::EditProc, id);
@@ -98,7 +100,8 @@ LRESULT Win32CalcWindow::EditMessage(Control& c, UINT msg, WPARAM wp, LPARAM lp,
             size_t start = 0, end = 0;
             Selection(c.hwnd, start, end);
             if (start == end) return 0;
-            if (msg == WM_CUT) desktop_.SetClipboardText(Narrow(WindowTextOf(c.hwnd).substr(start, end - start)));
+            if (msg == WM_CUT)
+                desktop_.SetClipboardText(Narrow(WindowTextOf(c.hwnd).substr(start, end - start)));
             TypeInto(c, std::wstring(), 0);
             return 0;
         }
@@ -178,7 +181,8 @@ void Win32CalcWindow::OfferText(Control& c, const std::wstring& proposed, int ca
 void Win32CalcWindow::ShowModelText(Control& c, int charsAfterCaret) {
     const std::wstring text = Wide(c.model->Text());
     if (WindowTextOf(c.hwnd) != text) SetWindowTextW(c.hwnd, text.c_str());
-    const int caret = std::clamp(static_cast<int>(text.size()) - charsAfterCaret, 0, static_cast<int>(text.size()));
+    const int caret =
+        std::clamp(static_cast<int>(text.size()) - charsAfterCaret, 0, static_cast<int>(text.size()));
     SendMessageW(c.hwnd, EM_SETSEL, static_cast<WPARAM>(caret), caret);
 }
 

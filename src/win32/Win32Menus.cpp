@@ -5,6 +5,7 @@
 #include "win32/Win32Window.h"
 // After windows.h, which the window's header brings.
 #include <commctrl.h>
+
 #include "win32/WinText.h"
 #include "window/DesignLayout.h"
 #include "window/MenuDesign.h"

@@ -63,15 +63,17 @@ bool Win32CalcWindow::Create(int showCommand) {
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                               LR_DEFAULTCOLOR));
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);
 
     // A fixed-size window: the design is laid out in pixels.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"Zentrovia", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                            kDesignClientWidth, kDesignClientHeight, nullptr, nullptr, instance, this);
+    hwnd_ =
+        CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"Zentrovia", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        kDesignClientWidth, kDesignClientHeight, nullptr, nullptr, instance, this);
     if (hwnd_ == nullptr) return false;
     dpi_ = static_cast<int>(WindowDpi(hwnd_));
     desktop_.SetWindow(hwnd_);
@@ -153,9 +155,9 @@ void Win32CalcWindow::CreateControls() {
 
     // Owned by no window: Wine keeps a window with an owned pop-up below it from staying on top.
     // Topmost itself, the tooltip shows above whatever is under the pointer.
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
-                               nullptr);
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
 
     // In the table's order, which is the Tab order: each group box and label comes before the
     // controls it names, so that its access key leads to them.
@@ -184,7 +186,8 @@ void Win32CalcWindow::CreateControls() {
                 break;
             case TControlKind::SpinEdit:
                 cls = WC_EDITW;
-                style |= WS_TABSTOP | ES_AUTOHSCROLL | (m->Alignment() == TAlignment::Right ? ES_RIGHT : ES_LEFT);
+                style |=
+                    WS_TABSTOP | ES_AUTOHSCROLL | (m->Alignment() == TAlignment::Right ? ES_RIGHT : ES_LEFT);
                 exStyle = WS_EX_CLIENTEDGE;
                 break;
             case TControlKind::ReadOnlyEdit:
@@ -203,8 +206,8 @@ void Win32CalcWindow::CreateControls() {
                     style |= SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY | WS_CLIPSIBLINGS;
                 } else if (m->Name() == "pnStatus") {
                     statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr,
-                                                 child | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, 0, 0,
-                                                 0, hwnd_, hmenuId, instance, nullptr);
+                                                 child | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0,
+                                                 0, 0, 0, hwnd_, hmenuId, instance, nullptr);
                     add(m, statusBar_);
                 } else if (const int part = StatusPanelIndex(m->Name()); part >= 0) {
                     Control& c = add(m, statusBar_);
@@ -223,8 +226,9 @@ void Win32CalcWindow::CreateControls() {
         Control& c = add(m, hwnd);
         c.bold = DesignFontOf(m->Name()) == TDesignFont::Bold;  // the fonts are given by Layout
         if (m->Kind() == TControlKind::SpinEdit) {
-            c.upDown = CreateWindowExW(0, UPDOWN_CLASSW, nullptr, child | UDS_ALIGNRIGHT | UDS_HOTTRACK | UDS_NOTHOUSANDS,
-                                       0, 0, 0, 0, hwnd_, nullptr, instance, nullptr);
+            c.upDown = CreateWindowExW(0, UPDOWN_CLASSW, nullptr,
+                                       child | UDS_ALIGNRIGHT | UDS_HOTTRACK | UDS_NOTHOUSANDS, 0, 0, 0, 0,
+                                       hwnd_, nullptr, instance, nullptr);
             // The arrows only report a step: the model does the stepping, within its bounds.
             SendMessageW(c.upDown, UDM_SETRANGE32, 0, 100);
             SendMessageW(c.upDown, UDM_SETPOS32, 0, 50);
@@ -280,10 +284,12 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
                 const std::wstring text = Wide(m.Text());
                 if (WindowTextOf(c.hwnd) == text) break;
                 DWORD start = 0, end = 0;
-                SendMessageW(c.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                SendMessageW(c.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                             reinterpret_cast<LPARAM>(&end));
                 SetWindowTextW(c.hwnd, text.c_str());
                 // A text longer than a field shows its beginning; where the user types, the caret stays.
-                const DWORD caret = GetFocus() == c.hwnd ? std::min<DWORD>(end, static_cast<DWORD>(text.size())) : 0;
+                const DWORD caret =
+                    GetFocus() == c.hwnd ? std::min<DWORD>(end, static_cast<DWORD>(text.size())) : 0;
                 SendMessageW(c.hwnd, EM_SETSEL, caret, caret);
             }
             break;
@@ -318,13 +324,15 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
             if (isForm) {
                 if (!syncingPlace_) {
                     syncingPlace_ = true;
-                    SetWindowPos(hwnd_, nullptr, m.Left(), m.Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                    SetWindowPos(hwnd_, nullptr, m.Left(), m.Top(), 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                     syncingPlace_ = false;
                 }
             } else if (c.part < 0 && c.hwnd != statusBar_) {
                 const RECT r = ControlRect(c);
                 MoveWindow(c.hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-                if (c.upDown != nullptr) SendMessageW(c.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c.hwnd), 0);
+                if (c.upDown != nullptr)
+                    SendMessageW(c.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c.hwnd), 0);
                 RepaintGroupOf(c);
             }
             break;
@@ -340,8 +348,11 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
         case TProp::Alignment:
             if (m.Kind() == TControlKind::SpinEdit) {
                 // Minutes with decimals are left-aligned, whole minutes right-aligned.
-                LONG_PTR style = GetWindowLongPtrW(c.hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(ES_LEFT | ES_CENTER | ES_RIGHT);
-                style |= m.Alignment() == TAlignment::Right ? ES_RIGHT : m.Alignment() == TAlignment::Center ? ES_CENTER : ES_LEFT;
+                LONG_PTR style = GetWindowLongPtrW(c.hwnd, GWL_STYLE) &
+                                 ~static_cast<LONG_PTR>(ES_LEFT | ES_CENTER | ES_RIGHT);
+                style |= m.Alignment() == TAlignment::Right    ? ES_RIGHT
+                         : m.Alignment() == TAlignment::Center ? ES_CENTER
+                                                               : ES_LEFT;
                 SetWindowLongPtrW(c.hwnd, GWL_STYLE, style);
                 InvalidateRect(c.hwnd, nullptr, TRUE);
             } else if (m.Kind() == TControlKind::Label) {
@@ -364,9 +375,10 @@ void Win32CalcWindow::Announce(const Control& c) {
     if (accessibility_ == nullptr || c.model->AccessibleName.empty() || c.part >= 0) return;
     const std::wstring name = Wide(c.model->SpokenName());
     const std::wstring description = Wide(GetLongHint(c.model->Hint()));
-    accessibility_->SetHwndPropStr(c.hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
-    accessibility_->SetHwndPropStr(c.hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
-                                   description.c_str());
+    accessibility_->SetHwndPropStr(c.hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                   name.c_str());
+    accessibility_->SetHwndPropStr(c.hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                   PROPID_ACC_DESCRIPTION, description.c_str());
 }
 
 RECT Win32CalcWindow::DesignedRect(std::string_view name) const {
@@ -414,7 +426,8 @@ void Win32CalcWindow::Layout() {
         // A field is as wide as its longest text (a position to four decimals of a second, the
         // seconds with the caret): one pixel of margin, not the font's default.
         if (c->model->Kind() == TControlKind::ReadOnlyEdit || c->model->Kind() == TControlKind::SpinEdit)
-            SendMessageW(c->hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(Scale(1), Scale(1)));
+            SendMessageW(c->hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                         MAKELONG(Scale(1), Scale(1)));
         if (c->upDown != nullptr) SendMessageW(c->upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c->hwnd), 0);
     }
     if (statusBar_ != nullptr) {
@@ -434,7 +447,8 @@ void Win32CalcWindow::Layout() {
         RECT window, client;
         GetWindowRect(hwnd_, &window);
         GetClientRect(hwnd_, &client);
-        const int dw = wantWidth - (client.right - client.left), dh = wantHeight - (client.bottom - client.top);
+        const int dw = wantWidth - (client.right - client.left),
+                  dh = wantHeight - (client.bottom - client.top);
         if (dw == 0 && dh == 0) break;
         SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dw, window.bottom - window.top + dh,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -472,7 +486,8 @@ int ShowAndRun(Win32CalcWindow& window) {
     // Started minimised or maximised from a shortcut: as the shortcut says.
     const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
     if (!window.Create(show)) {
-        MessageBoxW(nullptr, L"Windows could not create the Zentrovia window.", L"Zentrovia", MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, L"Windows could not create the Zentrovia window.", L"Zentrovia",
+                    MB_OK | MB_ICONERROR);
         return 1;
     }
     return window.Run();
@@ -481,7 +496,8 @@ int ShowAndRun(Win32CalcWindow& window) {
 }  // namespace
 
 int RunWin32Window() {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof icc,
+                             ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     // COM for the screen readers' names of the controls.
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));

@@ -1,13 +1,12 @@
 // The calculator's Win32 window: painting (the groups' colours, the status bar's panels, coloured
 // buttons), the pointer's hints, the window's place, closing, and the window procedure.
-#include "win32/Win32Window.h"
-
 #include <uxtheme.h>
 #include <vssym32.h>
 
 #include <algorithm>
 #include <iterator>
 
+#include "win32/Win32Window.h"
 #include "win32/WinText.h"
 #include "window/DesignLayout.h"
 
@@ -25,9 +24,11 @@ COLORREF ToColorRef(TColor c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c 
 HBRUSH Win32CalcWindow::GroupBrush(const Control* c) {
     TColor color = kParentColor;
     if (c != nullptr) {
-        const std::string_view group =
-            c->model->Kind() == TControlKind::Group ? std::string_view(c->model->Name()) : DesignGroupOf(c->model->Name());
-        if (TControlModel* g = group.empty() ? nullptr : form_.FindControl(std::string(group))) color = g->Color();
+        const std::string_view group = c->model->Kind() == TControlKind::Group
+                                           ? std::string_view(c->model->Name())
+                                           : DesignGroupOf(c->model->Name());
+        if (TControlModel* g = group.empty() ? nullptr : form_.FindControl(std::string(group)))
+            color = g->Color();
     }
     if (color == kParentColor) return GetSysColorBrush(COLOR_BTNFACE);
     auto [it, added] = brushes_.try_emplace(color, nullptr);
@@ -45,7 +46,9 @@ void Win32CalcWindow::PaintStatusPanel(const DRAWITEMSTRUCT& item) {
     RECT r = item.rcItem;
     r.left += Scale(2);
     const std::wstring text = Wide(m->Caption());
-    const UINT align = m->Alignment() == TAlignment::Right ? DT_RIGHT : m->Alignment() == TAlignment::Center ? DT_CENTER : DT_LEFT;
+    const UINT align = m->Alignment() == TAlignment::Right    ? DT_RIGHT
+                       : m->Alignment() == TAlignment::Center ? DT_CENTER
+                                                              : DT_LEFT;
     DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &r,
               align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(item.hDC, old);
@@ -77,7 +80,8 @@ LRESULT Win32CalcWindow::PaintButton(const Control& c, const NMCUSTOMDRAW& draw)
     const std::wstring text = Wide(c.model->Caption());
     RECT textRect = r;
     if (pressed) OffsetRect(&textRect, 1, 1);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old);
     // The focus rectangle only where the keyboard has been used, as Windows shows it.
     if (focused && (SendMessageW(c.hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0) {
@@ -107,7 +111,9 @@ void Win32CalcWindow::UpdateHover(HWND under, POINT client) {
         MapWindowPoints(hwnd_, statusBar_, &p, 1);
         for (auto& c : controls_) {
             RECT r;
-            if (c->part >= 0 && SendMessageW(statusBar_, SB_GETRECT, static_cast<WPARAM>(c->part), reinterpret_cast<LPARAM>(&r)) &&
+            if (c->part >= 0 &&
+                SendMessageW(statusBar_, SB_GETRECT, static_cast<WPARAM>(c->part),
+                             reinterpret_cast<LPARAM>(&r)) &&
                 PtInRect(&r, p))
                 hint = c->model->Hint();
         }
@@ -234,8 +240,8 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             LOGBRUSH lb{};
             GetObjectW(brush, sizeof lb, &lb);
             SetBkColor(dc, lb.lbColor);
-            if (c != nullptr && c->model->Color() != kParentColor && c->model->Kind() != TControlKind::Group &&
-                IsWindowEnabled(c->hwnd))
+            if (c != nullptr && c->model->Color() != kParentColor &&
+                c->model->Kind() != TControlKind::Group && IsWindowEnabled(c->hwnd))
                 SetTextColor(dc, ToColorRef(c->model->Color()));
             return reinterpret_cast<LRESULT>(brush);
         }
@@ -260,7 +266,8 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
                     return 0;
                 }
             } else {
-                target = GetNextDlgTabItem(hwnd_, stepFrom_ != nullptr ? stepFrom_ : GetFocus(), wp != 0 ? TRUE : FALSE);
+                target = GetNextDlgTabItem(hwnd_, stepFrom_ != nullptr ? stepFrom_ : GetFocus(),
+                                           wp != 0 ? TRUE : FALSE);
             }
             stepFrom_ = nullptr;
             if (target == nullptr) return 0;
@@ -275,7 +282,8 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NOTIFY: {
             const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
             if (hdr->code == UDN_DELTAPOS) {
-                if (Control* c = ControlOf(hdr->hwndFrom); c != nullptr && c->model->Kind() == TControlKind::SpinEdit) {
+                if (Control* c = ControlOf(hdr->hwndFrom);
+                    c != nullptr && c->model->Kind() == TControlKind::SpinEdit) {
                     const auto* ud = reinterpret_cast<const NMUPDOWN*>(lp);
                     form_.UserActed();
                     static_cast<TSpinEditModel*>(c->model)->StepBy(ud->iDelta > 0 ? 1 : -1);
@@ -306,7 +314,8 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == kHoverTimer) CheckPointerLeft();
             return 0;
         case WM_CONTEXTMENU:
-            OnContextMenu(reinterpret_cast<HWND>(wp), POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+            OnContextMenu(reinterpret_cast<HWND>(wp),
+                          POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
             return 0;
         case WM_INITMENU:
             form_.UserActed();
@@ -350,7 +359,8 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_DESTROY:
             KillTimer(hwnd_, kHoverTimer);
-            if (tooltip_ != nullptr) DestroyWindow(tooltip_);  // owned by no window, it would outlive this one
+            if (tooltip_ != nullptr)
+                DestroyWindow(tooltip_);  // owned by no window, it would outlive this one
             tooltip_ = nullptr;
             PostQuitMessage(0);
             return 0;

@@ -82,7 +82,8 @@ TDesignRect DesignRectInClient(std::string_view name) {
     const TDesignPlace* place = FindDesignPlace(name);
     if (place == nullptr) return {};
     TDesignRect r = place->rect;
-    for (const TDesignPlace* p = FindDesignPlace(place->parent); p != nullptr; p = FindDesignPlace(p->parent)) {
+    for (const TDesignPlace* p = FindDesignPlace(place->parent); p != nullptr;
+         p = FindDesignPlace(p->parent)) {
         r.left += p->rect.left;
         r.top += p->rect.top;
     }

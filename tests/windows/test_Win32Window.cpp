@@ -110,10 +110,8 @@ TEST_F(Win32WindowTest, TheDesignAtItsPlacesAt96Dpi) {
         RECT place;
     } cases[] = {
         {"btCopyPsn", {200, 207, 396, 228}},  // the calculated position's group at 190, 115
-        {"btFormat", {356, 4, 402, 25}},
-        {"g2", {204, 25, 404, 119}},
-        {"btDLon", {376, 91, 397, 112}},
-        {"dFAZ", {64, 135, 144, 154}},
+        {"btFormat", {356, 4, 402, 25}},     {"g2", {204, 25, 404, 119}},
+        {"btDLon", {376, 91, 397, 112}},     {"dFAZ", {64, 135, 144, 154}},
     };
     for (const auto& c : cases) {
         const RECT r = Place(c.name);
@@ -249,7 +247,8 @@ TEST_F(Win32WindowTest, MenusShowTheModelsAndRunTheirActions) {
         text = Narrow(buffer);
         return info;
     };
-    const char* const expected[] = {"&1) DD MM SS.ssss\tCtrl+S", "&2) DD MM.mmmmmm\tCtrl+M", "&3) DD.dddddddd\tCtrl+D"};
+    const char* const expected[] = {"&1) DD MM SS.ssss\tCtrl+S", "&2) DD MM.mmmmmm\tCtrl+M",
+                                    "&3) DD.dddddddd\tCtrl+D"};
     ASSERT_EQ(GetMenuItemCount(format), 3);
     for (int i = 0; i < 3; ++i) {
         std::string text;
@@ -274,7 +273,8 @@ TEST_F(Win32WindowTest, AFormatChangeResizesTheEditsAndTheirArrows) {
     form->acDMS.Execute();
     const HWND minutes = H("OLatM");
     HWND arrows = nullptr;
-    for (HWND child = GetWindow(window->Handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = GetWindow(window->Handle(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
         if (reinterpret_cast<HWND>(SendMessageW(child, UDM_GETBUDDY, 0, 0)) == minutes &&
             GetDlgCtrlID(child) == 0)
             arrows = child;
@@ -283,7 +283,7 @@ TEST_F(Win32WindowTest, AFormatChangeResizesTheEditsAndTheirArrows) {
     GetWindowRect(arrows, &a);
     MapWindowPoints(nullptr, window->Handle(), reinterpret_cast<POINT*>(&a), 2);
     const RECT edit = Place("OLatM");
-    EXPECT_EQ(edit.left, 56);  // 4 + 52
+    EXPECT_EQ(edit.left, 56);       // 4 + 52
     EXPECT_LE(a.left, edit.right);  // the arrows cover the edit's border, as Windows places them
     EXPECT_GT(a.right, edit.right);
     EXPECT_LE(a.right, 100);  // the design's 44 pixels, arrows included
@@ -340,7 +340,8 @@ std::string openMenuItems;
 void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     const HWND popup = FindWindowW(L"#32768", nullptr);
-    const auto menu = popup != nullptr ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)) : nullptr;
+    const auto menu =
+        popup != nullptr ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)) : nullptr;
     for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
         wchar_t buffer[128] = {};
         MENUITEMINFOW info{};
@@ -367,7 +368,8 @@ TEST_F(Win32WindowTest, AContextMenuShowsTheMenuOfItsControl) {
     };
     const Case cases[] = {
         {"OLatS", true,
-         "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C (off)|Select All\tCtrl+A|Origin to &Google Maps|"
+         "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C (off)|Select All\tCtrl+A|Origin to &Google "
+         "Maps|"
          "Origin to &Bing Maps|Origin to &OpenStreetMap|&Format|&Paste Position\tCtrl+V|Copy Position &As|"},
         {"DLonD", false,
          "&Undo\tCtrl+Z (off)|Cu&t\tCtrl+X (off)|&Copy\tCtrl+C (off)|Select All\tCtrl+A|&Dest to Google Maps|"

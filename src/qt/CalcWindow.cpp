@@ -29,7 +29,10 @@ namespace zentrovia {
 
 namespace {
 
-QColor ToQColor(TColor c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+QColor ToQColor(TColor c) {
+    return QColor(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>(c & 0xFF));
+}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -472,26 +475,9 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
                 w->setGeometry(m.Left(), w->y(), m.Width(), w->height());
             }
             break;
-        case TProp::Color: {
-            if (qobject_cast<QGroupBox*>(w) != nullptr) {
-                // Groups carry meaning by their background (light green: magnetic bearings).
-                w->setAutoFillBackground(m.Color() != kParentColor);
-                QPalette pal = w->palette();
-                pal.setColor(QPalette::Window, m.Color() == kParentColor ? palette().color(QPalette::Window)
-                                                                         : ToQColor(m.Color()));
-                w->setPalette(pal);
-            } else if (m.Color() != kParentColor) {
-                // The colour of a live control only: a disabled one keeps the style's greyed text,
-                // so that it does not look as if it could be clicked.
-                QPalette pal = w->palette();
-                const QPalette::ColorRole role =
-                    qobject_cast<QPushButton*>(w) != nullptr ? QPalette::ButtonText : QPalette::WindowText;
-                for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-                    pal.setColor(group, role, ToQColor(m.Color()));
-                w->setPalette(pal);
-            }
+        case TProp::Color:
+            MirrorColor(m, w);
             break;
-        }
         case TProp::Alignment:
             if (auto* l = qobject_cast<QLabel*>(w);
                 l != nullptr && w->objectName() != QLatin1String("pnTop")) {
@@ -511,6 +497,26 @@ void CalcWindow::FitLabel(TControlModel& m, QLabel* l) {
     const TDesignRect r =
         FittedLabelRect(Designed(m.Name()), m.Alignment(), l->fontMetrics().horizontalAdvance(l->text()));
     l->setGeometry(r.left, r.top, r.width, r.height);
+}
+
+void CalcWindow::MirrorColor(TControlModel& m, QWidget* w) {
+    if (qobject_cast<QGroupBox*>(w) != nullptr) {
+        // Groups carry meaning by their background (light green: magnetic bearings).
+        w->setAutoFillBackground(m.Color() != kParentColor);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window,
+                     m.Color() == kParentColor ? palette().color(QPalette::Window) : ToQColor(m.Color()));
+        w->setPalette(pal);
+    } else if (m.Color() != kParentColor) {
+        // The colour of a live control only: a disabled one keeps the style's greyed text, so that
+        // it does not look as if it could be clicked.
+        QPalette pal = w->palette();
+        const QPalette::ColorRole role =
+            qobject_cast<QPushButton*>(w) != nullptr ? QPalette::ButtonText : QPalette::WindowText;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, role, ToQColor(m.Color()));
+        w->setPalette(pal);
+    }
 }
 
 // ---- Events ----

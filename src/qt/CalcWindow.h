@@ -85,6 +85,7 @@ private:
     void BindAction(TControlModel& m, QAction* a);
     void Mirror(TControlModel& m, QWidget* w, TProp p);
     void MirrorAction(TControlModel& m, QAction* a, TProp p);
+    void MirrorColor(TControlModel& m, QWidget* w);
     void FitLabel(TControlModel& m, QLabel* l);
     QMenu* NewMenu(const QString& title, const QString& name, QWidget* parent);
     // A right click on the group opens its pop-up menu; a group without one shows none.

@@ -18,7 +18,7 @@ namespace {
 // after a tab, radio items with their group, ticked-choice items with "[ ]".
 void Render(const TfoCalc& f, const std::string& menu, int depth, std::string& out) {
     for (const TMenuRow* row : MenuRowsOf(menu)) {
-        out += std::string(2 * depth, ' ');
+        out += std::string(static_cast<size_t>(depth) * 2, ' ');
         if (row->kind == TMenuRowKind::Separator) {
             out += "----\n";
         } else if (row->kind == TMenuRowKind::SubMenu) {

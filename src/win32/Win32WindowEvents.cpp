@@ -1,12 +1,13 @@
 // The calculator's Win32 window: painting (the groups' colours, the status bar's panels, coloured
 // buttons), the pointer's hints, the window's place, closing, and the window procedure.
+#include "win32/Win32Window.h"
+// After windows.h, which the window's header brings.
 #include <uxtheme.h>
 #include <vssym32.h>
 
 #include <algorithm>
 #include <iterator>
 
-#include "win32/Win32Window.h"
 #include "win32/WinText.h"
 #include "window/DesignLayout.h"
 

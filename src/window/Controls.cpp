@@ -169,7 +169,7 @@ constexpr char32_t kDigitZeros[] = {
 // The ASCII digit of a decimal digit of any script, or 0 when cp is none.
 char AsciiDigit(char32_t cp) {
     const int value = DecimalDigitValue(cp);
-    return value < 0 ? 0 : static_cast<char>('0' + value);
+    return value < 0 ? '\0' : static_cast<char>('0' + value);
 }
 
 }  // namespace
@@ -285,57 +285,86 @@ void TSpinEditModel::LoseFocus() {
 
 void TSpinEditModel::StepBy(int steps) { SetValue(Value() + steps); }
 
-TTypedText TSpinEditModel::TypedText(const std::string& proposed) const {
-    TTypedText typed;
-    const std::string& decimal = GetNumberSeparators().decimal;
-    std::string& text = typed.text;
+namespace {
+
+// What a typed text holds so far, while it is read one character at a time.
+struct TypingState {
     bool separator = false, hasSign = false;
     int fractionDigits = 0;
+};
+
+// What the edit takes from its model for reading a typed text.
+struct TypingRules {
+    const std::string& decimal;  // the locale's decimal separator
+    int decimals;
+    double minValue;
+    bool signToButton;  // a sign goes to the hemisphere button, not into the text
+};
+
+// Takes one typed character (`raw`, its bytes as typed) into `typed`; false refuses the whole text.
+bool TakeTypedChar(char32_t cp, std::string_view raw, const TypingRules& rules, TypingState& state,
+                   TTypedText& typed) {
+    std::string& text = typed.text;
+    if (cp == U' ' || cp == U'\t') return true;  // pasted numbers come with blanks around
+    if (cp == U'.' || cp == U',') {
+        // A whole-number edit takes no fraction: "12.7" in the degrees of a DMS position was
+        // read as 12 and shown as 13 once left.
+        if (state.separator || rules.decimals <= 0) return false;
+        state.separator = true;
+        text += rules.decimal;
+        return true;
+    }
+    if (DecimalDigitValue(cp) >= 0) {
+        // Digits beyond the decimals shown would be read but never shown.
+        if (state.separator && ++state.fractionDigits > rules.decimals) return false;
+        text.append(raw);
+        return true;
+    }
+    if (cp != U'-' && cp != U'+') return false;
+    if (state.hasSign) return false;
+    state.hasSign = true;
+    if (rules.signToButton) {
+        typed.sign = cp == U'-' ? -1 : 1;
+        return true;
+    }
+    // A minus in a minutes edit, or behind the digits, is refused.
+    if (!text.empty() || rules.minValue >= 0) return false;
+    text.push_back(static_cast<char>(cp));
+    return true;
+}
+
+// The characters a UTF-8 text shows.
+int ShownLength(const std::string& text) {
+    int shown = 0;
+    for (const unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++shown;
+    return shown;
+}
+
+}  // namespace
+
+TTypedText TSpinEditModel::TypedText(const std::string& proposed) const {
+    TTypedText typed;
+    const TypingRules rules{GetNumberSeparators().decimal, decimals_, minValue_, OnSignTyped != nullptr};
+    TypingState state;
     for (size_t i = 0; i < proposed.size();) {
         const size_t start = i;
         char32_t cp = 0;
-        if (!decimal.empty() && proposed.compare(i, decimal.size(), decimal) == 0) {
+        if (!rules.decimal.empty() && proposed.compare(i, rules.decimal.size(), rules.decimal) == 0) {
             cp = U'.';
-            i += decimal.size();
+            i += rules.decimal.size();
         } else if (!NextUtf8(proposed, i, cp)) {
             return typed;
         }
-        if (cp == U' ' || cp == U'\t') continue;  // pasted numbers come with blanks around
-        if (cp == U'.' || cp == U',') {
-            // A whole-number edit takes no fraction: "12.7" in the degrees of a DMS position was
-            // read as 12 and shown as 13 once left.
-            if (separator || decimals_ <= 0) return typed;
-            separator = true;
-            text += decimal;
-        } else if (DecimalDigitValue(cp) >= 0) {
-            // Digits beyond the decimals shown would be read but never shown.
-            if (separator && ++fractionDigits > decimals_) return typed;
-            text.append(proposed, start, i - start);
-        } else if (cp == U'-' || cp == U'+') {
-            if (hasSign) return typed;
-            hasSign = true;
-            if (OnSignTyped) {
-                typed.sign = cp == U'-' ? -1 : 1;
-            } else if (text.empty() && minValue_ < 0) {
-                text.push_back(static_cast<char>(cp));
-            } else {
-                return typed;  // a minus in a minutes edit, or behind the digits
-            }
-        } else {
-            return typed;
-        }
+        const std::string_view raw = std::string_view(proposed).substr(start, i - start);
+        if (!TakeTypedChar(cp, raw, rules, state, typed)) return typed;
     }
     // The edit's length limit counts what it would show: a sign that goes to the hemisphere button
     // and dropped blanks do not count ("-" typed in front of the two digits of a latitude).
-    if (maxLength_ > 0) {
-        int shown = 0;
-        for (unsigned char c : text)
-            if ((c & 0xC0) != 0x80) ++shown;
-        if (shown > maxLength_) return typed;
-    }
+    if (maxLength_ > 0 && ShownLength(typed.text) > maxLength_) return typed;
     // A number beyond the bounds is refused as it is typed, not cut to the bound in silence.
     double v = 0;
-    if (ParseShownNumber(text, v) && (v > maxValue_ || v < minValue_)) return typed;
+    if (ParseShownNumber(typed.text, v) && (v > maxValue_ || v < minValue_)) return typed;
     typed.accepted = true;
     return typed;
 }

@@ -22,7 +22,7 @@ NumericSpinEdit::NumericSpinEdit(TSpinEditModel& model, QWidget* parent)
         model_.UserType(text.toStdString());
         // The model may have taken the text otherwise (a sign moved to the hemisphere button,
         // "," as the locale's separator): show what it holds, the cursor where the user typed.
-        ShowModelText(text.size() - lineEdit()->cursorPosition());
+        ShowModelText(static_cast<int>(text.size()) - lineEdit()->cursorPosition());
     });
     // Refused by the validator below, or beyond the maximum length.
     connect(lineEdit(), &QLineEdit::inputRejected, this, [this] { model_.RefuseTyping(); });
@@ -39,7 +39,8 @@ void NumericSpinEdit::Mirror(TProp changed) {
                 const QSignalBlocker block(lineEdit());
                 const int cursor = lineEdit()->cursorPosition();
                 lineEdit()->setText(text);
-                if (hasFocus()) lineEdit()->setCursorPosition(std::min<int>(cursor, text.size()));
+                if (hasFocus())
+                    lineEdit()->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
             }
             break;
         }
@@ -72,7 +73,8 @@ void NumericSpinEdit::ShowModelText(int charsAfterCursor) {
     if (lineEdit()->text() == text) return;
     const QSignalBlocker block(lineEdit());
     lineEdit()->setText(text);
-    lineEdit()->setCursorPosition(std::clamp<int>(text.size() - charsAfterCursor, 0, text.size()));
+    const int size = static_cast<int>(text.size());  // an edit holds far fewer than 2^31 characters
+    lineEdit()->setCursorPosition(std::clamp(size - charsAfterCursor, 0, size));
 }
 
 void NumericSpinEdit::stepBy(int steps) { model_.StepBy(steps); }

@@ -59,8 +59,8 @@ std::optional<TRegValue> RegistrySettingsStore::GetValue(const std::string& key,
         throw SettingsError("Failed to get data for '" + name + "'");
     data.resize(size);
     if (type == REG_SZ || type == REG_EXPAND_SZ) {
-        std::string text =
-            Narrow(reinterpret_cast<const wchar_t*>(data.data()), static_cast<int>(data.size() / sizeof(wchar_t)));
+        std::string text = Narrow(reinterpret_cast<const wchar_t*>(data.data()),
+                                  static_cast<int>(data.size() / sizeof(wchar_t)));
         const size_t nul = text.find('\0');
         if (nul != std::string::npos) text.resize(nul);
         return TRegValue{type, std::vector<std::uint8_t>(text.begin(), text.end())};

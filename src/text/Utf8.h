@@ -14,26 +14,23 @@ namespace zentrovia {
 // takes characters through here, so what one of them lets pass is valid for all the others.
 inline bool NextUtf8(std::string_view s, std::size_t& i, char32_t& cp) {
     const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t extra = 0;
-    char32_t least = 0;  // the smallest code point that needs this many bytes
     if (c < 0x80) {
         cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-        cp = c & 0x1F, extra = 1, least = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        cp = c & 0x0F, extra = 2, least = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        cp = c & 0x07, extra = 3, least = 0x10000;
-    } else {
-        return false;
+        ++i;
+        return true;
     }
-    if (extra > 0 && i + extra >= s.size()) return false;
+    // The lead byte tells how many continuation bytes follow: 110xxxxx one, 1110xxxx two,
+    // 11110xxx three; and the smallest code point that needs that many.
+    const std::size_t extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (extra == 0 || i + extra >= s.size()) return false;
+    cp = c & (0x7Fu >> (extra + 1));
     for (std::size_t k = 1; k <= extra; ++k) {
         const auto cc = static_cast<unsigned char>(s[i + k]);
         if ((cc & 0xC0) != 0x80) return false;
         cp = (cp << 6) | (cc & 0x3F);
     }
-    if (cp < least || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+    if (cp < kLeast[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
     i += extra + 1;
     return true;
 }

@@ -268,42 +268,13 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
     const bool isForm = m.Kind() == TControlKind::Form;
     switch (p) {
         case TProp::Caption:
-            if (c.part >= 0) {
-                // Owner-drawn, in the panel's colour: the text itself is the model's.
-                SendMessageW(statusBar_, SB_SETTEXTW, static_cast<WPARAM>(c.part) | SBT_OWNERDRAW, c.part);
-                InvalidateRect(statusBar_, nullptr, TRUE);
-            } else if (m.Kind() != TControlKind::SpinEdit && m.Kind() != TControlKind::ReadOnlyEdit &&
-                       c.hwnd != statusBar_) {
-                SetWindowTextW(c.hwnd, Wide(m.Caption()).c_str());
-                if (m.Kind() == TControlKind::Label) Mirror(c, TProp::Width);
-                Announce(c);
-            }
+            MirrorCaption(c);
             break;
         case TProp::Text:
-            if (m.Kind() == TControlKind::SpinEdit || m.Kind() == TControlKind::ReadOnlyEdit) {
-                const std::wstring text = Wide(m.Text());
-                if (WindowTextOf(c.hwnd) == text) break;
-                DWORD start = 0, end = 0;
-                SendMessageW(c.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                             reinterpret_cast<LPARAM>(&end));
-                SetWindowTextW(c.hwnd, text.c_str());
-                // A text longer than a field shows its beginning; where the user types, the caret stays.
-                const DWORD caret =
-                    GetFocus() == c.hwnd ? std::min<DWORD>(end, static_cast<DWORD>(text.size())) : 0;
-                SendMessageW(c.hwnd, EM_SETSEL, caret, caret);
-            }
+            MirrorText(c);
             break;
         case TProp::Hint:
-            Announce(c);
-            if (m.ShowHint && tooltip_ != nullptr) {
-                const std::wstring tip = Wide(GetShortHint(m.Hint()));
-                TOOLINFOW ti{};
-                ti.cbSize = sizeof ti;
-                ti.hwnd = hwnd_;
-                ti.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
-                ti.lpszText = const_cast<wchar_t*>(tip.c_str());
-                SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
-            }
+            MirrorHint(c);
             break;
         case TProp::Enabled:
             if (!isForm && c.part < 0) {
@@ -321,20 +292,7 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
         case TProp::Left:
         case TProp::Top:
         case TProp::Width:
-            if (isForm) {
-                if (!syncingPlace_) {
-                    syncingPlace_ = true;
-                    SetWindowPos(hwnd_, nullptr, m.Left(), m.Top(), 0, 0,
-                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-                    syncingPlace_ = false;
-                }
-            } else if (c.part < 0 && c.hwnd != statusBar_) {
-                const RECT r = ControlRect(c);
-                MoveWindow(c.hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-                if (c.upDown != nullptr)
-                    SendMessageW(c.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c.hwnd), 0);
-                RepaintGroupOf(c);
-            }
+            MirrorPlace(c);
             break;
         case TProp::Color:
             if (m.Kind() == TControlKind::Group) {
@@ -346,27 +304,83 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
             }
             break;
         case TProp::Alignment:
-            if (m.Kind() == TControlKind::SpinEdit) {
-                // Minutes with decimals are left-aligned, whole minutes right-aligned.
-                LONG_PTR style = GetWindowLongPtrW(c.hwnd, GWL_STYLE) &
-                                 ~static_cast<LONG_PTR>(ES_LEFT | ES_CENTER | ES_RIGHT);
-                style |= m.Alignment() == TAlignment::Right    ? ES_RIGHT
-                         : m.Alignment() == TAlignment::Center ? ES_CENTER
-                                                               : ES_LEFT;
-                SetWindowLongPtrW(c.hwnd, GWL_STYLE, style);
-                InvalidateRect(c.hwnd, nullptr, TRUE);
-            } else if (m.Kind() == TControlKind::Label) {
-                LONG_PTR style = GetWindowLongPtrW(c.hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
-                style |= m.Alignment() == TAlignment::Right    ? SS_RIGHT
-                         : m.Alignment() == TAlignment::Center ? SS_CENTER
-                                                               : SS_LEFT;
-                SetWindowLongPtrW(c.hwnd, GWL_STYLE, style);
-                InvalidateRect(c.hwnd, nullptr, TRUE);
-            }
+            MirrorAlignment(c);
             break;
         default:
             break;
     }
+}
+
+void Win32CalcWindow::MirrorCaption(Control& c) {
+    const TControlModel& m = *c.model;
+    if (c.part >= 0) {
+        // Owner-drawn, in the panel's colour: the text itself is the model's.
+        SendMessageW(statusBar_, SB_SETTEXTW, static_cast<WPARAM>(c.part) | SBT_OWNERDRAW, c.part);
+        InvalidateRect(statusBar_, nullptr, TRUE);
+    } else if (m.Kind() != TControlKind::SpinEdit && m.Kind() != TControlKind::ReadOnlyEdit &&
+               c.hwnd != statusBar_) {
+        SetWindowTextW(c.hwnd, Wide(m.Caption()).c_str());
+        if (m.Kind() == TControlKind::Label) Mirror(c, TProp::Width);
+        Announce(c);
+    }
+}
+
+void Win32CalcWindow::MirrorText(const Control& c) {
+    const TControlModel& m = *c.model;
+    if (m.Kind() != TControlKind::SpinEdit && m.Kind() != TControlKind::ReadOnlyEdit) return;
+    const std::wstring text = Wide(m.Text());
+    if (WindowTextOf(c.hwnd) == text) return;
+    DWORD start = 0, end = 0;
+    SendMessageW(c.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SetWindowTextW(c.hwnd, text.c_str());
+    // A text longer than a field shows its beginning; where the user types, the caret stays.
+    const DWORD caret = GetFocus() == c.hwnd ? std::min<DWORD>(end, static_cast<DWORD>(text.size())) : 0;
+    SendMessageW(c.hwnd, EM_SETSEL, caret, caret);
+}
+
+void Win32CalcWindow::MirrorHint(const Control& c) {
+    Announce(c);
+    if (!c.model->ShowHint || tooltip_ == nullptr) return;
+    const std::wstring tip = Wide(GetShortHint(c.model->Hint()));
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = hwnd_;
+    ti.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
+    ti.lpszText = const_cast<wchar_t*>(tip.c_str());
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void Win32CalcWindow::MirrorPlace(const Control& c) {
+    const TControlModel& m = *c.model;
+    if (m.Kind() == TControlKind::Form) {
+        if (syncingPlace_) return;
+        syncingPlace_ = true;
+        SetWindowPos(hwnd_, nullptr, m.Left(), m.Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        syncingPlace_ = false;
+    } else if (c.part < 0 && c.hwnd != statusBar_) {
+        const RECT r = ControlRect(c);
+        MoveWindow(c.hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+        if (c.upDown != nullptr) SendMessageW(c.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(c.hwnd), 0);
+        RepaintGroupOf(c);
+    }
+}
+
+void Win32CalcWindow::MirrorAlignment(const Control& c) {
+    const TControlModel& m = *c.model;
+    const TAlignment a = m.Alignment();
+    LONG_PTR style = GetWindowLongPtrW(c.hwnd, GWL_STYLE);
+    if (m.Kind() == TControlKind::SpinEdit) {
+        // Minutes with decimals are left-aligned, whole minutes right-aligned.
+        style &= ~static_cast<LONG_PTR>(ES_LEFT | ES_CENTER | ES_RIGHT);
+        style |= a == TAlignment::Right ? ES_RIGHT : a == TAlignment::Center ? ES_CENTER : ES_LEFT;
+    } else if (m.Kind() == TControlKind::Label) {
+        style &= ~static_cast<LONG_PTR>(SS_TYPEMASK);
+        style |= a == TAlignment::Right ? SS_RIGHT : a == TAlignment::Center ? SS_CENTER : SS_LEFT;
+    } else {
+        return;
+    }
+    SetWindowLongPtrW(c.hwnd, GWL_STYLE, style);
+    InvalidateRect(c.hwnd, nullptr, TRUE);
 }
 
 void Win32CalcWindow::Announce(const Control& c) {

@@ -78,6 +78,12 @@ private:
     void CreateControls();
     void Bind(Control& c);
     void Mirror(Control& c, TProp p);
+    // The steps of Mirror for the properties that take more than a call.
+    void MirrorCaption(Control& c);
+    void MirrorText(const Control& c);
+    void MirrorHint(const Control& c);
+    void MirrorPlace(const Control& c);
+    void MirrorAlignment(const Control& c);
     void Layout();
     void MakeFonts();
     int Scale(int designPixels) const { return MulDiv(designPixels, dpi_, 96); }

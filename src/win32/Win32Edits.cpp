@@ -33,6 +33,8 @@ LRESULT CALLBACK Win32CalcWindow::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
     return handled ? result : DefSubclassProc(hwnd, msg, wp, lp);
 }
 
+// A message switch: one short case a message, read case by case.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 LRESULT Win32CalcWindow::EditMessage(Control& c, UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
     handled = true;
     if (c.model->Kind() == TControlKind::ReadOnlyEdit) {

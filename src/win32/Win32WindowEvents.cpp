@@ -211,6 +211,8 @@ LRESULT CALLBACK Win32CalcWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPA
     return self->Handle(msg, wp, lp);
 }
 
+// A message switch: one short case a message, read case by case.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND:

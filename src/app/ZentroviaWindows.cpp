@@ -60,6 +60,7 @@ int main() {
     // The report is UTF-8 (degree signs, primes); the console shows it so.
     SetConsoleOutputCP(CP_UTF8);
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (std::string& a : args) argv.push_back(a.data());
     return zentrovia::cli::Main(static_cast<int>(argv.size()), argv.data(), ReadWindowSettings);
 }

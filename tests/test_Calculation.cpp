@@ -141,12 +141,20 @@ TEST_F(Calculation, DeclinationOfOnePosition) {
 }
 
 TEST_F(Calculation, DistanceUnits) {
-    EXPECT_EQ(DistanceToM(1, 0), 1852);
-    EXPECT_EQ(DistanceToM(1, 1), 1000);
-    EXPECT_EQ(DistanceToM(1, 2), 1);
-    EXPECT_EQ(DistanceToM(1, 3), 0.3048);
-    EXPECT_EQ(DistanceToM(1, 4), 1609.344);
-    EXPECT_EQ(DistanceToM(1, 9), 1852);  // an unknown unit is NM, as a stored code outside the table
+    EXPECT_EQ(DistanceToM(1, LengthUnit::NauticalMile), 1852);
+    EXPECT_EQ(DistanceToM(1, LengthUnit::Kilometre), 1000);
+    EXPECT_EQ(DistanceToM(1, LengthUnit::Metre), 1);
+    EXPECT_EQ(DistanceToM(1, LengthUnit::Foot), 0.3048);
+    EXPECT_EQ(DistanceToM(1, LengthUnit::StatuteMile), 1609.344);
+    // The stored codes: 0 NM, 1 km, 2 m, 3 ft, 4 mi; an unknown code is NM.
+    const int codes[] = {0, 1, 2, 3, 4, 9, -1};
+    const LengthUnit units[] = {LengthUnit::NauticalMile, LengthUnit::Kilometre,   LengthUnit::Metre,
+                                LengthUnit::Foot,         LengthUnit::StatuteMile, LengthUnit::NauticalMile,
+                                LengthUnit::NauticalMile};
+    for (size_t i = 0; i < std::size(codes); ++i) EXPECT_EQ(LengthUnitOfCode(codes[i]), units[i]) << codes[i];
+    EXPECT_EQ(CoordFormatOfCode(1), CoordFormat::Dm);
+    EXPECT_EQ(CoordFormatOfCode(2), CoordFormat::Degrees);
+    EXPECT_EQ(CoordFormatOfCode(3), CoordFormat::Dms);
 }
 
 // ---- The report renderer ----
@@ -162,8 +170,10 @@ TEST_F(Report, InverseWithOneVariationMissing) {
     r.distM = Outcome<double>::Of(65432.1);
     r.fwdMagDeg = Outcome<double>::Failed(Failure::NoVariation);
     r.backMagDeg = Outcome<double>::Of(202.7376543);
-    const ReportStyle style{0, 1, true, Igrf(14, 2025)};
-    EXPECT_EQ(JoinReport(InverseReport({{60.5, 24.25}, {61, 25}, style.declination}, r, 0, style), "\n"),
+    const ReportStyle style{CoordFormat::Dms, 1, true, Igrf(14, 2025)};
+    EXPECT_EQ(JoinReport(InverseReport({{60.5, 24.25}, {61, 25}, style.declination}, r,
+                                       LengthUnit::NauticalMile, style),
+                         "\n"),
               "BEARING AND DISTANCE BETWEEN\n"
               "Declination: 2025.0 IGRF-14\n"
               "Origin\n"
@@ -192,7 +202,7 @@ TEST_F(Report, InverseWithOneVariationMissing) {
 TEST_F(Report, MetresAndFeetDropToTwoDecimalsAbove100Km) {
     InverseResult r;
     r.fwdAzDeg = r.backAzDeg = Outcome<double>::Of(0);
-    const ReportStyle style{2, 1, true, {}};
+    const ReportStyle style{CoordFormat::Degrees, 1, true, {}};
     struct Case {
         double distM;
         const char *metres, *feet;
@@ -201,7 +211,7 @@ TEST_F(Report, MetresAndFeetDropToTwoDecimalsAbove100Km) {
                           {100000.004, "Metres:      100,000.00", "ft:          328,084.00"}};
     for (const Case& c : cases) {
         r.distM = Outcome<double>::Of(c.distM);
-        const auto lines = InverseReport({{1, 1}, {2, 2}, {}}, r, 2, style);
+        const auto lines = InverseReport({{1, 1}, {2, 2}, {}}, r, LengthUnit::Metre, style);
         EXPECT_EQ(lines[13], c.metres);
         EXPECT_EQ(lines[14], c.feet);
     }
@@ -212,7 +222,7 @@ TEST_F(Report, FailedDirectHasNoPosition) {
     r.originVariation = Outcome<double>::Failed(Failure::NoVariation);
     r.trueAzDeg = Outcome<double>::Failed(Failure::NoVariation);
     r.position = Outcome<GeoPoint>::Failed(Failure::NoVariation);
-    const ReportStyle style{2, 1, true, Wmm(2005)};
+    const ReportStyle style{CoordFormat::Degrees, 1, true, Wmm(2005)};
     EXPECT_EQ(JoinReport(DirectReport({{60, 24}, 45, true, 10000, style.declination}, r,
                                       {"45.000", "10.00000", "km"}, style),
                          "\n"),

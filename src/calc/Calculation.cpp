@@ -47,7 +47,7 @@ Outcome<GeoPoint> Reached(const TWPRec& origin, double azDeg, double distM) {
 
 }  // namespace
 
-double DistanceToM(double value, int unit) { return DistanceUnit(unit).toM(value); }
+double DistanceToM(double value, LengthUnit unit) { return DistanceUnit(unit).toM(value); }
 
 const char* FailureText(Failure failure) {
     switch (failure) {

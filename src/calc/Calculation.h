@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "geodesy/uCalcs.h"
 #include "magnetic/Declination.h"
 
 namespace zentrovia {
@@ -44,8 +45,8 @@ struct Outcome {
     const T* operator->() const { return &*value; }
 };
 
-// A distance entered in a unit (0 NM, 1 km, 2 m, 3 ft, 4 mi; others as NM) in metres.
-double DistanceToM(double value, int unit);
+// A distance entered in a unit, in metres.
+double DistanceToM(double value, LengthUnit unit);
 
 // ---- Inverse: azimuths and distance between two positions ----
 

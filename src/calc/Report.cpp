@@ -27,8 +27,8 @@ void AddPositionPair(std::vector<std::string>& lines, const Outcome<GeoPoint>& p
     if (position) {
         TWPRec r;
         r.SetDeg(position->latDeg, position->lonDeg);
-        lat = r.LatText(style.coordFormat, separators);
-        lon = r.LonText(style.coordFormat, separators);
+        lat = r.LatText(CodeOf(style.coordFormat), separators);
+        lon = r.LonText(CodeOf(style.coordFormat), separators);
     }
     lines.push_back(FormatText("%-13s%s", {"Latitude:", lat}, separators));
     lines.push_back(FormatText("%-13s%s", {"Longitude:", lon}, separators));
@@ -61,9 +61,11 @@ std::string VariationLine(const Outcome<double>& variation, const ReportStyle& s
 
 }  // namespace
 
-std::string DistanceText(double distM, int unit) { return DistanceText(distM, unit, GetNumberSeparators()); }
+std::string DistanceText(double distM, LengthUnit unit) {
+    return DistanceText(distM, unit, GetNumberSeparators());
+}
 
-std::string DistanceText(double distM, int unit, const NumberSeparators& separators) {
+std::string DistanceText(double distM, LengthUnit unit, const NumberSeparators& separators) {
     const TDistanceUnit& u = DistanceUnit(unit);
     return Picture(u.picture, u.fromM(distM), separators);
 }
@@ -90,7 +92,7 @@ std::string VariationText(double variationDeg, int decimals, const NumberSeparat
     return r.MagVarText(decimals, separators);
 }
 
-std::vector<std::string> InverseReport(const InverseJob& job, const InverseResult& result, int unit,
+std::vector<std::string> InverseReport(const InverseJob& job, const InverseResult& result, LengthUnit unit,
                                        const ReportStyle& style, const NumberSeparators& separators) {
     std::vector<std::string> lines;
     lines.push_back("BEARING AND DISTANCE BETWEEN");

@@ -14,7 +14,7 @@
 namespace zentrovia {
 
 struct ReportStyle {
-    std::uint8_t coordFormat = 0;   // 0 DMS, 1 DM, 2 decimal degrees
+    CoordFormat coordFormat = CoordFormat::Dms;
     int magVarDecimals = 1;         // decimals of a variation text
     bool dateChosen = true;         // a declination date option is set: the declination lines appear
     DeclinationChoice declination;  // the model, generation, date and altitude the results used
@@ -28,9 +28,9 @@ struct EntryTexts {
 };
 
 // The distance as the result field shows it: "#,##0.000" in NM, km and mi, "#,##0.00" in m and ft.
-// unit: 0 NM, 1 km, 2 m, 3 ft, 4 mi (others as NM). Empty for a value that is not finite.
-std::string DistanceText(double distM, int unit);
-std::string DistanceText(double distM, int unit, const NumberSeparators& separators);
+// Empty for a value that is not finite.
+std::string DistanceText(double distM, LengthUnit unit);
+std::string DistanceText(double distM, LengthUnit unit, const NumberSeparators& separators);
 
 // A number as a numeric entry field shows it with `decimals` decimals ("45.000").
 std::string EntryText(double value, int decimals);
@@ -40,7 +40,7 @@ std::string EntryText(double value, int decimals, const NumberSeparators& separa
 std::string VariationText(double variationDeg, int decimals);
 std::string VariationText(double variationDeg, int decimals, const NumberSeparators& separators);
 
-std::vector<std::string> InverseReport(const InverseJob& job, const InverseResult& result, int unit,
+std::vector<std::string> InverseReport(const InverseJob& job, const InverseResult& result, LengthUnit unit,
                                        const ReportStyle& style,
                                        const NumberSeparators& separators = GetNumberSeparators());
 std::vector<std::string> DirectReport(const DirectJob& job, const DirectResult& result,

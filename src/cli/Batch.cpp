@@ -694,8 +694,8 @@ private:
         r.SetDeg(p.latDeg, p.lonDeg);
         // Records are the same in every locale: the text forms too take a full stop.
         static const NumberSeparators kRecordSeparators{".", ","};
-        record_.Set(lat, r.LatText(s_.style.coordFormat, kRecordSeparators));
-        record_.Set(lon, r.LonText(s_.style.coordFormat, kRecordSeparators));
+        record_.Set(lat, r.LatText(CodeOf(s_.style.coordFormat), kRecordSeparators));
+        record_.Set(lon, r.LonText(CodeOf(s_.style.coordFormat), kRecordSeparators));
     }
 
     // The record of a solved job: its cells, and its first failure as the line's error (later

@@ -246,7 +246,8 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
     s.output = o.output;
     const int format = o.format.value_or(stored.coordFormat);
     s.formatColumns = o.format.has_value();
-    s.unit = o.unit.value_or(command == Command::Inverse ? stored.resultUnit : stored.directUnit);
+    s.unit = LengthUnitOfCode(
+        o.unit.value_or(command == Command::Inverse ? stored.resultUnit : stored.directUnit));
     s.magnetic = o.magnetic;
 
     DeclinationModel model = o.model.value_or(DeclinationModelFromCode(stored.modelCode));
@@ -285,7 +286,7 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
         if (!hasModel) return "--magnetic " + NeedsModel();
     }
     if (command == Command::Declination && !hasModel) return "declination " + NeedsModel();
-    s.style.coordFormat = static_cast<std::uint8_t>(format);
+    s.style.coordFormat = CoordFormatOfCode(format);
     s.style.magVarDecimals = stored.magVarDecimals;
     s.style.dateChosen = option > 0;
     s.style.declination = d;

@@ -18,11 +18,11 @@ namespace zentrovia::cli {
 struct Setup {
     Command command = Command::None;
     Output output = Output::Report;
-    int unit = 0;                // distances are given and shown in this unit
-    bool formatColumns = false;  // --format was given: positions also as text in that format
-    bool magnetic = false;       // the azimuth of direct is a magnetic bearing
-    ReportStyle style;           // coordinate format, variation decimals, declination choice
-    const char* lineEnd = "\n";  // after each JSON record (CSV records end with CR LF)
+    LengthUnit unit = LengthUnit::NauticalMile;  // distances are given and shown in this unit
+    bool formatColumns = false;                  // --format was given: positions also as text in that format
+    bool magnetic = false;                       // the azimuth of direct is a magnetic bearing
+    ReportStyle style;                           // coordinate format, variation decimals, declination choice
+    const char* lineEnd = "\n";                  // after each JSON record (CSV records end with CR LF)
 };
 
 // One job as read from arguments or from a line.

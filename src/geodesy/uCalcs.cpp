@@ -115,6 +115,12 @@ const TDistanceUnit& DistanceUnit(int index) {
     return kDistanceUnits[(index >= 0 && index < static_cast<int>(kDistanceUnits.size())) ? index : 0];
 }
 
+LengthUnit LengthUnitOfCode(int code) { return static_cast<LengthUnit>(ValidUnitIndex(code)); }
+
+CoordFormat CoordFormatOfCode(int code) {
+    return code >= 0 && code <= 2 ? static_cast<CoordFormat>(code) : CoordFormat::Dms;
+}
+
 // ---- Dates ----
 
 bool TryEncodeDate(int year, int month, int day, TDateValue& date) {

@@ -80,6 +80,22 @@ struct TDistanceUnit {
 extern const std::array<TDistanceUnit, 5> kDistanceUnits;
 // The unit of a stored code; a code outside 0..4 is treated as 0 (NM).
 const TDistanceUnit& DistanceUnit(int index);
+
+// The distance units as the calculation and its front ends pass them; the codes (the enumerators'
+// values) stay where they are stored: the settings file and the window's unit buttons.
+enum class LengthUnit : std::uint8_t { NauticalMile, Kilometre, Metre, Foot, StatuteMile };
+// The unit of a stored code; a code outside 0..4 is NM, as DistanceUnit treats it.
+LengthUnit LengthUnitOfCode(int code);
+inline int CodeOf(LengthUnit unit) { return static_cast<int>(unit); }
+inline const TDistanceUnit& DistanceUnit(LengthUnit unit) {
+    return kDistanceUnits[static_cast<size_t>(unit)];
+}
+
+// How positions are written; the codes 0, 1 and 2 are those of the settings file and TWPRec's texts.
+enum class CoordFormat : std::uint8_t { Dms, Dm, Degrees };
+// The format of a stored code; a code outside 0..2 is DMS.
+CoordFormat CoordFormatOfCode(int code);
+inline std::uint8_t CodeOf(CoordFormat format) { return static_cast<std::uint8_t>(format); }
 // The unit code itself within 0..4, else 0 (NM), as DistanceUnit treats it.
 inline int ValidUnitIndex(int index) {
     return index >= 0 && index < static_cast<int>(kDistanceUnits.size()) ? index : 0;

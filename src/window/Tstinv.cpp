@@ -195,8 +195,8 @@ void TfoCalc::ShowVariation(TControlModel& label, TWPRec& position, const Outcom
 }
 
 void TfoCalc::ShowDistance() {
-    const int unit = ValidUnitIndex(btSI.Tag());
-    btSI.SetCaption(kDistanceUnits[static_cast<size_t>(unit)].label);
+    const LengthUnit unit = LengthUnitOfCode(btSI.Tag());
+    btSI.SetCaption(DistanceUnit(unit).label);
     eDIST.SetText(DistanceText(distM, unit));
 }
 
@@ -251,8 +251,7 @@ void TfoCalc::btCalcClick(TControlModel* sender) {
     ePXLat.SetHint("");
     ePXLon.SetHint("");
 
-    const int u = ValidUnitIndex(btDNM.Tag());
-    const TDistanceUnit& unit = kDistanceUnits[static_cast<size_t>(u)];
+    const TDistanceUnit& unit = DistanceUnit(LengthUnitOfCode(btDNM.Tag()));
     btDNM.SetCaption(unit.label);
     nDistDirect.SetHint(std::string("Distance ") + unit.description);
     nDistDirect.SetDecimals(unit.entryDecimals);  // re-shows the number: it is then read as shown
@@ -291,14 +290,14 @@ DirectJob TfoCalc::DirectJobOfControls() const {
     job.origin = PointOf(*wpOrigin);
     job.azDeg = nTrack.Value();
     job.azMagnetic = btGEO.Tag() != 0;
-    job.distM = DistanceToM(nDistDirect.Value(), ValidUnitIndex(btDNM.Tag()));
+    job.distM = DistanceToM(nDistDirect.Value(), LengthUnitOfCode(btDNM.Tag()));
     job.declination = CurrentDeclination();
     return job;
 }
 
 BetweenJob TfoCalc::BetweenJobOfControls() const {
     return {PointOf(*wpOrigin), PointOf(*wpDest),
-            DistanceToM(nDistDirect.Value(), ValidUnitIndex(btDNM.Tag()))};
+            DistanceToM(nDistDirect.Value(), LengthUnitOfCode(btDNM.Tag()))};
 }
 
 void TfoCalc::btDNMClick(TControlModel* sender) {
@@ -343,14 +342,14 @@ void TfoCalc::TBSubmenuItem3Popup(TControlModel* sender) { puCalcPopup(sender); 
 // ---- Clipboard report ----
 
 ReportStyle TfoCalc::CurrentReportStyle() const {
-    return {FormatCode(coordFormat), magVarDes, magVarDate > 0, CurrentDeclination()};
+    return {CoordFormatOfCode(coordFormat), magVarDes, magVarDate > 0, CurrentDeclination()};
 }
 
 std::vector<std::string> TfoCalc::BuildReport(int tag) {
     const ReportStyle style = CurrentReportStyle();
     if (tag == 1) {
         const InverseJob job{PointOf(*wpOrigin), PointOf(*wpDest), style.declination};
-        return InverseReport(job, SolveInverse(job), ValidUnitIndex(btSI.Tag()), style);
+        return InverseReport(job, SolveInverse(job), LengthUnitOfCode(btSI.Tag()), style);
     }
     const EntryTexts entries{nTrack.Text(), nDistDirect.Text(), btDNM.Caption()};
     if (dctFMOrigin) {

@@ -287,7 +287,7 @@ namespace {
 
 // What stands between a '%' and its conversion letter: "-" left-justifies, then a width, then
 // ".precision" or ".*" (the precision taken from the next argument).
-struct FieldSpec {
+struct FieldLayout {
     bool leftJustify = false;
     int width = 0;
     int precision = -1;  // none given
@@ -302,27 +302,28 @@ int ReadCappedNumber(std::string_view pattern, size_t& i, int cap) {
 }
 
 // A '*' consumes the next argument even when it is no integer; the precision then stays 0.
-FieldSpec ReadFieldSpec(std::string_view pattern, size_t& i, const FormatArg*& next, const FormatArg* end) {
-    FieldSpec spec;
+FieldLayout ReadFieldLayout(std::string_view pattern, size_t& i, const FormatArg*& next,
+                            const FormatArg* end) {
+    FieldLayout layout;
     if (i < pattern.size() && pattern[i] == '-') {
-        spec.leftJustify = true;
+        layout.leftJustify = true;
         ++i;
     }
-    spec.width = ReadCappedNumber(pattern, i, kMaxFieldWidth);
-    if (i >= pattern.size() || pattern[i] != '.') return spec;
+    layout.width = ReadCappedNumber(pattern, i, kMaxFieldWidth);
+    if (i >= pattern.size() || pattern[i] != '.') return layout;
     ++i;
-    spec.precision = 0;
+    layout.precision = 0;
     if (i < pattern.size() && pattern[i] == '*') {
         ++i;
         if (next != end) {
             if (const auto* p = std::get_if<long long>(&next->Value()))
-                spec.precision = static_cast<int>(std::clamp<long long>(*p, -1, kMaxDecimals));
+                layout.precision = static_cast<int>(std::clamp<long long>(*p, -1, kMaxDecimals));
             ++next;
         }
     } else {
-        spec.precision = ReadCappedNumber(pattern, i, kMaxDecimals);
+        layout.precision = ReadCappedNumber(pattern, i, kMaxDecimals);
     }
-    return spec;
+    return layout;
 }
 
 using FormatValue = std::variant<long long, double, std::string>;
@@ -374,12 +375,12 @@ std::string ConvertedField(char conversion, const FormatValue& value, int precis
 }
 
 // Width counts characters, not bytes, so UTF-8 texts line up.
-void PadToWidth(std::string& field, const FieldSpec& spec) {
+void PadToWidth(std::string& field, const FieldLayout& layout) {
     const auto shown = static_cast<size_t>(std::count_if(
         field.begin(), field.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
-    if (static_cast<int>(shown) >= spec.width) return;
-    const size_t pad = static_cast<size_t>(spec.width) - shown;
-    if (spec.leftJustify)
+    if (static_cast<int>(shown) >= layout.width) return;
+    const size_t pad = static_cast<size_t>(layout.width) - shown;
+    if (layout.leftJustify)
         field.append(pad, ' ');
     else
         field.insert(0, pad, ' ');
@@ -407,13 +408,13 @@ std::string FormatText(std::string_view pattern, std::initializer_list<FormatArg
             ++i;
             continue;
         }
-        const FieldSpec spec = ReadFieldSpec(pattern, i, next, args.end());
+        const FieldLayout layout = ReadFieldLayout(pattern, i, next, args.end());
         if (i >= pattern.size()) break;  // a pattern cut off inside a conversion
         const char conversion = pattern[i++];
         std::string field;
         if (next != args.end())
-            field = ConvertedField(conversion, (next++)->Value(), spec.precision, separators);
-        PadToWidth(field, spec);
+            field = ConvertedField(conversion, (next++)->Value(), layout.precision, separators);
+        PadToWidth(field, layout);
         out += field;
     }
     return out;

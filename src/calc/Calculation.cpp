@@ -63,6 +63,10 @@ const char* FailureText(Failure failure) {
             return "the direct solution failed";
         case Failure::InvalidInput:
             return "a latitude outside -90..90 or a value that is not a number";
+        case Failure::RhumbThroughPole:
+            return "a rhumb line through a pole has no course to steer";
+        case Failure::TooManyPoints:
+            return "more than 100,000 waypoints";
     }
     return "";
 }

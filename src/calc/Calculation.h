@@ -27,6 +27,8 @@ enum class Failure {
     NoVariation,         // the model gives no variation for this position and date
     DirectFailed,        // the direct solution has no answer (an arithmetic fault)
     InvalidInput,        // a latitude outside -90..90, a value that is not finite
+    RhumbThroughPole,    // a rhumb line that starts or ends at a pole has no one course
+    TooManyPoints,       // waypoints beyond kMaxWaypoints
 };
 
 // The message a user reads for a failure ("no variation for this position and date", ...).

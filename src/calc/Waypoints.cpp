@@ -1,0 +1,138 @@
+// Waypoints on GeographicLib's exact lines: GeodesicLine for the geodesic, RhumbLine for the rhumb
+// line, each made once per job and walked to every distance.
+#include "calc/Waypoints.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/GeodesicLine.hpp>
+#include <GeographicLib/Rhumb.hpp>
+#include <cmath>
+#include <limits>
+
+#include "geodesy/uCalcs.h"
+
+namespace zentrovia {
+
+namespace {
+
+// A last leg shorter than this is the rounding of line / spacing, not a leg: a line of exactly ten
+// spacings gives ten legs, never an eleventh of a few nanometres.
+constexpr double kLegToleranceM = 1e-6;
+
+const GeographicLib::Geodesic& Wgs84() {
+    static const GeographicLib::Geodesic geodesic(kWgs84SemiMajorM, kWgs84Flattening);
+    return geodesic;
+}
+
+// Exact (elliptic integrals), as RhumbSolve computes by default.
+const GeographicLib::Rhumb& Wgs84Rhumb() {
+    static const GeographicLib::Rhumb rhumb(kWgs84SemiMajorM, kWgs84Flattening, true);
+    return rhumb;
+}
+
+bool Valid(const GeoPoint& p) {
+    return std::isfinite(p.latDeg) && std::isfinite(p.lonDeg) && std::fabs(p.latDeg) <= 90;
+}
+
+bool Identical(const GeoPoint& a, const GeoPoint& b) {
+    TWPRec ra, rb;
+    ra.SetDeg(a.latDeg, a.lonDeg);
+    rb.SetDeg(b.latDeg, b.lonDeg);
+    return ra.SameAs(rb);
+}
+
+// 0 <= az < 360.
+double Azimuth(double deg) {
+    double a = std::fmod(deg, 360.0);
+    if (a < 0) a += 360.0;
+    return a >= 360.0 ? 0.0 : a;
+}
+
+// The number of legs; a spacing too small to count saturates instead of overflowing.
+std::size_t LegCount(const WaypointsJob& job, double lineM) {
+    if (job.spacing == Spacing::Count) return job.count - 1;
+    const double legs = std::floor(lineM / job.everyM);
+    // Counted exactly up to where doubles still count whole legs; beyond, "far too many".
+    if (legs >= 1e15) return std::numeric_limits<std::size_t>::max() - 1;
+    const auto full = static_cast<std::size_t>(legs);
+    const bool shortLeg = lineM - legs * job.everyM > kLegToleranceM;
+    return std::max<std::size_t>(1, full + (shortLeg ? 1 : 0));
+}
+
+// The distance of point i (1 <= i < legs) from the Origin.
+double DistanceOf(const WaypointsJob& job, double lineM, std::size_t i, std::size_t legs) {
+    const auto di = static_cast<double>(i);
+    return job.spacing == Spacing::Count ? lineM * di / static_cast<double>(legs) : di * job.everyM;
+}
+
+Waypoint Point(double lat, double lon, double fromOriginM, double lineM, double azDeg) {
+    return {{lat, lon}, fromOriginM, lineM - fromOriginM, Azimuth(azDeg)};
+}
+
+WaypointsResult Failed(Failure why) {
+    return {Outcome<double>::Failed(why), 0, Outcome<std::vector<Waypoint>>::Failed(why)};
+}
+
+}  // namespace
+
+WaypointsResult SolveWaypoints(const WaypointsJob& job) {
+    const bool spacingValid = job.spacing == Spacing::Count ? job.count >= 2 && job.count <= kMaxWaypoints
+                                                            : std::isfinite(job.everyM) && job.everyM > 0;
+    if (!Valid(job.origin) || !Valid(job.destination) || !spacingValid) return Failed(Failure::InvalidInput);
+    if (Identical(job.origin, job.destination)) return Failed(Failure::IdenticalPositions);
+    const bool rhumb = job.path == LinePath::Rhumb;
+    // At a pole every meridian meets: a rhumb line there has no one course.
+    if (rhumb && (std::fabs(job.origin.latDeg) == 90 || std::fabs(job.destination.latDeg) == 90))
+        return Failed(Failure::RhumbThroughPole);
+
+    const double lat1 = job.origin.latDeg, lon1 = job.origin.lonDeg;
+    const double lat2 = job.destination.latDeg, lon2 = job.destination.lonDeg;
+    double lineM = 0, azi1 = 0;
+    if (rhumb) {
+        Wgs84Rhumb().Inverse(lat1, lon1, lat2, lon2, lineM, azi1);
+    } else {
+        double azi2 = 0;
+        Wgs84().Inverse(lat1, lon1, lat2, lon2, lineM, azi1, azi2);
+    }
+    if (!std::isfinite(lineM) || !std::isfinite(azi1)) return Failed(Failure::DirectFailed);
+
+    WaypointsResult r;
+    r.lineM = Outcome<double>::Of(lineM);
+    const std::size_t legs = LegCount(job, lineM);
+    r.pointCount = legs + 1;
+    if (r.pointCount > kMaxWaypoints) {
+        r.points = Outcome<std::vector<Waypoint>>::Failed(Failure::TooManyPoints);
+        return r;
+    }
+
+    std::vector<Waypoint> points;
+    points.reserve(r.pointCount);
+    // The ends are the positions given, not the line's recomputation of them.
+    if (rhumb) {
+        const GeographicLib::RhumbLine line = Wgs84Rhumb().Line(lat1, lon1, azi1);
+        points.push_back(Point(lat1, lon1, 0, lineM, azi1));
+        for (std::size_t i = 1; i < legs; ++i) {
+            const double s = DistanceOf(job, lineM, i, legs);
+            double lat = 0, lon = 0;
+            line.Position(s, lat, lon);
+            if (!std::isfinite(lat) || !std::isfinite(lon)) return Failed(Failure::DirectFailed);
+            points.push_back(Point(lat, lon, s, lineM, azi1));
+        }
+        points.push_back(Point(lat2, lon2, lineM, lineM, azi1));
+    } else {
+        const GeographicLib::GeodesicLine line = Wgs84().InverseLine(lat1, lon1, lat2, lon2);
+        points.push_back(Point(lat1, lon1, 0, lineM, line.Azimuth()));
+        double lat = 0, lon = 0, azi = 0;
+        for (std::size_t i = 1; i < legs; ++i) {
+            const double s = DistanceOf(job, lineM, i, legs);
+            line.Position(s, lat, lon, azi);
+            if (!std::isfinite(lat) || !std::isfinite(lon)) return Failed(Failure::DirectFailed);
+            points.push_back(Point(lat, lon, s, lineM, azi));
+        }
+        line.Position(lineM, lat, lon, azi);
+        points.push_back(Point(lat2, lon2, lineM, lineM, azi));
+    }
+    r.points = Outcome<std::vector<Waypoint>>::Of(std::move(points));
+    return r;
+}
+
+}  // namespace zentrovia

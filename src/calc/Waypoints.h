@@ -1,0 +1,53 @@
+// Waypoints along a line: the Origin, evenly spaced points and the Destination, along the geodesic
+// (the shortest line) or the rhumb line (a constant course, straight on a Mercator chart). Each
+// point carries what a route needs: its distance from the Origin, the azimuth or course there and
+// the distance still to go.
+//
+// Units: angles in degrees, distances in metres.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "calc/Calculation.h"
+
+namespace zentrovia {
+
+// The most points one job gives: a route of more would not fit a GPS and would take memory
+// without bound from a mistyped spacing.
+inline constexpr std::size_t kMaxWaypoints = 100000;
+
+enum class LinePath { Geodesic, Rhumb };
+
+// How the points are spaced: a number of points in all (Origin and Destination included), evenly
+// along the line; or one every so many metres from the Origin, the last leg shorter.
+enum class Spacing { Count, Every };
+
+struct WaypointsJob {
+    GeoPoint origin, destination;
+    LinePath path = LinePath::Geodesic;
+    Spacing spacing = Spacing::Count;
+    std::size_t count = 2;  // Spacing::Count: 2..kMaxWaypoints
+    double everyM = 0;      // Spacing::Every: above 0
+};
+
+struct Waypoint {
+    GeoPoint position;
+    double fromOriginM = 0;
+    double toGoM = 0;
+    double azDeg = 0;  // 0 <= az < 360: the geodesic's azimuth at the point, or the rhumb line's course
+};
+
+struct WaypointsResult {
+    Outcome<double> lineM;  // the line's length
+    // The points the spacing asks for, also when there are too many of them to give; the largest
+    // size_t where they are too many to count.
+    std::size_t pointCount = 0;
+    // Failed: InvalidInput, IdenticalPositions (a line of length 0 has no direction),
+    // RhumbThroughPole, TooManyPoints (pointCount above kMaxWaypoints), DirectFailed.
+    Outcome<std::vector<Waypoint>> points;
+};
+
+WaypointsResult SolveWaypoints(const WaypointsJob& job);
+
+}  // namespace zentrovia

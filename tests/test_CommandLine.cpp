@@ -476,9 +476,9 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
         {{"--csv", "--unit65 24;6\n\t\x01", "inverse"},
          "zentrovia: unknown option \"--unit65 24;6\\n\\t\\x01\" (zentrovia --help lists them)\n"},
         {{"forward", "1 2", "3 4"},
-         "zentrovia: unknown command \"forward\": inverse, direct, between or declination\n"},
+         "zentrovia: unknown command \"forward\": inverse, direct, between, declination or waypoints\n"},
         {{"--defaults"},
-         "zentrovia: no command: inverse, direct, between or declination (zentrovia --help)\n"},
+         "zentrovia: no command: inverse, direct, between, declination or waypoints (zentrovia --help)\n"},
         {{"inverse", "1 2"}, "zentrovia: inverse takes 2 arguments (ORIGIN DESTINATION), not 1\n"},
         {{"--format", "dd", "inverse", "1 2", "3 4"}, "zentrovia: --format \"dd\": not one of dms, dm, d\n"},
         {{"--unit=yd", "inverse", "1 2", "3 4"}, "zentrovia: --unit \"yd\": not one of nm, km, m, ft, mi\n"},
@@ -684,6 +684,7 @@ const char* const kHelp = R"(Usage: zentrovia                     open the windo
        zentrovia [OPTIONS] direct ORIGIN AZIMUTH DISTANCE
        zentrovia [OPTIONS] between ORIGIN DESTINATION DISTANCE
        zentrovia [OPTIONS] declination POSITION
+       zentrovia [OPTIONS] waypoints ORIGIN DESTINATION --count N|--every DISTANCE
        zentrovia [OPTIONS] --csv|--json COMMAND < jobs
 
 Writes the report of the window's Copy button for the positions and options given,
@@ -692,6 +693,10 @@ without opening a window. A position is one argument, written any common way, e.
 from true north (0 to below 360); DISTANCE is in the unit of --unit (negative goes
 back). Numbers take a full stop and may have an exponent (1e3).
 
+waypoints lists the Origin, the points between and the Destination along the line,
+each with its distance from the Origin, its azimuth and the distance to go (at most
+100000 points); --csv, --json, --geojson or --gpx write them as data instead.
+
 Options (by default the options stored by the window apply; they are never written):
   --format dms|dm|d      degrees-minutes-seconds, degrees-decimal minutes or degrees
   --unit nm|km|m|ft|mi   distance unit
@@ -699,10 +704,18 @@ Options (by default the options stored by the window apply; they are never writt
                          declination model
   --date YEAR|today      date of the declination, within the model's years
   --magnetic             AZIMUTH of direct is a magnetic bearing
+  --rhumb                waypoints along the rhumb line (a constant course) instead of
+                         the geodesic
+  --count N              waypoints: N points in all, evenly spaced, ends included
+  --every DISTANCE       waypoints: one every DISTANCE in the unit of --unit from the
+                         Origin; the last leg is shorter
   --defaults             ignore the stored settings
   --csv                  read one job per line from standard input, write one CSV
                          record per job line (decimal degrees, metres) after a header
   --json                 the same as one JSON object per job line
+  --geojson              waypoints as a GeoJSON FeatureCollection: the line and a point
+                         for each waypoint
+  --gpx                  waypoints as a GPX 1.1 route
   -h, --help             this text
   --version              the program's name and version
 
@@ -1225,6 +1238,177 @@ TEST_F(CommandLine, WindowAndCommandLineAgreeOnRandomJobs) {
 }
 
 // ---- Parts ----
+
+// Waypoints from Helsinki to Tallinn in each form. The points between were checked against
+// GeodSolve -I 60.3378 24.9537 59.4133 24.8328 (37040 m: 60.00607866724609 24.90954044731996
+// az -176.22454404651339; 51610.4984916 m: 59.87558020123570 24.89241090985605 az -176.23936981783726)
+// and RhumbSolve -L 60.3378 24.9537 -176.23884519599369 (51610.5056547895 m: 59.87556633759788
+// 24.89283044388181; 55560 m: 59.84019256094926 24.88820730898963); the line is 103220.996983265 m
+// (rhumb 103221.011309579 m). GeodSolve -I to Sydney at a third: 43.53461613727663 98.14188644610934.
+TEST_F(CommandLine, WaypointsInEachForm) {
+    const char* const h = "60.3378 24.9537";
+    const char* const t = "59.4133 24.8328";
+    const Golden cases[] = {
+        {{"--defaults", "waypoints", h, t, "--every", "20"}, R"(WAYPOINTS ALONG THE GEODESIC
+Origin
+Latitude:    N 60:20:16.0800
+Longitude:   E 024:57:13.3200
+Destination
+Latitude:    N 59:24:47.8800
+Longitude:   E 024:49:58.0800
+Distance:    55.735 NM
+Spacing:     every 20.000 NM
+Waypoints
+Point  Latitude         Longitude         Azimuth  From Origin (NM)  To go (NM)
+WP001  N 60:20:16.0800  E 024:57:13.3200  183.814             0.000      55.735
+WP002  N 60:00:21.8832  E 024:54:34.3456  183.775            20.000      35.735
+WP003  N 59:40:27.5739  E 024:51:58.5236  183.738            40.000      15.735
+WP004  N 59:24:47.8800  E 024:49:58.0800  183.709            55.735       0.000
+-----------------------------
+)"},
+        {{"--defaults", "--format", "d", "--unit", "km", "--rhumb", "waypoints", h, t, "--count", "3"},
+         R"(WAYPOINTS ALONG THE RHUMB LINE
+Origin
+Latitude:    N 60.33780000
+Longitude:   E 024.95370000
+Destination
+Latitude:    N 59.41330000
+Longitude:   E 024.83280000
+Distance:    103.221 km
+Spacing:     3 points
+Waypoints
+Point  Latitude       Longitude        Course  From Origin (km)  To go (km)
+WP001  N 60.33780000  E 024.95370000  183.761             0.000     103.221
+WP002  N 59.87556634  E 024.89283044  183.761            51.611      51.611
+WP003  N 59.41330000  E 024.83280000  183.761           103.221       0.000
+-----------------------------
+)"},
+        {{"--defaults", "--csv", "waypoints", h, t, "--count", "3"},
+         "waypoint,latitude,longitude,azimuth,distance_from_origin,distance_to_go,unit,distance_from_origin_"
+         "m,"
+         "distance_to_go_m,path\r\n"
+         "WP001,60.337800000,24.953700000,183.813765496,0.000,55.735,NM,0.000,103220.997,geodesic\r\n"
+         "WP002,59.875580201,24.892410910,183.760630182,27.867,27.867,NM,51610.498,51610.498,geodesic\r\n"
+         "WP003,59.413300000,24.832800000,183.709191156,55.735,0.000,NM,103220.997,0.000,geodesic\r\n"},
+        {{"--defaults", "--format", "dm", "--csv", "--rhumb", "waypoints", h, t, "--every", "30"},
+         "waypoint,latitude,longitude,azimuth,distance_from_origin,distance_to_go,unit,distance_from_origin_"
+         "m,"
+         "distance_to_go_m,latitude_text,longitude_text,path\r\n"
+         "WP001,60.337800000,24.953700000,183.761154804,0.000,55.735,NM,0.000,103221.011,N 60:20.268000,"
+         "E 024:57.222000,rhumb\r\n"
+         "WP002,59.840192561,24.888207309,183.761154804,30.000,25.735,NM,55560.000,47661.011,N 59:50.411554,"
+         "E 024:53.292439,rhumb\r\n"
+         "WP003,59.413300000,24.832800000,183.761154804,55.735,0.000,NM,103221.011,0.000,N 59:24.798000,"
+         "E 024:49.968000,rhumb\r\n"},
+        {{"--defaults", "--json", "waypoints", h, t, "--count", "3", "--unit", "km"},
+         R"({"waypoint":"WP001","latitude":60.337800000,"longitude":24.953700000,"azimuth":183.813765496,"distance_from_origin":0.000,"distance_to_go":103.221,"unit":"km","distance_from_origin_m":0.000,"distance_to_go_m":103220.997,"path":"geodesic"}
+{"waypoint":"WP002","latitude":59.875580201,"longitude":24.892410910,"azimuth":183.760630182,"distance_from_origin":51.610,"distance_to_go":51.610,"unit":"km","distance_from_origin_m":51610.498,"distance_to_go_m":51610.498,"path":"geodesic"}
+{"waypoint":"WP003","latitude":59.413300000,"longitude":24.832800000,"azimuth":183.709191156,"distance_from_origin":103.221,"distance_to_go":0.000,"unit":"km","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"}
+)"},
+        {{"--defaults", "--geojson", "waypoints", h, t, "--count", "3"},
+         R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"path":"geodesic","distance":55.735,"unit":"NM","distance_m":103220.997},"geometry":{"type":"LineString","coordinates":[[24.953700000,60.337800000],[24.892410910,59.875580201],[24.832800000,59.413300000]]}},
+{"type":"Feature","properties":{"name":"WP001","azimuth":183.813765496,"distance_from_origin":0.000,"distance_to_go":55.735,"unit":"NM","distance_from_origin_m":0.000,"distance_to_go_m":103220.997,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.953700000,60.337800000]}},
+{"type":"Feature","properties":{"name":"WP002","azimuth":183.760630182,"distance_from_origin":27.867,"distance_to_go":27.867,"unit":"NM","distance_from_origin_m":51610.498,"distance_to_go_m":51610.498,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.892410910,59.875580201]}},
+{"type":"Feature","properties":{"name":"WP003","azimuth":183.709191156,"distance_from_origin":55.735,"distance_to_go":0.000,"unit":"NM","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.832800000,59.413300000]}}
+]}
+)"},
+        {{"--defaults", "--gpx", "waypoints", h, t, "--count", "3"}, R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="Zentrovia" xmlns="http://www.topografix.com/GPX/1/1" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd">
+  <rte>
+    <rtept lat="60.337800000" lon="24.953700000"><name>WP001</name></rtept>
+    <rtept lat="59.875580201" lon="24.892410910"><name>WP002</name></rtept>
+    <rtept lat="59.413300000" lon="24.832800000"><name>WP003</name></rtept>
+  </rte>
+</gpx>
+)"},
+    };
+    for (const Golden& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.report);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// Data is the same bytes in every locale; the report takes the locale's separators.
+TEST_F(CommandLine, WaypointsDataIsTheSameInEveryLocale) {
+    const std::vector<std::string> gpx = {"--defaults", "--gpx",   "waypoints", kHelsinki,
+                                          kSydney,      "--count", "4"};
+    const std::vector<std::string> csv = {"--defaults", "--csv",   "waypoints", kHelsinki,
+                                          kSydney,      "--count", "4"};
+    const std::string g = Run(gpx).out, c = Run(csv).out;
+    SetNumberSeparators({",", "."});
+    EXPECT_EQ(Run(gpx).out, g);
+    EXPECT_EQ(Run(csv).out, c);
+    EXPECT_NE(g.find("<rtept lat=\"43.534616137\" lon=\"98.141886446\"><name>WP002</name></rtept>"),
+              std::string::npos)
+        << g;
+    const std::string report = Run({"--defaults", "waypoints", kHelsinki, kSydney, "--count", "4"}).out;
+    EXPECT_NE(
+        report.find("WP004  S 33:51:24,4800  E 151:12:55,0800  144,429         8.198,385       0,000\n"),
+        std::string::npos)
+        << report;
+}
+
+TEST_F(CommandLine, WaypointsRefusals) {
+    const char* const h = "60.3378 24.9537";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{"waypoints", h, kSydney, "--count", "1"},
+         2,
+         "zentrovia: --count \"1\": not a whole number of waypoints from 2 to 100000\n"},
+        {{"waypoints", h, kSydney, "--count", "100001"},
+         2,
+         "zentrovia: --count \"100001\": not a whole number of waypoints from 2 to 100000\n"},
+        {{"waypoints", h, kSydney, "--count", "2.5"},
+         2,
+         "zentrovia: --count \"2.5\": not a whole number of waypoints from 2 to 100000\n"},
+        {{"waypoints", h, kSydney, "--every", "-5"},
+         2,
+         "zentrovia: --every \"-5\": not a distance above 0 up to 999999999\n"},
+        {{"waypoints", h, kSydney, "--every", "5", "--count", "3"},
+         2,
+         "zentrovia: --count and --every: choose one\n"},
+        {{"waypoints", h, kSydney}, 2, "zentrovia: waypoints needs --count N or --every DISTANCE\n"},
+        {{"waypoints", h, "--count", "3"},
+         2,
+         "zentrovia: waypoints takes 2 arguments (ORIGIN DESTINATION), not 1\n"},
+        {{"--csv", "waypoints", "--count", "3"},
+         2,
+         "zentrovia: waypoints takes 2 arguments (ORIGIN DESTINATION), not 0\n"},
+        {{"--gpx", "inverse", h, kSydney}, 2, "zentrovia: --gpx applies to waypoints\n"},
+        {{"--every", "5", "between", h, kSydney, "5"}, 2, "zentrovia: --every applies to waypoints\n"},
+        {{"--geojson", "--gpx", "waypoints", h, kSydney, "--count", "3"},
+         2,
+         "zentrovia: --geojson and --gpx: choose one\n"},
+        // 15183409.927 m, one point a metre.
+        {{"--gpx", "--unit", "m", "waypoints", h, kSydney, "--every", "1"},
+         2,
+         "zentrovia: --every 1 gives 15,183,411 waypoints along this line; at most 100,000\n"},
+        {{"waypoints", h, kSydney, "--every", "1e-300"},
+         2,
+         "zentrovia: --every 1e-300 gives far more than 100,000 waypoints along this line; at most "
+         "100,000\n"},
+        {{"--gpx", "waypoints", h, h, "--count", "3"}, 1, "zentrovia: the positions are identical\n"},
+        {{"--rhumb", "waypoints", "90 0", h, "--count", "3"},
+         1,
+         "zentrovia: a rhumb line through a pole has no course to steer\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        std::vector<std::string> args = {"--defaults"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");  // never a route without its points
+        EXPECT_EQ(r.err, c.err);
+    }
+}
 
 TEST(CommandLineParts, NumbersAndMessages) {
     SetNumberSeparators({".", ","});

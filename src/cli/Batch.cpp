@@ -753,6 +753,8 @@ private:
         Texts(cOriginLatText, cOriginLonText, job.first);
         Texts(cDestLatText, cDestLonText, job.second);
     }
+    // Waypoints are one job of the arguments, written whole; a batch never solves them.
+    void Cells(const Job&, const WaypointsSolution&) {}
     void Cells(const Job&, const DeclinationSolution& v) {
         record_.Position(cLat, cLon, v.position);
         Model();

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <span>
 #include <variant>
@@ -16,8 +17,10 @@
 #include "calc/Calculation.h"
 #include "calc/DeclinationDate.h"
 #include "calc/Report.h"
+#include "calc/WaypointsReport.h"
 #include "cli/Batch.h"
 #include "cli/CliText.h"
+#include "cli/WaypointsOutput.h"
 #include "geodesy/NumFormat.h"
 #include "settings/SettingsSchema.h"
 #ifdef _WIN32
@@ -50,7 +53,8 @@ bool Choose(std::string_view word, std::span<const Choice> choices, int& value) 
 struct CommandRow {
     Command command;
     const char* name;
-    const char* operands;  // their names in order, separated by spaces
+    const char* operands;      // their names in order, separated by spaces
+    const char* options = "";  // the options it cannot do without, as the usage lines show them
 };
 
 const CommandRow kCommands[] = {
@@ -58,6 +62,7 @@ const CommandRow kCommands[] = {
     {Command::Direct, "direct", "ORIGIN AZIMUTH DISTANCE"},
     {Command::Between, "between", "ORIGIN DESTINATION DISTANCE"},
     {Command::Declination, "declination", "POSITION"},
+    {Command::Waypoints, "waypoints", "ORIGIN DESTINATION", " --count N|--every DISTANCE"},
 };
 
 const CommandRow* FindCommand(Command command) {
@@ -84,7 +89,7 @@ std::string CommandList() {
 // The options as they are read: --csv and --json are weighed against each other once all are in.
 struct OptionsRead {
     Options& options;
-    bool csv = false, json = false;
+    bool csv = false, json = false, geojson = false, gpx = false;
 };
 
 const int kNoModel = 0, kWmm = 1;  // the --model choices besides the IGRF generations
@@ -129,6 +134,23 @@ bool TakeModel(OptionsRead& read, int choice, const std::string&) {
     return true;
 }
 
+bool TakeCount(OptionsRead& read, int, const std::string& value) {
+    double count = 0;
+    if (ReadNumber(value, count) != NumberProblem::None || !(count >= 2 && count <= kMaxWaypoints) ||
+        count != std::floor(count))
+        return false;
+    read.options.count = static_cast<std::size_t>(count);
+    return true;
+}
+
+bool TakeEvery(OptionsRead& read, int, const std::string& value) {
+    double every = 0;
+    if (ReadNumber(value, every) != NumberProblem::None || !(every > 0 && every <= 999999999)) return false;
+    read.options.every = every;
+    read.options.everyText = value;
+    return true;
+}
+
 bool TakeDate(OptionsRead& read, int, const std::string& value) {
     Options& o = read.options;
     double year = 0;
@@ -170,6 +192,21 @@ const OptionRow kOptions[] = {
     {.name = "--magnetic",
      .take = TakeFlag<&Options::magnetic>,
      .help = "AZIMUTH of direct is a magnetic bearing"},
+    {.name = "--rhumb",
+     .take = TakeFlag<&Options::rhumb>,
+     .help = "waypoints along the rhumb line (a constant course) instead of\n"
+             "the geodesic"},
+    {.name = "--count",
+     .valueName = "N",
+     .refusal = "a whole number of waypoints from 2 to 100000",
+     .take = TakeCount,
+     .help = "waypoints: N points in all, evenly spaced, ends included"},
+    {.name = "--every",
+     .valueName = "DISTANCE",
+     .refusal = "a distance above 0 up to 999999999",
+     .take = TakeEvery,
+     .help = "waypoints: one every DISTANCE in the unit of --unit from the\n"
+             "Origin; the last leg is shorter"},
     {.name = "--defaults", .take = TakeFlag<&Options::defaults>, .help = "ignore the stored settings"},
     {.name = "--csv",
      .take = TakeOutput<&OptionsRead::csv>,
@@ -178,6 +215,11 @@ const OptionRow kOptions[] = {
     {.name = "--json",
      .take = TakeOutput<&OptionsRead::json>,
      .help = "the same as one JSON object per job line"},
+    {.name = "--geojson",
+     .take = TakeOutput<&OptionsRead::geojson>,
+     .help = "waypoints as a GeoJSON FeatureCollection: the line and a point\n"
+             "for each waypoint"},
+    {.name = "--gpx", .take = TakeOutput<&OptionsRead::gpx>, .help = "waypoints as a GPX 1.1 route"},
     {.name = "--help", .shortName = "-h", .take = TakeFlag<&Options::help>, .help = "this text"},
     {.name = "--version", .take = TakeFlag<&Options::version>, .help = "the program's name and version"},
 };
@@ -246,9 +288,13 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
     s.output = o.output;
     const int format = o.format.value_or(stored.coordFormat);
     s.formatColumns = o.format.has_value();
-    s.unit = LengthUnitOfCode(
-        o.unit.value_or(command == Command::Inverse ? stored.resultUnit : stored.directUnit));
+    // Waypoints lie along the line whose length the inverse gives, in its unit.
+    const bool inverseUnit = command == Command::Inverse || command == Command::Waypoints;
+    s.unit = LengthUnitOfCode(o.unit.value_or(inverseUnit ? stored.resultUnit : stored.directUnit));
     s.magnetic = o.magnetic;
+    s.rhumb = o.rhumb;
+    s.count = o.count.value_or(0);
+    s.every = o.every.value_or(0);
 
     DeclinationModel model = o.model.value_or(DeclinationModelFromCode(stored.modelCode));
     const std::uint8_t generation = o.generation.value_or(stored.generation);
@@ -333,7 +379,30 @@ struct ReportLines {
     std::vector<std::string> operator()(const DeclinationSolution& v) const {
         return DeclinationReport(v.position, v.variation, s.style);
     }
+    std::vector<std::string> operator()(const WaypointsSolution& w) const {
+        return WaypointsReport(w.job, w.result, s.unit, s.style);
+    }
 };
+
+// The output of a solved job: its report, or the waypoints in the form chosen. Waypoints that
+// failed give no output at all, so no route is ever written without its points.
+std::string Written(const Setup& s, const Job& job, const JobOutcome& outcome) {
+    if (const auto* w = std::get_if<WaypointsSolution>(&outcome.solution)) {
+        if (!w->result.points) return std::string();
+        if (s.output != Output::Report) return WaypointsData(s, *w);
+    }
+    return JoinReport(std::visit(ReportLines{s, job}, outcome.solution), s.lineEnd);
+}
+
+// "--every 0.01 gives 819,840 waypoints along this line; at most 100,000"
+std::string TooManyWaypoints(const Options& o, const WaypointsResult& r) {
+    const std::string spacing = o.every ? "--every " + o.everyText : "--count";
+    const NumberSeparators plain{".", ","};
+    if (r.pointCount == std::numeric_limits<std::size_t>::max())
+        return spacing + " gives far more than 100,000 waypoints along this line; at most 100,000";
+    return spacing + " gives " + FormatFloat("#,##0", static_cast<double>(r.pointCount), plain) +
+           " waypoints along this line; at most 100,000";
+}
 
 // The failures a report names: an inverse report without a chosen date shows no variation, and
 // so names none that failed.
@@ -433,11 +502,45 @@ bool ReadOptions(const std::vector<std::string>& args, OptionsRead& read, std::v
 }
 
 bool ChooseOutput(OptionsRead& read, std::string& error) {
-    if (read.csv && read.json) {
-        error = "--csv and --json: choose one";
+    const std::pair<bool, Output> forms[] = {{read.csv, Output::Csv},
+                                             {read.json, Output::Json},
+                                             {read.geojson, Output::GeoJson},
+                                             {read.gpx, Output::Gpx}};
+    const char* const names[] = {"--csv", "--json", "--geojson", "--gpx"};
+    std::string chosen;
+    read.options.output = Output::Report;
+    for (size_t i = 0; i < std::size(forms); ++i) {
+        if (!forms[i].first) continue;
+        if (!chosen.empty()) {
+            error = chosen + " and " + names[i] + ": choose one";
+            return false;
+        }
+        chosen = names[i];
+        read.options.output = forms[i].second;
+    }
+    return true;
+}
+
+// The options only waypoints take, given to another command: the first of them, or null.
+const char* WaypointsOption(const Options& o) {
+    if (o.output == Output::GeoJson) return "--geojson";
+    if (o.output == Output::Gpx) return "--gpx";
+    if (o.count) return "--count";
+    if (o.every) return "--every";
+    if (o.rhumb) return "--rhumb";
+    return nullptr;
+}
+
+// Waypoints are spaced by a count or by a distance, never both.
+bool CheckSpacing(const Options& o, std::string& error) {
+    if (o.count && o.every) {
+        error = "--count and --every: choose one";
         return false;
     }
-    read.options.output = read.csv ? Output::Csv : read.json ? Output::Json : Output::Report;
+    if (!o.count && !o.every) {
+        error = "waypoints needs --count N or --every DISTANCE";
+        return false;
+    }
     return true;
 }
 
@@ -455,7 +558,13 @@ bool ReadCommand(const std::vector<std::string>& words, Invocation& inv, std::st
     inv.command = row->command;
     inv.operands.assign(words.begin() + 1, words.end());
     const Output output = inv.options.output;
-    if (output != Output::Report) {
+    if (row->command == Command::Waypoints) {
+        if (!CheckSpacing(inv.options, error)) return false;
+    } else if (const char* option = WaypointsOption(inv.options)) {
+        error = std::string(option) + " applies to waypoints";
+        return false;
+    }
+    if (output != Output::Report && row->command != Command::Waypoints) {
         if (inv.operands.empty()) return true;
         error = std::string(row->name) + (output == Output::Csv ? " with --csv" : " with --json") +
                 " reads its jobs from standard input, one per line";
@@ -515,7 +624,12 @@ std::string NoDisplayText() {
 std::string UsageText() {
     std::string text = "Usage: zentrovia                     open the window\n";
     for (const CommandRow& c : kCommands)
-        text.append("       zentrovia [OPTIONS] ").append(c.name).append(" ").append(c.operands).append("\n");
+        text.append("       zentrovia [OPTIONS] ")
+            .append(c.name)
+            .append(" ")
+            .append(c.operands)
+            .append(c.options)
+            .append("\n");
     text +=
         "       zentrovia [OPTIONS] --csv|--json COMMAND < jobs\n"
         "\n"
@@ -524,6 +638,10 @@ std::string UsageText() {
         "\"60.3378 24.9537\" or \"N 60:20:16.1396 E 024:57:13.4278\". AZIMUTH is in degrees\n"
         "from true north (0 to below 360); DISTANCE is in the unit of --unit (negative goes\n"
         "back). Numbers take a full stop and may have an exponent (1e3).\n"
+        "\n"
+        "waypoints lists the Origin, the points between and the Destination along the line,\n"
+        "each with its distance from the Origin, its azimuth and the distance to go (at most\n"
+        "100000 points); --csv, --json, --geojson or --gpx write them as data instead.\n"
         "\n"
         "Options (by default the options stored by the window apply; they are never written):\n";
     for (const OptionRow& o : kOptions) text += OptionHelp(o);
@@ -592,15 +710,23 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     Job job;
     std::string error;
-    if (setup.output == Output::Report && !ReadJob(inv.command, inv.operands, "arguments", job, error)) {
+    const bool fromArguments = setup.output == Output::Report || inv.command == Command::Waypoints;
+    if (fromArguments && !ReadJob(inv.command, inv.operands, "arguments", job, error)) {
         WriteMessage(err, OneLine(error));
         return kExitUsage;
     }
     for (const std::string& m : notices) WriteMessage(err, "stored settings not used: " + OneLine(m));
-    if (setup.output != Output::Report) return RunBatch(setup, in, out, err, env.inputFd);
+    if (setup.output != Output::Report && inv.command != Command::Waypoints)
+        return RunBatch(setup, in, out, err, env.inputFd);
 
     const JobOutcome outcome = SolveJob(setup, job);
-    out << JoinReport(std::visit(ReportLines{setup, job}, outcome.solution), env.lineEnd);
+    if (const auto* w = std::get_if<WaypointsSolution>(&outcome.solution);
+        w != nullptr && w->result.points.failure == Failure::TooManyPoints) {
+        // The spacing asked for cannot be used: as a usage error, naming how many it would give.
+        WriteMessage(err, OneLine(TooManyWaypoints(inv.options, w->result)));
+        return kExitUsage;
+    }
+    out << Written(setup, job, outcome);
     out.flush();
     if (!out) {
         const int e = errno;

@@ -4,6 +4,7 @@
 // user's stored settings are read through the settings store, never written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -29,8 +30,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;  // an argument or option that cannot be read or used
 
-enum class Command { None, Inverse, Direct, Between, Declination };
-enum class Output { Report, Csv, Json };
+enum class Command { None, Inverse, Direct, Between, Declination, Waypoints };
+// GeoJson and Gpx are the waypoints' own.
+enum class Output { Report, Csv, Json, GeoJson, Gpx };
 enum class DateChoice { Stored, Today, Year };
 
 struct Options {
@@ -42,6 +44,10 @@ struct Options {
     double year = 0;       // decimal year of DateChoice::Year
     std::string yearText;  // that year as it was given, for messages
     bool magnetic = false;
+    bool rhumb = false;                // along the rhumb line instead of the geodesic
+    std::optional<std::size_t> count;  // waypoints: the number of points, ends included
+    std::optional<double> every;       // waypoints: their spacing in the unit of --unit
+    std::string everyText;             // that spacing as it was given, for messages
     bool defaults = false;
     Output output = Output::Report;
     bool help = false;

@@ -103,6 +103,19 @@ JobOutcome SolveJob(const Setup& setup, const Job& job) {
             outcome.solution = b;
             break;
         }
+        case Command::Waypoints: {
+            WaypointsSolution w;
+            w.job.origin = job.first;
+            w.job.destination = job.second;
+            w.job.path = setup.rhumb ? LinePath::Rhumb : LinePath::Geodesic;
+            w.job.spacing = setup.count != 0 ? Spacing::Count : Spacing::Every;
+            w.job.count = setup.count;
+            w.job.everyM = DistanceToM(setup.every, setup.unit);
+            w.result = SolveWaypoints(w.job);
+            if (!w.result.points) failures.push_back(FailureText(w.result.points.failure));
+            outcome.solution = w;
+            break;
+        }
         default: {
             DeclinationSolution v{job.first, SolveDeclination(job.first, decl)};
             NoteFailure(failures, "", v.variation);

@@ -9,6 +9,7 @@
 
 #include "calc/Calculation.h"
 #include "calc/Report.h"
+#include "calc/Waypoints.h"
 #include "cli/CommandLine.h"
 
 namespace zentrovia::cli {
@@ -21,6 +22,9 @@ struct Setup {
     LengthUnit unit = LengthUnit::NauticalMile;  // distances are given and shown in this unit
     bool formatColumns = false;                  // --format was given: positions also as text in that format
     bool magnetic = false;                       // the azimuth of direct is a magnetic bearing
+    bool rhumb = false;                          // waypoints along the rhumb line
+    std::size_t count = 0;                       // waypoints: the number of points, or 0 for `every`
+    double every = 0;                            // waypoints: their spacing in `unit`
     ReportStyle style;                           // coordinate format, variation decimals, declination choice
     const char* lineEnd = "\n";                  // after each JSON record (CSV records end with CR LF)
 };
@@ -56,13 +60,18 @@ struct DeclinationSolution {
     GeoPoint position;
     Outcome<double> variation;
 };
+struct WaypointsSolution {
+    WaypointsJob job;
+    WaypointsResult result;
+};
 
 // The outcome of one job: its solution, and one message for each quantity that was asked for and
 // could not be computed, in the order they were computed. A failure that only follows from an
 // earlier one (no direct position without the variation that turns its magnetic bearing) is not
 // listed again.
 struct JobOutcome {
-    std::variant<InverseSolution, DirectSolution, BetweenSolution, DeclinationSolution> solution;
+    std::variant<InverseSolution, DirectSolution, BetweenSolution, DeclinationSolution, WaypointsSolution>
+        solution;
     std::vector<std::string> failures;
 };
 

@@ -1,0 +1,189 @@
+// Waypoints as CSV, JSON, GeoJSON and GPX.
+#include "cli/WaypointsOutput.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "calc/WaypointsReport.h"
+#include "cli/Batch.h"
+
+namespace zentrovia::cli {
+
+namespace {
+
+// A fixed-point number with a full stop; no "-0.000".
+std::string Fixed(double value, int decimals) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string_view::npos) text.remove_prefix(1);
+    return std::string(text);
+}
+
+// An azimuth with 9 decimals in 0 <= a < 360: a value that rounds to 360 is 0.
+std::string AzimuthText(double deg) {
+    const std::string text = Fixed(deg, 9);
+    return text.rfind("360.", 0) == 0 ? Fixed(0, 9) : text;
+}
+
+// One cell of a record: a number as it stands, or a text quoted as the form needs.
+struct Cell {
+    const char* name;
+    std::string text;
+    bool number;
+};
+
+// The cells of one waypoint, the same for CSV and JSON.
+std::vector<Cell> Cells(const Setup& s, const WaypointsSolution& w, std::size_t i, bool geoJson = false) {
+    const Waypoint& p = (*w.result.points)[i];
+    const TDistanceUnit& unit = DistanceUnit(s.unit);
+    std::vector<Cell> cells = {
+        {geoJson ? "name" : "waypoint", WaypointName(i), false},
+        {"latitude", Fixed(p.position.latDeg, 9), true},
+        {"longitude", Fixed(p.position.lonDeg, 9), true},
+        {"azimuth", AzimuthText(p.azDeg), true},
+        {"distance_from_origin", Fixed(unit.fromM(p.fromOriginM), 3), true},
+        {"distance_to_go", Fixed(unit.fromM(p.toGoM), 3), true},
+        {"unit", unit.label, false},
+        {"distance_from_origin_m", Fixed(p.fromOriginM, 3), true},
+        {"distance_to_go_m", Fixed(p.toGoM, 3), true},
+    };
+    if (s.formatColumns) {
+        TWPRec r;
+        r.SetDeg(p.position.latDeg, p.position.lonDeg);
+        static const NumberSeparators kRecordSeparators{".", ","};
+        cells.push_back({"latitude_text", r.LatText(CodeOf(s.style.coordFormat), kRecordSeparators), false});
+        cells.push_back({"longitude_text", r.LonText(CodeOf(s.style.coordFormat), kRecordSeparators), false});
+    }
+    cells.push_back({"path", w.job.path == LinePath::Rhumb ? "rhumb" : "geodesic", false});
+    return cells;
+}
+
+void JsonString(std::string_view text, std::string& out) {
+    static const char* const kHex = "0123456789abcdef";
+    out += '"';
+    for (const char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+void JsonMembers(const std::vector<Cell>& cells, std::string& out) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) out += ',';
+        JsonString(cells[c].name, out);
+        out += ':';
+        if (cells[c].number) {
+            out += cells[c].text;
+        } else {
+            JsonString(cells[c].text, out);
+        }
+    }
+}
+
+std::string Csv(const Setup& s, const WaypointsSolution& w) {
+    std::string out;
+    const std::size_t n = w.result.points->size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::vector<Cell> cells = Cells(s, w, i);
+        if (i == 0) {
+            for (std::size_t c = 0; c < cells.size(); ++c) out.append(c > 0 ? "," : "").append(cells[c].name);
+            out += "\r\n";
+        }
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            out.append(c > 0 ? "," : "").append(cells[c].number ? cells[c].text : CsvField(cells[c].text));
+        out += "\r\n";  // RFC 4180 ends records with CR LF
+    }
+    return out;
+}
+
+std::string Json(const Setup& s, const WaypointsSolution& w) {
+    std::string out;
+    for (std::size_t i = 0; i < w.result.points->size(); ++i) {
+        out += '{';
+        JsonMembers(Cells(s, w, i), out);
+        out.append("}").append(s.lineEnd);
+    }
+    return out;
+}
+
+// [lon,lat]: GeoJSON puts the longitude first.
+std::string Coordinates(const GeoPoint& p) {
+    return "[" + Fixed(p.lonDeg, 9) + "," + Fixed(p.latDeg, 9) + "]";
+}
+
+std::string GeoJson(const Setup& s, const WaypointsSolution& w) {
+    const std::vector<Waypoint>& points = *w.result.points;
+    const TDistanceUnit& unit = DistanceUnit(s.unit);
+    const double lineM = *w.result.lineM;
+    std::string out = "{\"type\":\"FeatureCollection\",\"features\":[";
+    out += s.lineEnd;
+    out += "{\"type\":\"Feature\",\"properties\":{\"path\":";
+    JsonString(w.job.path == LinePath::Rhumb ? "rhumb" : "geodesic", out);
+    out += ",\"distance\":" + Fixed(unit.fromM(lineM), 3) + ",\"unit\":";
+    JsonString(unit.label, out);
+    out += ",\"distance_m\":" + Fixed(lineM, 3) + "},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
+    for (std::size_t i = 0; i < points.size(); ++i)
+        out += (i > 0 ? "," : "") + Coordinates(points[i].position);
+    out += "]}}";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        out.append(",").append(s.lineEnd);
+        out += "{\"type\":\"Feature\",\"properties\":{";
+        // GeoJSON readers label a point by its "name".
+        std::vector<Cell> cells = Cells(s, w, i, true);
+        cells.erase(cells.begin() + 1, cells.begin() + 3);  // the position is the geometry's
+        JsonMembers(cells, out);
+        out += "},\"geometry\":{\"type\":\"Point\",\"coordinates\":" + Coordinates(points[i].position) + "}}";
+    }
+    out.append(s.lineEnd).append("]}").append(s.lineEnd);
+    return out;
+}
+
+std::string Gpx(const Setup& s, const WaypointsSolution& w) {
+    const std::string end = s.lineEnd;
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + end +
+        "<gpx version=\"1.1\" creator=\"Zentrovia\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
+        "http://www.topografix.com/GPX/1/1/gpx.xsd\">" +
+        end + "  <rte>" + end;
+    const std::vector<Waypoint>& points = *w.result.points;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const GeoPoint& p = points[i].position;
+        out += "    <rtept lat=\"" + Fixed(p.latDeg, 9) + "\" lon=\"" + Fixed(p.lonDeg, 9) + "\"><name>" +
+               WaypointName(i) + "</name></rtept>" + end;
+    }
+    out += "  </rte>" + end + "</gpx>" + end;
+    return out;
+}
+
+}  // namespace
+
+std::string WaypointsData(const Setup& setup, const WaypointsSolution& solution) {
+    switch (setup.output) {
+        case Output::Csv:
+            return Csv(setup, solution);
+        case Output::Json:
+            return Json(setup, solution);
+        case Output::GeoJson:
+            return GeoJson(setup, solution);
+        case Output::Gpx:
+            return Gpx(setup, solution);
+        default:
+            return std::string();
+    }
+}
+
+}  // namespace zentrovia::cli

@@ -39,6 +39,11 @@ echo $? >"$scratch/status"
 rm -f "$scratch/out"
 expect "standard output on a full disk" 1 "" "zentrovia: cannot write standard output: No space left on device"
 
+# A route of the most waypoints, more than any pipe holds, onto a full disk.
+"$program" --defaults --gpx waypoints "60 24" "-33 151" --count 100000 >/dev/full 2>"$scratch/err"
+echo $? >"$scratch/status"
+expect "waypoints on a full disk" 1 "" "zentrovia: cannot write standard output: No space left on device"
+
 "$program" --defaults inverse "60 24" "59 24" >&- 2>"$scratch/err"
 echo $? >"$scratch/status"
 expect "standard output closed" 1 "" "zentrovia: cannot write standard output: Bad file descriptor"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <GeographicLib/Geodesic.hpp>
+#include <cmath>
 #include <vector>
 
 #include "calc/Waypoints.h"
@@ -160,6 +161,44 @@ TEST(Waypoints, FailuresAreStated) {
     EXPECT_TRUE(SolveWaypoints(Every(kHelsinki, kSydney, 15183409.926959796 / 99999)).points);
     EXPECT_EQ(SolveWaypoints(Every(kHelsinki, kSydney, 15183409.926959796 / 100000)).points.failure,
               Failure::TooManyPoints);
+}
+
+// The crossings where GeodSolve -I 35.55 139.78 37.62 -122.38 (3569899.4152638214 m) and
+// RhumbSolve -L 20 170 135.25886553878627 (1525039.6002781028 m) reach longitude 180, found by
+// bisecting on their own output.
+TEST(Waypoints, MapsCutTheLineAtTheAntimeridian) {
+    struct Cut {
+        const char* what;
+        WaypointsJob job;
+        std::vector<std::size_t> partSizes;
+        std::vector<double> crossingLats;
+    };
+    const Cut cases[] = {
+        {"geodesic eastwards",
+         Every({35.55, 139.78}, {37.62, -122.38}, 1852000),
+         {3, 5},
+         {48.07008431593456}},
+        {"rhumb line eastwards",
+         Count({20, 170}, {-10, -160}, 3, LinePath::Rhumb),
+         {2, 3},
+         {10.21051266721993}},
+        {"geodesic westwards", Count({37.62, -122.38}, {35.55, 139.78}, 2), {2, 2}, {}},
+        {"no crossing", Count(kHelsinki, kSydney, 5), {5}, {}},
+    };
+    for (const Cut& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WaypointsResult r = SolveWaypoints(c.job);
+        ASSERT_TRUE(r.points);
+        const auto parts = AntimeridianParts(c.job, *r.points);
+        ASSERT_EQ(parts.size(), c.partSizes.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i].size(), c.partSizes[i]);
+        if (parts.size() < 2) continue;
+        const GeoPoint end = parts[0].back(), start = parts[1].front();
+        EXPECT_EQ(std::fabs(end.lonDeg), 180);
+        EXPECT_EQ(start.lonDeg, -end.lonDeg);
+        EXPECT_EQ(start.latDeg, end.latDeg);
+        for (const double lat : c.crossingLats) EXPECT_NEAR(end.latDeg, lat, 1e-9);
+    }
 }
 
 TEST(Waypoints, NamesCountFromOne) {

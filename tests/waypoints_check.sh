@@ -40,6 +40,7 @@ import csv, json, math, sys
 
 scratch = sys.argv[1]
 failures = []
+crossings = []  # (file, latitude) where a GeoJSON line is cut at the antimeridian
 
 def apart_m(lat1, lon1, lat2, lon2):
     # Metres between two positions a fraction of a millimetre apart, from the ellipsoid's radii
@@ -73,10 +74,21 @@ def features(name):
         doc = json.load(f, parse_constant=refuse)
     assert doc["type"] == "FeatureCollection", doc["type"]
     line, *points = doc["features"]
-    assert line["geometry"]["type"] == "LineString", line
     assert all(p["geometry"]["type"] == "Point" for p in points)
+    geometry = line["geometry"]
+    # A line across the antimeridian is cut in two there (RFC 7946, 3.1.9): one part ends at one
+    # side, the next starts at the other, at the same latitude.
+    if geometry["type"] == "MultiLineString":
+        parts = geometry["coordinates"]
+        cuts = [(a[-1], b[0]) for a, b in zip(parts, parts[1:])]
+        assert all(abs(e[0]) == 180 and s[0] == -e[0] and s[1] == e[1] for e, s in cuts), cuts
+        crossings.extend((name, e[1]) for e, _ in cuts)
+        coords = [tuple(c) for i, part in enumerate(parts)
+                  for c in part[(1 if i > 0 else 0):(len(part) - 1 if i + 1 < len(parts) else len(part))]]
+    else:
+        assert geometry["type"] == "LineString", geometry
+        coords = [tuple(c) for c in geometry["coordinates"]]
     # The line runs through the points; both put the longitude first.
-    coords = [tuple(c) for c in line["geometry"]["coordinates"]]
     assert coords == [tuple(p["geometry"]["coordinates"]) for p in points], name
     return [(p["properties"]["name"], c[1], c[0]) for p, c in zip(points, coords)]
 
@@ -117,6 +129,11 @@ check("dateline", features("dateline"), [
     ("WP001", 20, 170),
     ("WP002", 5.00334825751045, -174.82623726252785),
     ("WP003", -10, -160)])
+
+# RhumbSolve -L 20 170 135.25886553878627 reaches longitude 180 at 1525039.6002781028 m (bisected
+# on its output): latitude 10.21051266721993.
+if [(n, round(lat, 9)) for n, lat in crossings] != [("dateline", 10.210512667)]:
+    failures.append(f"antimeridian cuts: {crossings}")
 
 for f in failures:
     print("FAIL", f)

@@ -7,6 +7,7 @@
 #include <GeographicLib/Rhumb.hpp>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "geodesy/uCalcs.h"
 
@@ -133,6 +134,90 @@ WaypointsResult SolveWaypoints(const WaypointsJob& job) {
     }
     r.points = Outcome<std::vector<Waypoint>>::Of(std::move(points));
     return r;
+}
+
+namespace {
+
+// The longitude of the job's line at s from the Origin, unrolled: it changes continuously (and
+// monotonically, as along every geodesic and rhumb line) instead of wrapping at ±180.
+class UnrolledLine {
+public:
+    explicit UnrolledLine(const WaypointsJob& job) : rhumb_(job.path == LinePath::Rhumb) {
+        const GeoPoint &a = job.origin, &b = job.destination;
+        if (rhumb_) {
+            double s12 = 0, azi12 = 0;
+            Wgs84Rhumb().Inverse(a.latDeg, a.lonDeg, b.latDeg, b.lonDeg, s12, azi12);
+            rhumbLine_.emplace(Wgs84Rhumb().Line(a.latDeg, a.lonDeg, azi12));
+        } else {
+            geodesicLine_.emplace(Wgs84().InverseLine(a.latDeg, a.lonDeg, b.latDeg, b.lonDeg));
+        }
+    }
+    GeoPoint At(double s) const {
+        double lat = 0, lon = 0, unused = 0;
+        if (rhumb_) {
+            rhumbLine_->GenPosition(s,
+                                    GeographicLib::RhumbLine::LATITUDE | GeographicLib::RhumbLine::LONGITUDE |
+                                        GeographicLib::RhumbLine::LONG_UNROLL,
+                                    lat, lon, unused);
+        } else {
+            geodesicLine_->GenPosition(false, s,
+                                       GeographicLib::GeodesicLine::LATITUDE |
+                                           GeographicLib::GeodesicLine::LONGITUDE |
+                                           GeographicLib::GeodesicLine::LONG_UNROLL,
+                                       lat, lon, unused, unused, unused, unused, unused, unused);
+        }
+        return {lat, lon};
+    }
+
+private:
+    bool rhumb_;
+    std::optional<GeographicLib::GeodesicLine> geodesicLine_;
+    std::optional<GeographicLib::RhumbLine> rhumbLine_;
+};
+
+// The latitude where the line crosses the meridian `meridian` (unrolled) between s0 and s1, by
+// bisection: the longitude is monotonic, and halving to the doubles' resolution settles it.
+double CrossingLatitude(const UnrolledLine& line, double s0, double s1, double meridian) {
+    const double lon0 = line.At(s0).lonDeg;
+    for (int i = 0; i < 200 && s0 < s1; ++i) {
+        const double mid = s0 + (s1 - s0) / 2;
+        if (mid <= s0 || mid >= s1) break;
+        if ((line.At(mid).lonDeg - meridian) * (lon0 - meridian) > 0) {
+            s0 = mid;
+        } else {
+            s1 = mid;
+        }
+    }
+    return line.At(s0 + (s1 - s0) / 2).latDeg;
+}
+
+}  // namespace
+
+std::vector<std::vector<GeoPoint>> AntimeridianParts(const WaypointsJob& job,
+                                                     const std::vector<Waypoint>& points) {
+    std::vector<std::vector<GeoPoint>> parts(1);
+    std::optional<UnrolledLine> line;  // made at the first crossing only
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const GeoPoint& p = points[i].position;
+        if (i > 0) {
+            const GeoPoint& q = points[i - 1].position;
+            const double step = p.lonDeg - q.lonDeg;
+            if (std::fabs(step) > 180) {
+                // Eastwards the longitude wraps from +180 to -180; westwards the other way.
+                const double side = step < 0 ? 180 : -180;
+                if (!line) line.emplace(job);
+                const double s0 = points[i - 1].fromOriginM, s1 = points[i].fromOriginM;
+                const double unrolled = line->At(s0).lonDeg;
+                // The unrolled meridian of the crossing: the odd multiple of 180 beyond the start.
+                const double meridian = unrolled + (side - q.lonDeg);
+                const double lat = CrossingLatitude(*line, s0, s1, meridian);
+                parts.back().push_back({lat, side});
+                parts.push_back({{lat, -side}});
+            }
+        }
+        parts.back().push_back(p);
+    }
+    return parts;
 }
 
 }  // namespace zentrovia

@@ -133,10 +133,22 @@ std::string GeoJson(const Setup& s, const WaypointsSolution& w) {
     JsonString(w.job.path == LinePath::Rhumb ? "rhumb" : "geodesic", out);
     out += ",\"distance\":" + Fixed(unit.fromM(lineM), 3) + ",\"unit\":";
     JsonString(unit.label, out);
-    out += ",\"distance_m\":" + Fixed(lineM, 3) + "},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
-    for (std::size_t i = 0; i < points.size(); ++i)
-        out += (i > 0 ? "," : "") + Coordinates(points[i].position);
-    out += "]}}";
+    out += ",\"distance_m\":" + Fixed(lineM, 3) + "},\"geometry\":";
+    // RFC 7946 cuts a line that crosses the antimeridian into a MultiLineString, so that maps do
+    // not draw it the long way round.
+    const std::vector<std::vector<GeoPoint>> parts = AntimeridianParts(w.job, points);
+    const auto partText = [](const std::vector<GeoPoint>& part) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < part.size(); ++i) text += (i > 0 ? "," : "") + Coordinates(part[i]);
+        return text + "]";
+    };
+    if (parts.size() == 1) {
+        out += "{\"type\":\"LineString\",\"coordinates\":" + partText(parts.front()) + "}}";
+    } else {
+        out += "{\"type\":\"MultiLineString\",\"coordinates\":[";
+        for (std::size_t i = 0; i < parts.size(); ++i) out += (i > 0 ? "," : "") + partText(parts[i]);
+        out += "]}}";
+    }
     for (std::size_t i = 0; i < points.size(); ++i) {
         out.append(",").append(s.lineEnd);
         out += "{\"type\":\"Feature\",\"properties\":{";

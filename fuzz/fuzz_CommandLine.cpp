@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "calc/Calculation.h"
 #include "cli/Batch.h"
 #include "cli/CommandLine.h"
 
@@ -52,9 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const cli::ParseResult parsed = cli::ParseArguments(args);
     FUZZ_CHECK(parsed.ok == parsed.error.empty());
+    const cli::Options& o = parsed.invocation.options;
+    const bool waypoints = parsed.ok && parsed.invocation.command == cli::Command::Waypoints;
+    // Routes of tens of thousands of points take the sanitizer build longer than an input may;
+    // their length and bounds are the unit tests' (at most 1001 points here: no line is longer
+    // than 20004 km).
+    if (waypoints && (o.count.value_or(0) > 1000 ||
+                      (o.every && DistanceToM(*o.every, LengthUnitOfCode(o.unit.value_or(0))) < 20000)))
+        return 0;
     if (parsed.ok && !parsed.invocation.options.help && !parsed.invocation.options.version) {
         FUZZ_CHECK(parsed.invocation.command != cli::Command::None);
-        const bool batch = parsed.invocation.options.output != cli::Output::Report;
+        const bool batch = parsed.invocation.options.output != cli::Output::Report && !waypoints;
         const size_t wanted = batch ? 0 : cli::OperandNames(parsed.invocation.command).size();
         FUZZ_CHECK(parsed.invocation.operands.size() == wanted);
     }
@@ -77,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(c == '\n' || (u >= 0x20 && u != 0x7f));
     }
     const bool batch = parsed.ok && parsed.invocation.options.output != cli::Output::Report &&
-                       !parsed.invocation.options.help && !parsed.invocation.options.version;
+                       !parsed.invocation.options.help && !parsed.invocation.options.version && !waypoints;
     if (status == 0 && parsed.ok && !batch && !parsed.invocation.options.help &&
-        !parsed.invocation.options.version) {
+        !parsed.invocation.options.version && o.output == cli::Output::Report) {
         const std::string report = out.str();
         FUZZ_CHECK(report.size() >= 30 &&
                    report.compare(report.size() - 30, 30, "-----------------------------\n") == 0);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "geodesy/uCalcs.h"
 
@@ -42,9 +41,8 @@ void AddEnd(std::vector<std::string>& lines, const char* name, const GeoPoint& p
 }  // namespace
 
 std::string WaypointName(std::size_t index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "WP%03zu", index + 1);
-    return name;
+    const std::string number = std::to_string(index + 1);
+    return "WP" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
 }
 
 std::vector<std::string> WaypointsReport(const WaypointsJob& job, const WaypointsResult& result,

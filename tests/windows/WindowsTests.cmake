@@ -35,7 +35,7 @@ endfunction()
 set(t ${PROJECT_SOURCE_DIR}/tests)
 include(${t}/Fixtures.cmake)
 foreach(name NumFormat DMSConv PositionReader uCalcs Geodesics GeomagCoefficients uIGRF uWMM MagVar
-             Controls Calculation Tstinv ReportGolden TstinvPositions TstinvLinks Typing Settings)
+             Controls Calculation Waypoints Tstinv ReportGolden TstinvPositions TstinvLinks Typing Settings)
     zentrovia_wine_test(test_${name} SOURCES ${t}/test_${name}.cpp)
 endforeach()
 # The stored-settings case there is about the settings file of Linux; the registry's counterpart is

@@ -38,6 +38,17 @@ printf '%s\r\n' \
     '2,,,,,,,,,,"ORIGIN ""north"": no position found in the text"' >"$scratch/csv.expected"
 printf '%s\r\n' 'zentrovia: line 2: ORIGIN "north": no position found in the text' >"$scratch/err.expected"
 sed 's/$/\r/' "$here/../fixtures/first-start-report.txt" >"$scratch/report.expected"
+# A GPX route ends its lines as the system does, as every text file a Windows GPS program reads;
+# the point between lies where GeodSolve -I 60 24 59 24 puts half of the line (59.50001925577).
+printf '%s\r\n' \
+    '<?xml version="1.0" encoding="UTF-8"?>' \
+    '<gpx version="1.1" creator="Zentrovia" xmlns="http://www.topografix.com/GPX/1/1" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd">' \
+    '  <rte>' \
+    '    <rtept lat="60.000000000" lon="24.000000000"><name>WP001</name></rtept>' \
+    '    <rtept lat="59.500019256" lon="24.000000000"><name>WP002</name></rtept>' \
+    '    <rtept lat="59.000000000" lon="24.000000000"><name>WP003</name></rtept>' \
+    '  </rte>' \
+    '</gpx>' >"$scratch/gpx.expected"
 same() { cmp -s "$1" "$2" || fail "$3: the bytes differ: $(od -c "$1" | head -n 20)"; }
 for program in "$1" "$2"; do
     name=$(basename "$program")
@@ -54,5 +65,7 @@ for program in "$1" "$2"; do
     wine "$program" --defaults inverse "60 20 16.1396 N 24 57 13.4278 E" "60 51 47.8344 N 25 07 37.5467 E" \
         >"$scratch/report"
     same "$scratch/report" "$scratch/report.expected" "$name report"
+    wine "$program" --defaults --gpx waypoints "60 24" "59 24" --count 3 >"$scratch/gpx"
+    same "$scratch/gpx" "$scratch/gpx.expected" "$name --gpx"
 done
 echo "program answers: zentrovia.exe and zentrovia.com answer as on Linux, byte for byte"

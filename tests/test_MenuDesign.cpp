@@ -29,8 +29,8 @@ void Render(const TfoCalc& f, const std::string& menu, int depth, std::string& o
         } else if (const TControlModel* m = RowModel(f, *row)) {
             out += m->Caption();
             if (!m->ShortCut.empty()) out += "\t" + m->ShortCut;
-            if (m->GroupIndex > 0)
-                out += " (radio " + std::to_string(m->GroupIndex) + ")";
+            if (MenuRadioGroup(*m) > 0)
+                out += " (radio " + std::to_string(MenuRadioGroup(*m)) + ")";
             else if (MenuItemShowsTick(*m))
                 out += " [ ]";
             out += "\n";
@@ -72,13 +72,13 @@ TEST_F(MenuDesign, TheMenuBarShowsFileViewAndOptions) {
               "    &2) DD MM.mmmmmm\tCtrl+M (radio 1)\n"
               "    &3) DD.dddddddd\tCtrl+D (radio 1)\n"
               "  &Deklination >\n"
-              "    &a) Not used [ ]\n"
-              "    b) Use &IGRF model [ ]\n"
-              "    c) Use &WMM model [ ]\n"
+              "    &a) Not used (radio 101)\n"
+              "    b) Use &IGRF model (radio 101)\n"
+              "    c) Use &WMM model (radio 101)\n"
               "    ----\n"
-              "    &d) IGRF-12 (2000.0-2020.0) [ ]\n"
-              "    &e) IGRF-13 (2000.0-2025.0) [ ]\n"
-              "    &f) IGRF-14 (2000.0-2030.0) [ ]\n"
+              "    &d) IGRF-12 (2000.0-2020.0) (radio 102)\n"
+              "    &e) IGRF-13 (2000.0-2025.0) (radio 102)\n"
+              "    &f) IGRF-14 (2000.0-2030.0) (radio 102)\n"
               "    ----\n"
               "    &1) Use current date values (radio 3)\n"
               "    &2) Use 01 JAN current year values (radio 3)\n"

@@ -9,6 +9,7 @@ namespace {
 constexpr TMenuDef kMenus[] = {
     {kMenuBar, nullptr, ""},
     {"mnFile", nullptr, "&File"},
+    {"mnHelp", nullptr, "&Help"},
     {"mnView", nullptr, "&View"},
     {"mnBing", nullptr, "&Bing Maps"},
     {"mnGoogle", nullptr, "&Google Maps"},
@@ -33,8 +34,10 @@ constexpr TMenuRow kRows[] = {
     {kMenuBar, kSub, "mnFile"},
     {kMenuBar, kSub, "mnView"},
     {kMenuBar, kSub, "TBSubmenuItem3"},
+    {kMenuBar, kSub, "mnHelp"},
 
     {"mnFile", kItem, "acExit"},
+    {"mnHelp", kItem, "acAbout"},
 
     {"mnView", kSub, "mnBing"},
     {"mnView", kSub, "mnGoogle"},

@@ -77,6 +77,10 @@ add_test(NAME executables_check
          COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/executable-check.py $<TARGET_FILE:zentrovia_exe>
                  $<TARGET_FILE:zentrovia_com>)
 
+# The zip as a user unpacks it.
+add_test(NAME zip_check COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/zip-check.py
+                                ${CMAKE_BINARY_DIR}/zentrovia-${PROJECT_VERSION}-windows-x64.zip)
+
 # The locale's separators from the Windows locale, which Wine takes from LC_ALL. Alone: Wine
 # writes the locale of each program it starts into the prefix's registry (Control Panel\International),
 # where a program started a moment earlier reads its separators, and would find German ones.

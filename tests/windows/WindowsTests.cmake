@@ -81,6 +81,13 @@ add_test(NAME executables_check
 add_test(NAME zip_check COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/zip-check.py
                                 ${CMAKE_BINARY_DIR}/zentrovia-${PROJECT_VERSION}-windows-x64.zip)
 
+# The installer under Wine: installed, run, upgraded over an earlier build, removed.
+set(earlier_msi ${CMAKE_BINARY_DIR}/tests/zentrovia-earlier-build.msi)
+zentrovia_msi(windows_msi_earlier 2.14.0.21 ${earlier_msi})
+add_test(NAME installer COMMAND ${CMAKE_CURRENT_LIST_DIR}/installer.sh ${ZENTROVIA_MSI} ${earlier_msi})
+set_tests_properties(installer PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
+                                          RESOURCE_LOCK wine_registry TIMEOUT 300)
+
 # The locale's separators from the Windows locale, which Wine takes from LC_ALL. Alone: Wine
 # writes the locale of each program it starts into the prefix's registry (Control Panel\International),
 # where a program started a moment earlier reads its separators, and would find German ones.

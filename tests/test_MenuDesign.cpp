@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "CalcFixture.h"
 #include "window/DesignLayout.h"
@@ -29,8 +30,8 @@ void Render(const TfoCalc& f, const std::string& menu, int depth, std::string& o
         } else if (const TControlModel* m = RowModel(f, *row)) {
             out += m->Caption();
             if (!m->ShortCut.empty()) out += "\t" + m->ShortCut;
-            if (m->GroupIndex > 0)
-                out += " (radio " + std::to_string(m->GroupIndex) + ")";
+            if (MenuRadioGroup(*m) > 0)
+                out += " (radio " + std::to_string(MenuRadioGroup(*m)) + ")";
             else if (MenuItemShowsTick(*m))
                 out += " [ ]";
             out += "\n";
@@ -42,7 +43,7 @@ void Render(const TfoCalc& f, const std::string& menu, int depth, std::string& o
 
 using MenuDesign = CalcFixture;
 
-TEST_F(MenuDesign, TheMenuBarShowsFileViewAndOptions) {
+TEST_F(MenuDesign, TheMenuBarShowsFileViewOptionsAndHelp) {
     TfoCalc& f = Start();
     std::string bar;
     Render(f, kMenuBar, 0, bar);
@@ -72,13 +73,13 @@ TEST_F(MenuDesign, TheMenuBarShowsFileViewAndOptions) {
               "    &2) DD MM.mmmmmm\tCtrl+M (radio 1)\n"
               "    &3) DD.dddddddd\tCtrl+D (radio 1)\n"
               "  &Deklination >\n"
-              "    &a) Not used [ ]\n"
-              "    b) Use &IGRF model [ ]\n"
-              "    c) Use &WMM model [ ]\n"
+              "    &a) Not used (radio 101)\n"
+              "    b) Use &IGRF model (radio 101)\n"
+              "    c) Use &WMM model (radio 101)\n"
               "    ----\n"
-              "    &d) IGRF-12 (2000.0-2020.0) [ ]\n"
-              "    &e) IGRF-13 (2000.0-2025.0) [ ]\n"
-              "    &f) IGRF-14 (2000.0-2030.0) [ ]\n"
+              "    &d) IGRF-12 (2000.0-2020.0) (radio 102)\n"
+              "    &e) IGRF-13 (2000.0-2025.0) (radio 102)\n"
+              "    &f) IGRF-14 (2000.0-2030.0) (radio 102)\n"
               "    ----\n"
               "    &1) Use current date values (radio 3)\n"
               "    &2) Use 01 JAN current year values (radio 3)\n"
@@ -87,7 +88,34 @@ TEST_F(MenuDesign, TheMenuBarShowsFileViewAndOptions) {
               "    &5) Use 01 JAN 2030 values (radio 3)\n"
               "  ----\n"
               "  D&irect from Origin (radio 2)\n"
-              "  &Point between  (radio 2)\n");
+              "  &Point between  (radio 2)\n"
+              "&Help >\n"
+              "  &About Zentrovia\n");
+}
+
+// The About box's text comes whole from the core: the version and the copyright, then every
+// notice with its own licence text (a notice left out would go unseen by the user).
+TEST_F(MenuDesign, HelpAboutShowsTheVersionCopyrightAndLicences) {
+    TfoCalc& f = Start();
+    const std::vector<const TMenuRow*> help = MenuRowsOf("mnHelp");
+    ASSERT_EQ(help.size(), 1U);
+    RowModel(f, *help[0])->Execute();
+    ASSERT_EQ(desktop.longTexts.size(), 1U);
+    const auto& [title, text] = desktop.longTexts[0];
+    EXPECT_EQ(title, "About Zentrovia");
+    EXPECT_EQ(text.substr(0, 69),
+              "Zentrovia 2.14.0.22\n"
+              "Copyright 2014-2026 Vandrel\n"
+              "\n"
+              "Zentrovia\n"
+              "---------\n");
+    for (const char* notice :
+         {"License: LicenseRef-proprietary\n All rights reserved.", "\nGeographicLib",
+          "Permission is hereby granted, free of charge, to any person",
+          "\nQt 6 (Core, GUI, Widgets, SVG), linked dynamically under the GNU LGPL version 3\n",
+          "GNU LESSER GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007"})
+        EXPECT_NE(text.find(notice), std::string::npos) << notice;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
 TEST_F(MenuDesign, EachGroupOpensItsPopupMenu) {

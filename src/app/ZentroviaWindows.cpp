@@ -50,11 +50,21 @@ std::unique_ptr<zentrovia::ISettingsStore> ReadWindowSettings(
         zentrovia::RegistrySettingsStore::Access::ReadOnly);
 }
 
+// zentrovia.com started from Explorer gets a console of its own, which would stay empty behind the
+// window; one shared with a command prompt (more than this process attached) is left alone.
+void ReleaseOwnConsole() {
+    DWORD processes[2];
+    if (GetConsoleWindow() != nullptr && GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+}
+
 }  // namespace
 
 int main() {
     std::vector<std::string> args = Utf8Arguments();
-    if (args.size() <= 1) return zentrovia::RunWin32Window();
+    if (args.size() <= 1) {
+        ReleaseOwnConsole();
+        return zentrovia::RunWin32Window();
+    }
 
     ConnectStandardHandles();
     // The report is UTF-8 (degree signs, primes); the console shows it so.

@@ -40,8 +40,8 @@ void CalcWindow::BuildMenus() {
         actions_.insert(a->objectName(), a);
         BindAction(*m, a);
         // Radio groups, for the look of their items; the ticks themselves follow the models.
-        if (m->GroupIndex > 0) {
-            QActionGroup*& group = radios[m->GroupIndex];
+        if (const int radio = MenuRadioGroup(*m); radio > 0) {
+            QActionGroup*& group = radios[radio];
             if (group == nullptr) {
                 group = new QActionGroup(this);
                 group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);

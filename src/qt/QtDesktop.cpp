@@ -5,13 +5,18 @@
 #include <QClipboard>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <stdexcept>
 #include <string>
 
@@ -87,6 +92,27 @@ void QtDesktop::ShowMessage(const std::string& text) {
     if (silenced_) return;
     SessionSignals::SetMessageOpen(true);
     QMessageBox::warning(window_.data(), QStringLiteral("Zentrovia"), QString::fromStdString(text));
+    SessionSignals::SetMessageOpen(false);
+}
+
+void QtDesktop::ShowLongText(const std::string& title, const std::string& text) {
+    if (silenced_) return;
+    QDialog box(window_.data());
+    box.setObjectName(QStringLiteral("longText"));
+    box.setWindowTitle(QString::fromStdString(title));
+    auto* view = new QPlainTextEdit(QString::fromStdString(text), &box);
+    view->setReadOnly(true);
+    // The licence files are laid out in columns, for a fixed-width font.
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &box);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(view);
+    layout->addWidget(buttons);
+    box.resize(box.fontMetrics().horizontalAdvance(QLatin1Char('0')) * 90, box.fontMetrics().height() * 36);
+    SessionSignals::SetMessageOpen(true);
+    box.exec();
     SessionSignals::SetMessageOpen(false);
 }
 

@@ -8,6 +8,9 @@
 
 namespace zentrovia {
 
+// The window class of the long-text box (the About box), by which tests find it.
+inline constexpr const wchar_t* kLongTextClass = L"ZentroviaLongText";
+
 class Win32Desktop : public IDesktopServices {
 public:
     // The main window: owner of message boxes and of the clipboard, closed by CloseMainWindow.
@@ -27,6 +30,8 @@ public:
     TDateValue Today() override;
     TScreenSize PrimaryScreenSize() override;
     void ShowMessage(const std::string& text) override;
+    // Win32LongText.cpp: a box of the class kLongTextClass, owned by the main window.
+    void ShowLongText(const std::string& title, const std::string& text) override;
     void SetStayOnTop(bool onTop) override;
     void CloseMainWindow() override;
     int TextWidth(const std::string& text) override;

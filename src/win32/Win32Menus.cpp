@@ -85,7 +85,7 @@ void Win32CalcWindow::FillMenu(MenuEntry& menu) {
                 info.fMask |= MIIM_ID;
                 for (size_t i = 0; i < all.size(); ++i)
                     if (all[i] == &m) info.wID = static_cast<UINT>(kFirstCommand + static_cast<int>(i));
-                if (m.GroupIndex > 0) info.fType |= MFT_RADIOCHECK;
+                if (MenuRadioGroup(m) > 0) info.fType |= MFT_RADIOCHECK;
                 info.fState = (m.Checked() ? MFS_CHECKED : 0u) | (m.Enabled() ? 0u : MFS_DISABLED);
                 break;
             }

@@ -6,24 +6,27 @@ enable_language(RC)
 
 add_library(zentrovia_win32 STATIC win32/Win32Window.cpp win32/Win32WindowEvents.cpp win32/Win32Menus.cpp
                                    win32/Win32Edits.cpp
-                                   win32/Win32Desktop.cpp win32/ResourceVersionSource.cpp)
+                                   win32/Win32Desktop.cpp win32/Win32LongText.cpp win32/ResourceVersionSource.cpp)
 target_compile_options(zentrovia_win32 PRIVATE ${ZENTROVIA_WARNINGS})
 target_link_libraries(zentrovia_win32 PUBLIC zentrovia_core user32 gdi32 comctl32 shell32 ole32 oleacc uxtheme version)
 
-# The version resource and the manifest (common controls 6, per-monitor DPI awareness).
-set(ZENTROVIA_ORIGINAL_FILE_NAME "zentrovia.exe")
+# The version resource and the manifest (common controls 6, per-monitor DPI awareness), one resource
+# script for each program so that each names its own file in OriginalFilename.
 set(ZENTROVIA_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/win32/zentrovia.manifest)
 set(ZENTROVIA_ICON ${CMAKE_CURRENT_SOURCE_DIR}/win32/zentrovia.ico)
-configure_file(win32/Zentrovia.rc.in ${CMAKE_CURRENT_BINARY_DIR}/generated/Zentrovia.rc @ONLY)
 
 foreach(variant exe com)
     set(target zentrovia_${variant})
-    add_executable(${target} app/ZentroviaWindows.cpp ${CMAKE_CURRENT_BINARY_DIR}/generated/Zentrovia.rc)
+    set(ZENTROVIA_ORIGINAL_FILE_NAME "zentrovia.${variant}")
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/generated/Zentrovia-${variant}.rc)
+    configure_file(win32/Zentrovia.rc.in ${rc} @ONLY)
+    set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${ZENTROVIA_MANIFEST} ${ZENTROVIA_ICON})
+    add_executable(${target} app/ZentroviaWindows.cpp ${rc})
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${ZENTROVIA_WARNINGS}>)
     target_link_libraries(${target} PRIVATE zentrovia_win32 zentrovia_cli shell32)
+    # Stripped: the symbols and debug sections are of no use to a user and a tenth of the file.
+    target_link_options(${target} PRIVATE -s)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME zentrovia SUFFIX .${variant}
                                                RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endforeach()
 set_target_properties(zentrovia_exe PROPERTIES WIN32_EXECUTABLE ON)
-set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/generated/Zentrovia.rc APPEND PROPERTY OBJECT_DEPENDS
-             ${ZENTROVIA_MANIFEST} ${ZENTROVIA_ICON})

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geodesy/uCalcs.h"
@@ -27,6 +28,9 @@ public:
     virtual TDateValue Today() = 0;      // local calendar date
     virtual TScreenSize PrimaryScreenSize() = 0;
     virtual void ShowMessage(const std::string& text) = 0;  // a modal message box
+    // A modal box with a title and a long text to scroll through (lines end in LF) and a button
+    // that closes it.
+    virtual void ShowLongText(const std::string& title, const std::string& text) = 0;
     virtual void SetStayOnTop(bool onTop) = 0;
     virtual void CloseMainWindow() = 0;
     virtual int TextWidth(const std::string& text) = 0;  // pixels, in the window's font
@@ -42,6 +46,7 @@ public:
     TDateValue today = EncodeDate(2026, 12, 13);
     TScreenSize screen{1920, 1080};
     std::vector<std::string> messages;
+    std::vector<std::pair<std::string, std::string>> longTexts;  // title, text
     bool stayOnTop = false;
     int closeRequests = 0;
 
@@ -53,6 +58,9 @@ public:
     TDateValue Today() override { return today; }
     TScreenSize PrimaryScreenSize() override { return screen; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowLongText(const std::string& title, const std::string& text) override {
+        longTexts.emplace_back(title, text);
+    }
     void SetStayOnTop(bool onTop) override { stayOnTop = onTop; }
     void CloseMainWindow() override { ++closeRequests; }
     // Tahoma 8 pt is about 6 pixels per character for digits and capitals.

@@ -9,6 +9,7 @@ namespace {
 constexpr TMenuDef kMenus[] = {
     {kMenuBar, nullptr, ""},
     {"mnFile", nullptr, "&File"},
+    {"mnHelp", nullptr, "&Help"},
     {"mnView", nullptr, "&View"},
     {"mnBing", nullptr, "&Bing Maps"},
     {"mnGoogle", nullptr, "&Google Maps"},
@@ -33,8 +34,10 @@ constexpr TMenuRow kRows[] = {
     {kMenuBar, kSub, "mnFile"},
     {kMenuBar, kSub, "mnView"},
     {kMenuBar, kSub, "TBSubmenuItem3"},
+    {kMenuBar, kSub, "mnHelp"},
 
     {"mnFile", kItem, "acExit"},
+    {"mnHelp", kItem, "acAbout"},
 
     {"mnView", kSub, "mnBing"},
     {"mnView", kSub, "mnGoogle"},
@@ -121,6 +124,18 @@ constexpr TMenuRow kRows[] = {
 constexpr const char* kTickedChoices[] = {"acOnTop",  "acNo_Dekl", "acUseIGRF", "acUseWMM",
                                           "acIGRF12", "acIGRF13",  "acIGRF14"};
 
+// Of those, the ones that exclude each other, by group: one model, one IGRF generation. They are
+// drawn as the design's radio groups are (GroupIndex), with bullets, beside Stay On Top's check mark.
+// The numbers lie above every GroupIndex of the design.
+struct TExclusiveChoice {
+    const char* name;
+    int group;
+};
+constexpr TExclusiveChoice kExclusiveChoices[] = {
+    {"acNo_Dekl", 101}, {"acUseIGRF", 101}, {"acUseWMM", 101},
+    {"acIGRF12", 102},  {"acIGRF13", 102},  {"acIGRF14", 102},
+};
+
 constexpr TGroupMenu kGroupMenus[] = {
     {"g1", "puOrigin", "acPasteOrig"},
     {"g2", "puDest", "acPasteDest"},
@@ -168,6 +183,13 @@ bool MenuItemShowsTick(const TControlModel& item) {
     for (const char* n : kTickedChoices)
         if (item.Name() == n) return true;
     return false;
+}
+
+int MenuRadioGroup(const TControlModel& item) {
+    if (item.GroupIndex > 0) return item.GroupIndex;
+    for (const TExclusiveChoice& c : kExclusiveChoices)
+        if (item.Name() == c.name) return c.group;
+    return 0;
 }
 
 std::span<const TGroupMenu> GroupMenus() { return kGroupMenus; }

@@ -51,6 +51,10 @@ TControlModel* RowModel(const TfoCalc& form, const TMenuRow& row);
 
 // An item that shows whether it is ticked: one that ticks itself or a choice the handlers tick.
 bool MenuItemShowsTick(const TControlModel& item);
+// The group of choices that exclude each other an item belongs to, which the windows draw with radio
+// bullets: its GroupIndex, or the group of a choice the handlers tick (the model, the IGRF
+// generation); 0 for an item of its own (a command, or a tick such as Stay On Top).
+int MenuRadioGroup(const TControlModel& item);
 
 // The pop-up menu a group opens, and for the Origin and the Destination the item an edit's menu
 // turns into its own paste (it does what Ctrl+V does in that edit).

@@ -105,6 +105,7 @@ public:
     std::vector<StoredSetting> settingsAtLoad;
     void cbOnTopClick(TControlModel* sender);
     void acExitExecute(TControlModel* sender);
+    void acAboutExecute(TControlModel* sender);
 
     // ---- Clipboard report and map links ----
     void btCopyResClick(TControlModel* sender);
@@ -191,6 +192,7 @@ public:
         pnHint{"pnHint", TControlKind::Panel};
     // Actions
     TControlModel acExit{"acExit", TControlKind::Action}, acOnTop{"acOnTop", TControlKind::Action};
+    TControlModel acAbout{"acAbout", TControlKind::Action};
     TControlModel acDMS{"acDMS", TControlKind::Action}, acDM{"acDM", TControlKind::Action},
         acD{"acD", TControlKind::Action};
     TControlModel acGMShowOrig{"acGMShowOrig", TControlKind::Action},

@@ -1,9 +1,11 @@
 // TfoCalc's declination options: the model, the IGRF generation, the date option, and the
-// bearing buttons that switch between true azimuths and magnetic bearings.
+// bearing buttons that switch between true azimuths and magnetic bearings; beside them the window
+// commands Stay On Top, Exit and About.
 #include "calc/DeclinationDate.h"
 #include "geodesy/NumFormat.h"
 #include "magnetic/uIGRF.h"
 #include "magnetic/uWMM.h"
+#include "version/AboutText.h"
 #include "window/Tstinv.h"
 #include "window/TstinvTexts.h"
 
@@ -152,6 +154,8 @@ void TfoCalc::cbOnTopClick(TControlModel* sender) {
     acOnTop.SetChecked(!acOnTop.Checked());
     desktop_.SetStayOnTop(acOnTop.Checked());
 }
+
+void TfoCalc::acAboutExecute(TControlModel* /*sender*/) { desktop_.ShowLongText(AboutTitle(), AboutText()); }
 
 void TfoCalc::acExitExecute(TControlModel* sender) {
     (void)sender;

@@ -49,7 +49,7 @@ set_tests_properties(win_test_RegistryStore win_test_CommandLine PROPERTIES RESO
 
 # The version resource: the test program carries the program's own.
 zentrovia_wine_test(test_VersionResource SOURCES ${t}/windows/test_VersionResource.cpp
-                                                 ${PROJECT_BINARY_DIR}/src/generated/Zentrovia.rc
+                                                 ${PROJECT_BINARY_DIR}/src/generated/Zentrovia-exe.rc
                     LIBS zentrovia_win32)
 
 # Settings moving between the two systems: the Linux file into the registry (reg import) and an
@@ -71,6 +71,22 @@ add_test(NAME program_answers
                  $<TARGET_FILE:zentrovia_com>)
 set_tests_properties(program_answers PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
                                                 RESOURCE_LOCK wine_registry TIMEOUT 300)
+
+# The two programs' files as Explorer and the loader read them: no Wine needed.
+add_test(NAME executables_check
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/executable-check.py $<TARGET_FILE:zentrovia_exe>
+                 $<TARGET_FILE:zentrovia_com>)
+
+# The zip as a user unpacks it.
+add_test(NAME zip_check COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/zip-check.py
+                                ${CMAKE_BINARY_DIR}/zentrovia-${PROJECT_VERSION}-windows-x64.zip)
+
+# The installer under Wine: installed, run, upgraded over an earlier build, removed.
+set(earlier_msi ${CMAKE_BINARY_DIR}/tests/zentrovia-earlier-build.msi)
+zentrovia_msi(windows_msi_earlier 2.14.0.21 ${earlier_msi})
+add_test(NAME installer COMMAND ${CMAKE_CURRENT_LIST_DIR}/installer.sh ${ZENTROVIA_MSI} ${earlier_msi})
+set_tests_properties(installer PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
+                                          RESOURCE_LOCK wine_registry TIMEOUT 300)
 
 # The locale's separators from the Windows locale, which Wine takes from LC_ALL. Alone: Wine
 # writes the locale of each program it starts into the prefix's registry (Control Panel\International),

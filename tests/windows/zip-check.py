@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""The Windows zip as a user unpacks it: one folder with the two programs and the two text files
+for users (no developers' README.md, no Debian copyright file), both texts with Windows line ends
+throughout, as Notepad needs them.
+
+    zip-check.py zentrovia-<version>-windows-x64.zip
+"""
+import sys
+import zipfile
+
+EXPECTED = [
+    "zentrovia-2.14.0.22-windows-x64/",
+    "zentrovia-2.14.0.22-windows-x64/LICENSES.txt",
+    "zentrovia-2.14.0.22-windows-x64/README.txt",
+    "zentrovia-2.14.0.22-windows-x64/zentrovia.com",
+    "zentrovia-2.14.0.22-windows-x64/zentrovia.exe",
+]
+# The first lines of each text, as they must read.
+OPENINGS = {
+    "README.txt": b"Zentrovia 2.14.0.22\r\n===================\r\n\r\nZentrovia is a calculator",
+    "LICENSES.txt": b"Zentrovia\r\n---------\r\n\r\nFormat: ",
+}
+# A notice each of the libraries the programs are linked with must bring along.
+NOTICES = [
+    b"\r\nGeographicLib, linked statically\r\n",
+    b"Copyright (c) 2008-2022, Charles Karney",
+    b"\r\nThe mingw-w64 runtime and winpthreads, linked statically\r\n",
+    b"\r\nThe GCC runtime (libgcc, libstdc++), linked statically\r\n",
+    b"GCC RUNTIME LIBRARY EXCEPTION",
+]
+
+
+def main(path):
+    faults = []
+    with zipfile.ZipFile(path) as z:
+        names = sorted(z.namelist())
+        if names != EXPECTED:
+            faults.append(f"entries {names}")
+        for name, opening in OPENINGS.items():
+            try:
+                data = z.read(EXPECTED[0] + name)
+            except KeyError:
+                continue
+            if not data.startswith(opening):
+                faults.append(f"{name} begins {data[:len(opening)]!r}")
+            if data.count(b"\n") != data.count(b"\r\n") or data.count(b"\r") != data.count(b"\r\n"):
+                faults.append(f"{name}: a line end that is not CR LF")
+        try:
+            licences = z.read(EXPECTED[0] + "LICENSES.txt")
+            faults += [f"LICENSES.txt lacks {n!r}" for n in NOTICES if n not in licences]
+        except KeyError:
+            pass
+    for f in faults:
+        print(f"zip: {f}")
+    if faults:
+        sys.exit(1)
+    print("zip: the programs, README.txt and LICENSES.txt, CR LF throughout")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        raise SystemExit(__doc__)
+    main(sys.argv[1])

@@ -1,6 +1,7 @@
 // The calculation on TWPRec's solutions and the declination models, with every failure named.
 #include "calc/Calculation.h"
 
+#include <GeographicLib/Rhumb.hpp>
 #include <cmath>
 
 #include "geodesy/uCalcs.h"
@@ -45,7 +46,98 @@ Outcome<GeoPoint> Reached(const TWPRec& origin, double azDeg, double distM) {
     return Outcome<GeoPoint>::Of(Point(reached));
 }
 
+// GeographicLib's rhumb lines in terms of elliptic integrals (its exact form, RhumbSolve's
+// default), made once.
+const GeographicLib::Rhumb& Wgs84Rhumb() {
+    static const GeographicLib::Rhumb rhumb(kWgs84SemiMajorM, kWgs84Flattening, true);
+    return rhumb;
+}
+
+bool AtPole(const GeoPoint& p) { return std::fabs(p.latDeg) == 90; }
+
+// A course as the reports and records take it: 0 <= az < 360 (GeographicLib gives -180..180).
+double Course360(double azDeg) {
+    double a = std::fmod(azDeg, 360.0);
+    if (a < 0) a += 360.0;
+    if (a >= 360.0) a -= 360.0;  // a tiny negative course rounds up to 360
+    return a + 0.0;              // no -0
+}
+
+// The azimuths and the distance between two different positions, along the job's path.
+void LineBetween(LinePath path, const GeoPoint& p1, const GeoPoint& p2, Outcome<double>& fwd,
+                 Outcome<double>& back, Outcome<double>& dist) {
+    if (path == LinePath::Geodesic) {
+        double f = 0, b = 0, d = 0;
+        Record(p1).Inverse(Record(p2), f, b, d);
+        fwd = Outcome<double>::Of(f);
+        back = Outcome<double>::Of(b);
+        dist = Outcome<double>::Of(d);
+        return;
+    }
+    if (AtPole(p1) || AtPole(p2)) {
+        fwd = back = dist = Outcome<double>::Failed(Failure::RhumbThroughPole);
+        return;
+    }
+    double s12 = 0, azi12 = 0;
+    Wgs84Rhumb().Inverse(p1.latDeg, p1.lonDeg, p2.latDeg, p2.lonDeg, s12, azi12);
+    fwd = Outcome<double>::Of(Course360(azi12));
+    back = Outcome<double>::Of(Course360(azi12 + 180));
+    dist = Outcome<double>::Of(s12);
+}
+
+InverseResult InverseAlong(const InverseJob& job, LinePath path) {
+    InverseResult r;
+    if (!ValidPoint(job.origin) || !ValidPoint(job.destination)) {
+        const auto bad = Outcome<double>::Failed(Failure::InvalidInput);
+        return {bad, bad, bad, bad, bad, bad, bad};
+    }
+    const TWPRec origin = Record(job.origin), destination = Record(job.destination);
+    r.originVariation = VariationAt(origin, job.declination);
+    r.destinationVariation = VariationAt(destination, job.declination);
+    if (origin.SameAs(destination)) {
+        r.fwdAzDeg = r.backAzDeg = Outcome<double>::Failed(Failure::IdenticalPositions);
+        r.distM = Outcome<double>::Of(0.0);
+    } else {
+        LineBetween(path, job.origin, job.destination, r.fwdAzDeg, r.backAzDeg, r.distM);
+    }
+    r.fwdMagDeg = MagneticBearing(r.fwdAzDeg, r.originVariation);
+    r.backMagDeg = MagneticBearing(r.backAzDeg, r.destinationVariation);
+    return r;
+}
+
+DirectResult DirectAlong(const DirectJob& job, LinePath path) {
+    DirectResult r;
+    if (!ValidPoint(job.origin) || !std::isfinite(job.azDeg) || !std::isfinite(job.distM)) {
+        r.originVariation = r.trueAzDeg = Outcome<double>::Failed(Failure::InvalidInput);
+        r.position = Outcome<GeoPoint>::Failed(Failure::InvalidInput);
+        return r;
+    }
+    const TWPRec origin = Record(job.origin);
+    r.originVariation = VariationAt(origin, job.declination);
+    if (!job.azMagnetic) {
+        r.trueAzDeg = Outcome<double>::Of(job.azDeg);
+    } else if (r.originVariation) {
+        r.trueAzDeg = Outcome<double>::Of(NormAz(job.azDeg, *r.originVariation));
+    } else {
+        // A magnetic bearing with no variation to turn it by has no true azimuth: taking it as
+        // true would put the position somewhere else without a word.
+        r.trueAzDeg = Outcome<double>::Failed(r.originVariation.failure);
+    }
+    if (job.distM == 0) {
+        r.position = Outcome<GeoPoint>::Of(Point(origin));  // no azimuth needed
+    } else if (!r.trueAzDeg) {
+        r.position = Outcome<GeoPoint>::Failed(r.trueAzDeg.failure);
+    } else if (path == LinePath::Rhumb) {
+        r.position = RhumbPosition(job.origin, *r.trueAzDeg, job.distM);
+    } else {
+        r.position = Reached(origin, *r.trueAzDeg, job.distM);
+    }
+    return r;
+}
+
 }  // namespace
+
+const char* LinePathName(LinePath path) { return path == LinePath::Rhumb ? "rhumb" : "geodesic"; }
 
 double DistanceToM(double value, LengthUnit unit) { return DistanceUnit(unit).toM(value); }
 
@@ -82,59 +174,16 @@ const char* BetweenRemarkText(BetweenRemark remark) {
     }
 }
 
-InverseResult SolveInverse(const InverseJob& job) {
-    InverseResult r;
-    if (!ValidPoint(job.origin) || !ValidPoint(job.destination)) {
-        const auto bad = Outcome<double>::Failed(Failure::InvalidInput);
-        return {bad, bad, bad, bad, bad, bad, bad};
-    }
-    const TWPRec origin = Record(job.origin), destination = Record(job.destination);
-    r.originVariation = VariationAt(origin, job.declination);
-    r.destinationVariation = VariationAt(destination, job.declination);
-    if (origin.SameAs(destination)) {
-        r.fwdAzDeg = r.backAzDeg = Outcome<double>::Failed(Failure::IdenticalPositions);
-        r.distM = Outcome<double>::Of(0.0);
-    } else {
-        double fwd = 0, back = 0, dist = 0;
-        origin.Inverse(destination, fwd, back, dist);
-        r.fwdAzDeg = Outcome<double>::Of(fwd);
-        r.backAzDeg = Outcome<double>::Of(back);
-        r.distM = Outcome<double>::Of(dist);
-    }
-    r.fwdMagDeg = MagneticBearing(r.fwdAzDeg, r.originVariation);
-    r.backMagDeg = MagneticBearing(r.backAzDeg, r.destinationVariation);
-    return r;
-}
+InverseResult SolveInverse(const InverseJob& job) { return InverseAlong(job, job.path); }
 
-DirectResult SolveDirect(const DirectJob& job) {
-    DirectResult r;
-    if (!ValidPoint(job.origin) || !std::isfinite(job.azDeg) || !std::isfinite(job.distM)) {
-        r.originVariation = r.trueAzDeg = Outcome<double>::Failed(Failure::InvalidInput);
-        r.position = Outcome<GeoPoint>::Failed(Failure::InvalidInput);
-        return r;
-    }
-    const TWPRec origin = Record(job.origin);
-    r.originVariation = VariationAt(origin, job.declination);
-    if (!job.azMagnetic) {
-        r.trueAzDeg = Outcome<double>::Of(job.azDeg);
-    } else if (r.originVariation) {
-        r.trueAzDeg = Outcome<double>::Of(NormAz(job.azDeg, *r.originVariation));
-    } else {
-        // A magnetic bearing with no variation to turn it by has no true azimuth: taking it as
-        // true would put the position somewhere else without a word.
-        r.trueAzDeg = Outcome<double>::Failed(r.originVariation.failure);
-    }
-    if (job.distM == 0) {
-        r.position = Outcome<GeoPoint>::Of(Point(origin));  // no azimuth needed
-    } else if (!r.trueAzDeg) {
-        r.position = Outcome<GeoPoint>::Failed(r.trueAzDeg.failure);
-    } else {
-        r.position = Reached(origin, *r.trueAzDeg, job.distM);
-    }
-    return r;
-}
+InverseResult SolveRhumbInverse(const InverseJob& job) { return InverseAlong(job, LinePath::Rhumb); }
+
+DirectResult SolveDirect(const DirectJob& job) { return DirectAlong(job, job.path); }
+
+DirectResult SolveRhumbDirect(const DirectJob& job) { return DirectAlong(job, LinePath::Rhumb); }
 
 BetweenResult SolveBetween(const BetweenJob& job) {
+    if (job.path == LinePath::Rhumb) return SolveRhumbBetween(job);
     BetweenResult r;
     if (!ValidPoint(job.origin) || !ValidPoint(job.destination) || !std::isfinite(job.distM)) {
         r.fwdAzDeg = r.lineM = Outcome<double>::Failed(Failure::InvalidInput);
@@ -170,6 +219,51 @@ BetweenResult SolveBetween(const BetweenJob& job) {
         }
     }
     return r;
+}
+
+BetweenResult SolveRhumbBetween(const BetweenJob& job) {
+    BetweenResult r;
+    if (!ValidPoint(job.origin) || !ValidPoint(job.destination) || !std::isfinite(job.distM)) {
+        r.fwdAzDeg = r.lineM = Outcome<double>::Failed(Failure::InvalidInput);
+        r.position = Outcome<GeoPoint>::Failed(Failure::InvalidInput);
+        return r;
+    }
+    const TWPRec origin = Record(job.origin), destination = Record(job.destination);
+    if (origin.SameAs(destination)) {
+        r.fwdAzDeg = Outcome<double>::Failed(Failure::IdenticalPositions);
+        r.lineM = Outcome<double>::Of(0.0);
+        r.position = job.distM == 0 ? Outcome<GeoPoint>::Of(Point(origin))
+                                    : Outcome<GeoPoint>::Failed(Failure::IdenticalPositions);
+        return r;
+    }
+    Outcome<double> back;
+    LineBetween(LinePath::Rhumb, job.origin, job.destination, r.fwdAzDeg, back, r.lineM);
+    if (!r.fwdAzDeg) {
+        r.position = Outcome<GeoPoint>::Failed(r.fwdAzDeg.failure);
+        return r;
+    }
+    r.position = job.distM == 0 ? Outcome<GeoPoint>::Of(Point(origin))
+                                : RhumbPosition(job.origin, *r.fwdAzDeg, job.distM);
+    if (r.position && job.distM != 0) {
+        if (job.distM < 0) {
+            r.remark = BetweenRemark::BeforeOrigin;
+        } else if (job.distM > *r.lineM) {
+            r.remark = BetweenRemark::BeyondDestination;
+        }
+    }
+    return r;
+}
+
+Outcome<GeoPoint> RhumbPosition(const GeoPoint& origin, double azi12Deg, double s12M) {
+    if (!ValidPoint(origin) || !std::isfinite(azi12Deg) || !std::isfinite(s12M))
+        return Outcome<GeoPoint>::Failed(Failure::InvalidInput);
+    if (AtPole(origin)) return Outcome<GeoPoint>::Failed(Failure::RhumbThroughPole);
+    double lat2 = 0, lon2 = 0;
+    Wgs84Rhumb().Direct(origin.latDeg, origin.lonDeg, azi12Deg, s12M, lat2, lon2);
+    // Past a pole GeographicLib gives no longitude; on the pole itself the longitude means nothing.
+    if (!std::isfinite(lat2) || !std::isfinite(lon2) || std::fabs(lat2) >= 90)
+        return Outcome<GeoPoint>::Failed(Failure::RhumbThroughPole);
+    return Outcome<GeoPoint>::Of(GeoPoint{lat2, lon2});
 }
 
 Outcome<double> SolveDeclination(const GeoPoint& position, const DeclinationChoice& choice) {

@@ -27,7 +27,7 @@ enum class Failure {
     NoVariation,         // the model gives no variation for this position and date
     DirectFailed,        // the direct solution has no answer (an arithmetic fault)
     InvalidInput,        // a latitude outside -90..90, a value that is not finite
-    RhumbThroughPole,    // a rhumb line that starts or ends at a pole has no one course
+    RhumbThroughPole,    // a rhumb line that starts, ends or would go on through a pole
     TooManyPoints,       // waypoints beyond kMaxWaypoints
 };
 
@@ -47,6 +47,13 @@ struct Outcome {
     const T* operator->() const { return &*value; }
 };
 
+// The line a job measures along: the geodesic (the shortest way) or the rhumb line (a constant
+// course, a straight line on a Mercator chart).
+enum class LinePath { Geodesic, Rhumb };
+
+// "geodesic" or "rhumb".
+const char* LinePathName(LinePath path);
+
 // A distance entered in a unit, in metres.
 double DistanceToM(double value, LengthUnit unit);
 
@@ -55,6 +62,7 @@ double DistanceToM(double value, LengthUnit unit);
 struct InverseJob {
     GeoPoint origin, destination;
     DeclinationChoice declination;
+    LinePath path = LinePath::Geodesic;
 };
 
 struct InverseResult {
@@ -66,6 +74,7 @@ struct InverseResult {
     Outcome<double> fwdMagDeg, backMagDeg;
 };
 
+// Along the job's path: SolveRhumbInverse for a rhumb line.
 InverseResult SolveInverse(const InverseJob& job);
 
 // ---- Direct: the position reached from the Origin along an azimuth ----
@@ -76,6 +85,7 @@ struct DirectJob {
     bool azMagnetic = false;  // the azimuth is a magnetic bearing at the Origin
     double distM = 0;         // negative goes backwards (along azDeg + 180)
     DeclinationChoice declination;
+    LinePath path = LinePath::Geodesic;
 };
 
 struct DirectResult {
@@ -85,6 +95,7 @@ struct DirectResult {
     Outcome<GeoPoint> position;
 };
 
+// Along the job's path: SolveRhumbDirect for a rhumb line.
 DirectResult SolveDirect(const DirectJob& job);
 
 // ---- Between: a point along the geodesic from the Origin towards the Destination ----
@@ -97,6 +108,7 @@ const char* BetweenRemarkText(BetweenRemark remark);
 struct BetweenJob {
     GeoPoint origin, destination;
     double distM = 0;  // from the Origin; negative lies behind it
+    LinePath path = LinePath::Geodesic;
 };
 
 struct BetweenResult {
@@ -106,7 +118,27 @@ struct BetweenResult {
     BetweenRemark remark = BetweenRemark::None;
 };
 
+// Along the job's path: SolveRhumbBetween for a rhumb line.
 BetweenResult SolveBetween(const BetweenJob& job);
+
+// ---- Rhumb lines, on GeographicLib's exact Rhumb for WGS-84 ----
+// The course of a rhumb line is the same all along it, so the back azimuth is the course plus 180.
+// At a pole a rhumb line has no course (every course from elsewhere spirals into it), so a line
+// with an end at a pole, or one that would go on through a pole, fails with RhumbThroughPole.
+// The job's path is not read: these always measure along the rhumb line.
+
+// Course 0..360 at both ends (fwdAzDeg; backAzDeg is fwdAzDeg + 180) and the rhumb distance.
+InverseResult SolveRhumbInverse(const InverseJob& job);
+// The position reached from the Origin on the course; a negative distance goes the other way.
+DirectResult SolveRhumbDirect(const DirectJob& job);
+// The point `distM` along the rhumb line from the Origin towards the Destination; lineM is the
+// rhumb distance between them and fwdAzDeg its course.
+BetweenResult SolveRhumbBetween(const BetweenJob& job);
+
+// The position `s12M` metres from (lat1, lon1) along the rhumb line of course `azi12Deg` (degrees
+// clockwise from true north; s12M may be negative). Longitudes come out within -180..180.
+// RhumbThroughPole from a pole, or for a distance that reaches a pole or goes past it.
+Outcome<GeoPoint> RhumbPosition(const GeoPoint& origin, double azi12Deg, double s12M);
 
 // ---- Declination at one position ----
 

@@ -17,8 +17,6 @@ namespace zentrovia {
 // without bound from a mistyped spacing.
 inline constexpr std::size_t kMaxWaypoints = 100000;
 
-enum class LinePath { Geodesic, Rhumb };
-
 // How the points are spaced: a number of points in all (Origin and Destination included), evenly
 // along the line; or one every so many metres from the Origin, the last leg shorter.
 enum class Spacing { Count, Every };

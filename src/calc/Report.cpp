@@ -54,6 +54,11 @@ bool MagneticShown(const ReportStyle& style) {
     return style.dateChosen && style.declination.model != DeclinationModel::None;
 }
 
+// Said only of a rhumb line, so a geodesic's report stays as it always was.
+void AddLinePath(std::vector<std::string>& lines, LinePath path) {
+    if (path == LinePath::Rhumb) lines.push_back("Line: Rhumb");
+}
+
 std::string VariationLine(const Outcome<double>& variation, const ReportStyle& style,
                           const NumberSeparators& separators) {
     return variation ? VariationText(*variation, style.magVarDecimals, separators) : std::string();
@@ -123,6 +128,7 @@ std::vector<std::string> InverseReport(const InverseJob& job, const InverseResul
     lines.push_back("Metres:      " + Picture(metricPicture, distM, separators));
     lines.push_back("ft:          " + Picture(metricPicture, MToFt(distM), separators));
     lines.push_back("mi:          " + Picture("#,##0.00000", MToMi(distM), separators));
+    AddLinePath(lines, job.path);
     lines.push_back(kReportRule);
     return lines;
 }
@@ -143,6 +149,7 @@ std::vector<std::string> DirectReport(const DirectJob& job, const DirectResult& 
         lines.push_back("Azimuth:     " + AngleText(result.trueAzDeg, separators));
     }
     lines.push_back("Distance:    " + entries.distance + " " + entries.unitLabel);
+    AddLinePath(lines, job.path);
     lines.push_back("Calculated position");
     AddPositionPair(lines, result.position, style, separators);
     lines.push_back(kReportRule);
@@ -161,6 +168,7 @@ std::vector<std::string> BetweenReport(const BetweenJob& job, const BetweenResul
     lines.push_back("Parameters");
     lines.push_back("Azimuth:     " + entries.azimuth);
     lines.push_back("Distance:    " + entries.distance + " " + entries.unitLabel);
+    AddLinePath(lines, job.path);
     lines.push_back("Calculated position");
     AddPositionPair(lines, result.position, style, separators);
     if (result.remark != BetweenRemark::None)

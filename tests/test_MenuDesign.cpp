@@ -86,6 +86,7 @@ TEST_F(MenuDesign, TheMenuBarShowsFileViewOptionsAndHelp) {
               "    &3) Use 01 JAN 2020 values (radio 3)\n"
               "    &4) Use 01 JAN 2025 values (radio 3)\n"
               "    &5) Use 01 JAN 2030 values (radio 3)\n"
+              "  &Rhumb line [ ]\n"
               "  ----\n"
               "  D&irect from Origin (radio 2)\n"
               "  &Point between  (radio 2)\n"

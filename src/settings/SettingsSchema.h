@@ -57,6 +57,9 @@ struct SettingRow {
     SettingRule rule;
     double low, high;
     const char* defaultText = nullptr;  // of Text rows
+    // False for an option added later: at its default it is written only where the store already
+    // holds it, so the files of those who never turn it on stay as they were.
+    bool writtenAtDefault = true;
 };
 
 // The rows. A coordinate format is 0 DMS, 1 DM, 2 D; a distance unit 0 NM, 1 km, 2 m, 3 ft, 4 mi.
@@ -89,6 +92,8 @@ inline constexpr SettingRow kIgrfGeneration{  kSectionResult,      "IGRFGenerati
 inline constexpr SettingRow kSpecialDate{     kSectionResult,      "SpecialDate",      Float,   false, 2020.0,                    Clamp,    2000.0, 2030.0};
 inline constexpr SettingRow kMagVarDes{       kSectionResult,      "MagVarDes",        Integer, false, 1,                         Clamp,    1,      3};
 inline constexpr SettingRow kMagVarAltKm{     kSectionResult,      "MagVarAlt_km_msl", Float,   false, 0.0,                       AtLeast,  0.0,    kInf};
+// The line the results measure along: 0 the geodesic, 1 the rhumb line.
+inline constexpr SettingRow kLinePath{        kSectionResult,      "Line",             Integer, true,  0,                         FallBack, 0,      1,        nullptr, false};
 // Positions in signed decimal degrees; the defaults are the positions the window's design shows,
 // formed from their degrees, minutes and seconds as everywhere else (so not constant expressions).
 inline const SettingRow kOriginLatitude{      kSectionOrigin,      "Latitude",         Float,   true,  DMSToDeg(60, 20, 16.1396), FallBack, -90,    90};
@@ -106,16 +111,19 @@ inline constexpr SettingRow kDirectTrack{     kSectionDirect,      "Track",     
 }  // namespace setting
 
 // Every row; the stored ones in the order the window writes them.
-inline constexpr std::array<const SettingRow*, 22> kSettingsSchema = {
+// clang-format off
+inline constexpr std::array<const SettingRow*, 23> kSettingsSchema = {
     &setting::kWindowLeft,      &setting::kWindowTop,           &setting::kCoordFormat,
     &setting::kOnTop,           &setting::kGoogleLink,          &setting::kBingLink,
     &setting::kOsmLink,         &setting::kResultUnit,          &setting::kMagVarDate,
     &setting::kDeklModel,       &setting::kIgrfGeneration,      &setting::kSpecialDate,
-    &setting::kMagVarDes,       &setting::kMagVarAltKm,         &setting::kOriginLatitude,
+    &setting::kMagVarDes,       &setting::kMagVarAltKm,         &setting::kLinePath,
+    &setting::kOriginLatitude,
     &setting::kOriginLongitude, &setting::kDestinationLatitude, &setting::kDestinationLongitude,
     &setting::kDctFMOrigin,     &setting::kDirectDist,          &setting::kDirectUnit,
     &setting::kDirectTrack,
 };
+// clang-format on
 
 // What a reader takes for `value` read from `row` (its default when the store has none): the
 // row's rule applied, with `held` the value the reader holds (used by SettingRule::Keep).

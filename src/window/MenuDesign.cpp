@@ -58,6 +58,7 @@ constexpr TMenuRow kRows[] = {
     {"TBSubmenuItem3", kItem, "acOnTop"},
     {"TBSubmenuItem3", kSub, "tbFormat"},
     {"TBSubmenuItem3", kSub, "tbIGRF"},
+    {"TBSubmenuItem3", kItem, "acRhumbLine"},
     {"TBSubmenuItem3", kSeparator, ""},
     {"TBSubmenuItem3", kItem, "acNewDirect"},
     {"TBSubmenuItem3", kItem, "acNewBetween"},

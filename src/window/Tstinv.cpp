@@ -127,10 +127,18 @@ int TfoCalc::HemiSign(const std::string& text) { return (text == "N" || text == 
 void TfoCalc::ChgValues(TControlModel* sender) {
     if (!loaded) return;
     ReadPositions();
-    const InverseResult r = SolveInverse({PointOf(*wpOrigin), PointOf(*wpDest), CurrentDeclination()});
+    const InverseResult r =
+        SolveInverse({PointOf(*wpOrigin), PointOf(*wpDest), CurrentDeclination(), CurrentLinePath()});
     ShowVariation(lbMVOrig, *wpOrigin, r.originVariation);
     ShowVariation(lbMVDest, *wpDest, r.destinationVariation);
-    if (!r.fwdAzDeg || !r.distM) {
+    if (r.distM.failure == Failure::RhumbThroughPole) {
+        // No course to show: the previous line's figures would pass for this one's.
+        fwdAz = backAz = distM = 0;
+        dFAZ.SetText("");
+        dBAZ.SetText("");
+        eDIST.SetText("");
+        HoldHint(FailureText(r.distM.failure));
+    } else if (!r.fwdAzDeg || !r.distM) {
         if (r.fwdAzDeg.failure == Failure::IdenticalPositions) desktop_.Beep();
         fwdAz = 0;
         backAz = 0;
@@ -292,12 +300,27 @@ DirectJob TfoCalc::DirectJobOfControls() const {
     job.azMagnetic = btGEO.Tag() != 0;
     job.distM = DistanceToM(nDistDirect.Value(), LengthUnitOfCode(btDNM.Tag()));
     job.declination = CurrentDeclination();
+    job.path = CurrentLinePath();
     return job;
 }
 
 BetweenJob TfoCalc::BetweenJobOfControls() const {
     return {PointOf(*wpOrigin), PointOf(*wpDest),
-            DistanceToM(nDistDirect.Value(), LengthUnitOfCode(btDNM.Tag()))};
+            DistanceToM(nDistDirect.Value(), LengthUnitOfCode(btDNM.Tag())), CurrentLinePath()};
+}
+
+LinePath TfoCalc::CurrentLinePath() const {
+    return acRhumbLine.Checked() ? LinePath::Rhumb : LinePath::Geodesic;
+}
+
+void TfoCalc::ShowLinePath() {
+    // The access key stays B either way.
+    g3.SetCaption(acRhumbLine.Checked() ? "Rhum&b line" : "&Bearing / Distance");
+}
+
+void TfoCalc::acRhumbLineExecute(TControlModel* sender) {
+    ShowLinePath();
+    ChgValues(sender);
 }
 
 void TfoCalc::btDNMClick(TControlModel* sender) {
@@ -348,7 +371,7 @@ ReportStyle TfoCalc::CurrentReportStyle() const {
 std::vector<std::string> TfoCalc::BuildReport(int tag) {
     const ReportStyle style = CurrentReportStyle();
     if (tag == 1) {
-        const InverseJob job{PointOf(*wpOrigin), PointOf(*wpDest), style.declination};
+        const InverseJob job{PointOf(*wpOrigin), PointOf(*wpDest), style.declination, CurrentLinePath()};
         return InverseReport(job, SolveInverse(job), LengthUnitOfCode(btSI.Tag()), style);
     }
     const EntryTexts entries{nTrack.Text(), nDistDirect.Text(), btDNM.Caption()};

@@ -71,6 +71,9 @@ public:
     void btDNMClick(TControlModel* sender);
     void UpdateCalcGroup();
     void acNewDirectExecute(TControlModel* sender);
+    // Options > Rhumb line: the results, Direct and Point between along the rhumb line.
+    void acRhumbLineExecute(TControlModel* sender);
+    LinePath CurrentLinePath() const;
     void puCalcPopup(TControlModel* sender);
     void TBSubmenuItem3Popup(TControlModel* sender);
 
@@ -212,6 +215,7 @@ public:
         acIGRF14{"acIGRF14", TControlKind::Action};
     TControlModel acNewDirect{"acNewDirect", TControlKind::Action},
         acNewBetween{"acNewBetween", TControlKind::Action};
+    TControlModel acRhumbLine{"acRhumbLine", TControlKind::Action};
     // The date items of the Deklination sub-menu (plain menu items, one radio group).
     TControlModel acD1{"acD1", TControlKind::MenuItem}, acD2{"acD2", TControlKind::MenuItem},
         acD3{"acD3", TControlKind::MenuItem}, acD4{"acD4", TControlKind::MenuItem},
@@ -239,6 +243,7 @@ private:
     void BuildCopyAsItems();
     void ConfigureCoordinateEdits();
     void SetTrueBearingState();
+    void ShowLinePath();
     void ShowVariation(TControlModel& label, TWPRec& position, const Outcome<double>& variation);
     void WritePositionEdits(const TPositionGroupView& group, const TWPRec& position);
     const TWPRec* CopyAsPosition(int position) const;

@@ -39,10 +39,10 @@ void TfoCalc::BuildDesign() {
             &acBingShowDest, &acBingShowCalc, &acOSMShowOrig, &acOSMShowDest,
             &acOSMShowCalc,  &acPasteOrig,    &acPasteDest,   &acNo_Dekl,
             &acUseIGRF,      &acUseWMM,       &acIGRF12,      &acIGRF13,
-            &acIGRF14,       &acNewDirect,    &acNewBetween,  &acD1,
-            &acD2,           &acD3,           &acD4,          &acD5,
-            &TBSubmenuItem3, &tbFormat,       &tbIGRF,        &puOrigin,
-            &puDest,         &puCalc,         &tbCopyAs};
+            &acIGRF14,       &acNewDirect,    &acNewBetween,  &acRhumbLine,
+            &acD1,           &acD2,           &acD3,          &acD4,
+            &acD5,           &TBSubmenuItem3, &tbFormat,      &tbIGRF,
+            &puOrigin,       &puDest,         &puCalc,        &tbCopyAs};
     BuildCopyAsItems();
     for (TControlModel* c : all_) c->Siblings = &all_;
 
@@ -254,6 +254,9 @@ void TfoCalc::BuildDesign() {
         {acIGRF14, 14, "&f) IGRF-14 (2000.0-2030.0)", "", "", -1, 0, false},
         {acNewDirect, 10, "D&irect from Origin", "", "", -1, 2, true},
         {acNewBetween, 20, "&Point between ", "", "", -1, 2, true},
+        {acRhumbLine, 0, "&Rhumb line",
+         "Rhumb line|Measure along the rhumb line: one course all the way, straight on a Mercator chart", "",
+         -1, 0, true},
         {acD1, 1, "&1) Use current date values", "", "", -1, 3, true},
         {acD2, 2, "&2) Use 01 JAN current year values", "", "", -1, 3, true},
         {acD3, 3, "&3) Use 01 JAN 2020 values", "", "", -1, 3, true},
@@ -311,6 +314,7 @@ void TfoCalc::BuildDesign() {
         a->OnExecute = [this](TControlModel* s) { acNewDirectExecute(s); };
     for (TControlModel* a : {&acD1, &acD2, &acD3, &acD4, &acD5})
         a->OnExecute = [this](TControlModel* s) { acD0Click(s); };
+    acRhumbLine.OnExecute = [this](TControlModel* s) { acRhumbLineExecute(s); };
     TBSubmenuItem3.OnPopup = [this](TControlModel* s) { TBSubmenuItem3Popup(s); };
     tbIGRF.OnPopup = [this](TControlModel* s) { tbIGRFPopup(s); };
     puCalc.OnPopup = [this](TControlModel* s) { puCalcPopup(s); };

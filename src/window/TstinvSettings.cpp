@@ -69,6 +69,8 @@ void TfoCalc::LoadSettings() {
     nDistDirect.SetValue(ReadFloatSetting(reg, setting::kDirectDist));
     btDNM.SetTag(ReadIntegerSetting(reg, setting::kDirectUnit));
     if (dctFMOrigin) nTrack.SetValue(ReadFloatSetting(reg, setting::kDirectTrack));
+    acRhumbLine.SetChecked(ReadIntegerSetting(reg, setting::kLinePath) == 1);
+    ShowLinePath();
 
     cbFormatChange(nullptr);
     UpdateCalcGroup();
@@ -88,6 +90,7 @@ std::vector<TfoCalc::StoredSetting> TfoCalc::SettingsToStore() const {
         {&s::kMagVarDate, static_cast<double>(magVarDate)},
         {&s::kDeklModel, static_cast<double>(deklModel)},
         {&s::kIgrfGeneration, static_cast<double>(igrfGeneration)},
+        {&s::kLinePath, acRhumbLine.Checked() ? 1.0 : 0.0},
         {&s::kOriginLatitude, wpOrigin->LatDeg()},
         {&s::kOriginLongitude, wpOrigin->LonDeg()},
         {&s::kDestinationLatitude, wpDest->LatDeg()},
@@ -109,7 +112,8 @@ void TfoCalc::SaveSettings() {
     for (size_t i = 0; i < now.size(); ++i) {
         const StoredSetting& s = now[i];
         const bool unchanged = i < settingsAtLoad.size() && settingsAtLoad[i].value == s.value;
-        if (unchanged && HoldsSetting(reg, *s.row)) continue;
+        const bool leftOut = !s.row->writtenAtDefault && s.value == s.row->defaultValue;
+        if (unchanged && (HoldsSetting(reg, *s.row) || leftOut)) continue;
         WriteSetting(reg, *s.row, s.value);
     }
     reg.Close();  // a store that writes on closing reports its failure here

@@ -704,8 +704,8 @@ Options (by default the options stored by the window apply; they are never writt
                          declination model
   --date YEAR|today      date of the declination, within the model's years
   --magnetic             AZIMUTH of direct is a magnetic bearing
-  --rhumb                waypoints along the rhumb line (a constant course) instead of
-                         the geodesic
+  --rhumb                along the rhumb line (one course all the way), not the
+                         geodesic (inverse, direct, between and waypoints)
   --count N              waypoints: N points in all, evenly spaced, ends included
   --every DISTANCE       waypoints: one every DISTANCE in the unit of --unit from the
                          Origin; the last leg is shorter
@@ -840,15 +840,15 @@ TEST_F(CommandLine, StoredOptionsOutOfRangeAreBroughtIntoRange) {
 
 const char* const kInverseHeader =
     "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
-    "back_azimuth,distance,unit,distance_m,error\r\n";
+    "back_azimuth,distance,unit,distance_m,path,error\r\n";
 // GeodSolve -i: 60 24 -> 59 24: 180, 180, 111403.734322 m; 60.1 24.2 -> 59.1 24.3: 177.054956763,
 // azi2 177.141211424, 111548.452457 m; 60.3378 24.9537 -> 59.4133 24.8328 as above.
 const char* const kRow6024 =
     "60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,"
-    "111.404,km,111403.734,\r\n";
+    "111.404,km,111403.734,geodesic,\r\n";
 const char* const kRowQuoted =
     "60.100000000,24.200000000,59.100000000,24.300000000,177.054956763,357.141211424,"
-    "111.548,km,111548.452,\r\n";
+    "111.548,km,111548.452,geodesic,\r\n";
 
 TEST_F(CommandLine, CsvInputs) {
     const struct {
@@ -871,7 +871,7 @@ TEST_F(CommandLine, CsvInputs) {
          "origin;destination\n# Helsinki\n\n   \n60 24;59 24\n", std::string("5,") + kRow6024, 0, ""},
         {"a header only where it is the first line", "60 24 59 24\norigin;destination\n",
          std::string("1,") + kRow6024 +
-             "2,,,,,,,,,,\"ORIGIN \"\"origin\"\": no position found in the text\"\r\n",
+             "2,,,,,,,,,,geodesic,\"ORIGIN \"\"origin\"\": no position found in the text\"\r\n",
          1, "zentrovia: line 2: ORIGIN \"origin\": no position found in the text\n"},
         {"CR LF, CR and LF line ends, no end at the last line",
          "60 24 59 24\r\n60 24 59 24\r60 24 59 24\n60 24 59 24",
@@ -883,9 +883,9 @@ TEST_F(CommandLine, CsvInputs) {
         {"a bad line in the middle keeps its row",
          "60 24 59 24\nsomewhere;0 0\n60 24;59 24;1\n\"60 24;59 24\n60 24 59 24\n",
          std::string("1,") + kRow6024 +
-             "2,,,,,,,,,,\"ORIGIN \"\"somewhere\"\": no position found in the text\"\r\n"
-             "3,,,,,,,,,,\"inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 5\"\r\n"
-             "4,,,,,,,,,,\"a quoted field is not closed: \"\"60 24;59 24\"\"\"\r\n" +
+             "2,,,,,,,,,,geodesic,\"ORIGIN \"\"somewhere\"\": no position found in the text\"\r\n"
+             "3,,,,,,,,,,geodesic,\"inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 5\"\r\n"
+             "4,,,,,,,,,,geodesic,\"a quoted field is not closed: \"\"60 24;59 24\"\"\"\r\n" +
              "5," + kRow6024,
          1,
          "zentrovia: line 2: ORIGIN \"somewhere\": no position found in the text\n"
@@ -894,22 +894,22 @@ TEST_F(CommandLine, CsvInputs) {
         {"a line over 64 KiB is refused without echoing it",
          "60 24 59 24\n" + std::string(70000, ';') + "\n60 24 59 24\n",
          std::string("1,") + kRow6024 +
-             "2,,,,,,,,,,the line is longer than 65536 bytes; it was not read\r\n" + "3," + kRow6024,
+             "2,,,,,,,,,,geodesic,the line is longer than 65536 bytes; it was not read\r\n" + "3," + kRow6024,
          1, "zentrovia: line 2: the line is longer than 65536 bytes; it was not read\n"},
         {"a long bad field is quoted to 60 characters", std::string(5000, 'x') + ";0 0\n",
-         "1,,,,,,,,,,\"ORIGIN \"\"" + std::string(60, 'x') +
+         "1,,,,,,,,,,geodesic,\"ORIGIN \"\"" + std::string(60, 'x') +
              "...\"\": the text is too long to be a position\"\r\n",
          1,
          "zentrovia: line 1: ORIGIN \"" + std::string(60, 'x') +
              "...\": the text is too long to be a position\n"},
         {"a latitude beyond the pole in GeodSolve's form", "91 24 59 24\n",
-         "1,,,,,,,,,,a latitude outside -90..90 or a longitude outside -540..540\r\n", 1,
+         "1,,,,,,,,,,geodesic,a latitude outside -90..90 or a longitude outside -540..540\r\n", 1,
          "zentrovia: line 1: a latitude outside -90..90 or a longitude outside -540..540\n"},
         {"bytes that are not UTF-8 are written as escapes", "X\xED\xA0\x80Y;1 1\n",
-         "1,,,,,,,,,,\"ORIGIN \"\"X\\xed\\xa0\\x80Y\"\": no position found in the text\"\r\n", 1,
+         "1,,,,,,,,,,geodesic,\"ORIGIN \"\"X\\xed\\xa0\\x80Y\"\": no position found in the text\"\r\n", 1,
          "zentrovia: line 1: ORIGIN \"X\\xed\\xa0\\x80Y\": no position found in the text\n"},
         {"identical positions: no azimuths, a distance of 0", "60 24 60 24\n",
-         "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000,km,0.000,\r\n", 0, ""},
+         "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000,km,0.000,geodesic,\r\n", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -967,7 +967,7 @@ TEST_F(CommandLine, FirstLineIsAHeaderOnlyWithoutNumbers) {
     EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "inverse"}, "KP20le;KO59\n").out,
               std::string(kInverseHeader) +
                   "1,60.187500000,24.958333333,59.500000000,31.000000000,100.117981075,285.343277895,"
-                  "347.132,km,347131.615,\r\n");
+                  "347.132,km,347131.615,geodesic,\r\n");
 }
 
 // Regression: on Windows every CSV line ended CR CR LF (the text-mode stream added a CR). The
@@ -1026,18 +1026,20 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
         // GeodSolve: 60 24 45 10000 reaches 60.063406357 24.126964726.
         {{"--csv", "direct"},
          "60 24 45 10000\n60 24;45;10\n",
-         "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,error\r\n"
-         "1,60.000000000,24.000000000,45.000000000,5.400,NM,10000.000,60.063406357,24.126964726,\r\n"
-         "2,60.000000000,24.000000000,45.000000000,10.000,NM,18520.000,60.117331598,24.235523293,\r\n"},
+         "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
+         "error\r\n"
+         "1,60.000000000,24.000000000,45.000000000,5.400,NM,10000.000,60.063406357,24.126964726,geodesic,\r\n"
+         "2,60.000000000,24.000000000,45.000000000,10.000,NM,18520.000,60.117331598,24.235523293,geodesic,"
+         "\r\n"},
         {{"--csv", "--format", "dm", "--unit", "km", "between"},
          "60 24 59 24 10000\n",
          "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,distance,unit,"
          "distance_m,azimuth,line_distance_m,latitude,longitude,remark,origin_latitude_text,origin_longitude_"
          "text,"
-         "destination_latitude_text,destination_longitude_text,latitude_text,longitude_text,error\r\n"
+         "destination_latitude_text,destination_longitude_text,latitude_text,longitude_text,path,error\r\n"
          "1,60.000000000,24.000000000,59.000000000,24.000000000,10.000,km,10000.000,180.000000000,111403.734,"
          "59.910242679,24.000000000,,N 60:00.000000,E 024:00.000000,N 59:00.000000,E 024:00.000000,"
-         "N 59:54.614561,E 024:00.000000,\r\n"},
+         "N 59:54.614561,E 024:00.000000,geodesic,\r\n"},
         {{"--csv", "--model", "wmm", "--date", "2025", "declination"},
          "51.4778 -0.0014\n90 0\n",
          "line,latitude,longitude,declination_model,declination_date,declination,error\r\n"
@@ -1049,12 +1051,14 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "bearing\":"
          "45.000000000,\"azimuth\":54.798384673,\"distance\":5.400,\"unit\":\"NM\",\"distance_m\":10000.000,"
          "\"latitude\":60.051659220,\"longitude\":24.146667641,\"declination_model\":\"WMM2025\","
-         "\"declination_date\":2025.000,\"origin_declination\":9.798384673,\"error\":null}\n"
+         "\"declination_date\":2025.000,\"origin_declination\":9.798384673,\"path\":\"geodesic\",\"error\":"
+         "null}\n"
          "{\"line\":2,\"origin_latitude\":90.000000000,\"origin_longitude\":0.000000000,\"magnetic_bearing\":"
          "45.000000000,\"azimuth\":null,\"distance\":1.000,\"unit\":\"NM\",\"distance_m\":1852.000,"
          "\"latitude\":null,"
          "\"longitude\":null,\"declination_model\":\"WMM2025\",\"declination_date\":2025.000,"
-         "\"origin_declination\":null,\"error\":\"ORIGIN: no variation for this position and date\"}\n"},
+         "\"origin_declination\":null,\"path\":\"geodesic\",\"error\":\"ORIGIN: no variation for this "
+         "position and date\"}\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--defaults"};

@@ -170,6 +170,7 @@ enum Col : int {
     cDestLonText,
     cLatText,
     cLonText,
+    cPath,
     cError,
     cCount
 };
@@ -204,6 +205,7 @@ const char* const kColumnNames[cCount] = {
     "destination_longitude_text",
     "latitude_text",
     "longitude_text",
+    "path",
     "error",
 };
 
@@ -235,9 +237,10 @@ std::vector<Col> ColumnsOf(const Setup& s) {
         default:
             c.insert(c.end(), {cLat, cLon, cModel, cDate, cDecl});
             if (s.formatColumns) c.insert(c.end(), {cLatText, cLonText});
-            break;
+            c.push_back(cError);
+            return c;
     }
-    c.push_back(cError);
+    c.insert(c.end(), {cPath, cError});
     return c;
 }
 
@@ -527,6 +530,7 @@ public:
             }
             record_.Clear();
             record_.Integer(cLine, lines.Number());
+            record_.Set(cPath, LinePathName(s_.path));  // the run's, also on a line that failed
             if (status == LineReader::Status::TooLong) {
                 record_.Fail("the line is longer than 65536 bytes; it was not read");
             } else {

@@ -194,8 +194,8 @@ const OptionRow kOptions[] = {
      .help = "AZIMUTH of direct is a magnetic bearing"},
     {.name = "--rhumb",
      .take = TakeFlag<&Options::rhumb>,
-     .help = "waypoints along the rhumb line (a constant course) instead of\n"
-             "the geodesic"},
+     .help = "along the rhumb line (one course all the way), not the\n"
+             "geodesic (inverse, direct, between and waypoints)"},
     {.name = "--count",
      .valueName = "N",
      .refusal = "a whole number of waypoints from 2 to 100000",
@@ -292,7 +292,6 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
     const bool inverseUnit = command == Command::Inverse || command == Command::Waypoints;
     s.unit = LengthUnitOfCode(o.unit.value_or(inverseUnit ? stored.resultUnit : stored.directUnit));
     s.magnetic = o.magnetic;
-    s.rhumb = o.rhumb;
     s.count = o.count.value_or(0);
     s.every = o.every.value_or(0);
 
@@ -332,6 +331,9 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
         if (!hasModel) return "--magnetic " + NeedsModel();
     }
     if (command == Command::Declination && !hasModel) return "declination " + NeedsModel();
+    if (o.rhumb && command == Command::Declination)
+        return "--rhumb applies to inverse, direct, between and waypoints";
+    s.path = o.rhumb ? LinePath::Rhumb : LinePath::Geodesic;
     s.style.coordFormat = CoordFormatOfCode(format);
     s.style.magVarDecimals = stored.magVarDecimals;
     s.style.dateChosen = option > 0;
@@ -407,7 +409,11 @@ std::string TooManyWaypoints(const Options& o, const WaypointsResult& r) {
 // The failures a report names: an inverse report without a chosen date shows no variation, and
 // so names none that failed.
 std::vector<std::string> ReportedFailures(const Setup& s, const JobOutcome& outcome) {
-    if (s.command == Command::Inverse && !s.style.dateChosen) return {};
+    if (s.command == Command::Inverse && !s.style.dateChosen) {
+        // The line itself still fails where it has no course (a rhumb line at a pole).
+        const Outcome<double>& dist = std::get<InverseSolution>(outcome.solution).result.distM;
+        return dist ? std::vector<std::string>{} : std::vector<std::string>{FailureText(dist.failure)};
+    }
     return outcome.failures;
 }
 
@@ -527,7 +533,6 @@ const char* WaypointsOption(const Options& o) {
     if (o.output == Output::Gpx) return "--gpx";
     if (o.count) return "--count";
     if (o.every) return "--every";
-    if (o.rhumb) return "--rhumb";
     return nullptr;
 }
 

@@ -72,8 +72,9 @@ JobOutcome SolveJob(const Setup& setup, const Job& job) {
     switch (setup.command) {
         case Command::Inverse: {
             InverseSolution i;
-            i.job = {job.first, job.second, decl};
+            i.job = {job.first, job.second, decl, setup.path};
             i.result = SolveInverse(i.job);
+            if (!i.result.distM) failures.push_back(FailureText(i.result.distM.failure));
             if (decl.model != DeclinationModel::None) {
                 NoteFailure(failures, kAtOrigin, i.result.originVariation);
                 NoteFailure(failures, kAtDestination, i.result.destinationVariation);
@@ -88,6 +89,7 @@ JobOutcome SolveJob(const Setup& setup, const Job& job) {
             d.job.azMagnetic = setup.magnetic;
             d.job.distM = distM;
             d.job.declination = decl;
+            d.job.path = setup.path;
             d.result = SolveDirect(d.job);
             if (setup.magnetic) NoteFailure(failures, kAtOrigin, d.result.originVariation);
             if (!d.result.position && failures.empty())
@@ -97,7 +99,7 @@ JobOutcome SolveJob(const Setup& setup, const Job& job) {
         }
         case Command::Between: {
             BetweenSolution b;
-            b.job = {job.first, job.second, distM};
+            b.job = {job.first, job.second, distM, setup.path};
             b.result = SolveBetween(b.job);
             if (!b.result.position) failures.push_back(FailureText(b.result.position.failure));
             outcome.solution = b;
@@ -107,7 +109,7 @@ JobOutcome SolveJob(const Setup& setup, const Job& job) {
             WaypointsSolution w;
             w.job.origin = job.first;
             w.job.destination = job.second;
-            w.job.path = setup.rhumb ? LinePath::Rhumb : LinePath::Geodesic;
+            w.job.path = setup.path;
             w.job.spacing = setup.count != 0 ? Spacing::Count : Spacing::Every;
             w.job.count = setup.count;
             w.job.everyM = DistanceToM(setup.every, setup.unit);

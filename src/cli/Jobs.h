@@ -22,7 +22,7 @@ struct Setup {
     LengthUnit unit = LengthUnit::NauticalMile;  // distances are given and shown in this unit
     bool formatColumns = false;                  // --format was given: positions also as text in that format
     bool magnetic = false;                       // the azimuth of direct is a magnetic bearing
-    bool rhumb = false;                          // waypoints along the rhumb line
+    LinePath path = LinePath::Geodesic;          // inverse, direct, between and waypoints go along it
     std::size_t count = 0;                       // waypoints: the number of points, or 0 for `every`
     double every = 0;                            // waypoints: their spacing in `unit`
     ReportStyle style;                           // coordinate format, variation decimals, declination choice

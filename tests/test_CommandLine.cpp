@@ -1068,6 +1068,147 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
     }
 }
 
+// --rhumb in each form. RhumbSolve -p 9: 50 175 -> 40 -170: azi12 133.32762064372133, s12
+// 1619597.840708377 m; -16.5 179.2 azi 100 s 400000 reaches -17.12764067597941 -177.10430714081673;
+// along the first line 800000 m lies 45.06269436400991 -177.26324745632860; 0 170 -> 0 -170 is
+// 2226389.815865471 m, and 3000000 m along it -163.05054147641437.
+TEST_F(CommandLine, RhumbLineInEachForm) {
+    const struct {
+        std::vector<std::string> args;
+        const char* input;
+        const char* out;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{"--rhumb", "--format", "d", "--unit", "km", "inverse", "50 175", "40 -170"},
+         "",
+         "BEARING AND DISTANCE BETWEEN\n"
+         "Origin\n"
+         "Latitude:    N 50.00000000\n"
+         "Longitude:   E 175.00000000\n"
+         "Destination\n"
+         "Latitude:    N 40.00000000\n"
+         "Longitude:   W 170.00000000\n"
+         "Azimuth (GEO)\n"
+         "Forward:     133.328\n"
+         "Back:        313.328\n"
+         "Distance:    1,619.598 km\n"
+         "Other units\n"
+         "NM:          874.51287\n"
+         "Metres:      1,619,597.84\n"
+         "ft:          5,313,641.21\n"
+         "mi:          1,006.37144\n"
+         "Line: Rhumb\n"
+         "-----------------------------\n",
+         0,
+         ""},
+        {{"--rhumb", "--unit", "m", "direct", "-16.5 179.2", "100", "400000"},
+         "",
+         "DIRECT FROM ORIGIN\n"
+         "Origin\n"
+         "Latitude:    S 16:30:00.0000\n"
+         "Longitude:   E 179:12:00.0000\n"
+         "Parameters\n"
+         "Azimuth:     100.000\n"
+         "Distance:    400000.000 m\n"
+         "Line: Rhumb\n"
+         "Calculated position\n"
+         "Latitude:    S 17:07:39.5064\n"
+         "Longitude:   W 177:06:15.5057\n"
+         "-----------------------------\n",
+         0,
+         ""},
+        {{"--rhumb", "--unit", "m", "--format", "dm", "between", "50 175", "40 -170", "800000"},
+         "",
+         "POINT BETWEEN ORIGIN AND DESTINATION\n"
+         "Origin\n"
+         "Latitude:    N 50:00.000000\n"
+         "Longitude:   E 175:00.000000\n"
+         "Destination\n"
+         "Latitude:    N 40:00.000000\n"
+         "Longitude:   W 170:00.000000\n"
+         "Parameters\n"
+         "Azimuth:     133.328\n"
+         "Distance:    800000.000 m\n"
+         "Line: Rhumb\n"
+         "Calculated position\n"
+         "Latitude:    N 45:03.761662\n"
+         "Longitude:   W 177:15.794847\n"
+         "-----------------------------\n",
+         0,
+         ""},
+        // RhumbSolve gives a course of -0.139 degree to the pole: a number with no meaning.
+        {{"--rhumb", "--format", "d", "inverse", "50 10", "90 0"},
+         "",
+         "BEARING AND DISTANCE BETWEEN\n"
+         "Origin\n"
+         "Latitude:    N 50.00000000\n"
+         "Longitude:   E 010.00000000\n"
+         "Destination\n"
+         "Latitude:    N 90.00000000\n"
+         "Longitude:   E 000.00000000\n"
+         "Azimuth (GEO)\n"
+         "Forward:     \n"
+         "Back:        \n"
+         "Distance:     NM\n"
+         "Other units\n"
+         "NM:          \n"
+         "Metres:      \n"
+         "ft:          \n"
+         "mi:          \n"
+         "Line: Rhumb\n"
+         "-----------------------------\n",
+         1,
+         "zentrovia: a rhumb line through a pole has no course to steer\n"},
+        {{"--rhumb", "--csv", "--unit", "km", "inverse"},
+         "50 175 40 -170\n50 10 90 0\n",
+         "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
+         "back_azimuth,distance,unit,distance_m,path,error\r\n"
+         "1,50.000000000,175.000000000,40.000000000,-170.000000000,133.327620644,313.327620644,1619.598,km,"
+         "1619597.841,rhumb,\r\n"
+         "2,50.000000000,10.000000000,90.000000000,0.000000000,,,,,,rhumb,a rhumb line through a pole has no "
+         "course to steer\r\n",
+         1,
+         "zentrovia: line 2: a rhumb line through a pole has no course to steer\n"},
+        {{"--rhumb", "--json", "direct"},
+         "-16.5 179.2 100 400000\n89.5 30 0 100000\n",
+         "{\"line\":1,\"origin_latitude\":-16.500000000,\"origin_longitude\":179.200000000,\"azimuth\":"
+         "100.000000000,\"distance\":215.983,\"unit\":\"NM\",\"distance_m\":400000.000,\"latitude\":-17."
+         "127640676,"
+         "\"longitude\":-177.104307141,\"path\":\"rhumb\",\"error\":null}\n"
+         "{\"line\":2,\"origin_latitude\":89.500000000,\"origin_longitude\":30.000000000,\"azimuth\":0."
+         "000000000,"
+         "\"distance\":53.996,\"unit\":\"NM\",\"distance_m\":100000.000,\"latitude\":null,\"longitude\":null,"
+         "\"path\":\"rhumb\",\"error\":\"a rhumb line through a pole has no course to steer\"}\n",
+         1,
+         "zentrovia: line 2: a rhumb line through a pole has no course to steer\n"},
+        {{"--rhumb", "--csv", "between"},
+         "50 175 40 -170 800000\n0 170 0 -170 3000000\n",
+         "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,distance,unit,"
+         "distance_m,azimuth,line_distance_m,latitude,longitude,remark,path,error\r\n"
+         "1,50.000000000,175.000000000,40.000000000,-170.000000000,431.965,NM,800000.000,133.327620644,"
+         "1619597.841,45.062694364,-177.263247456,,rhumb,\r\n"
+         "2,0.000000000,170.000000000,0.000000000,-170.000000000,1619.870,NM,3000000.000,90.000000000,"
+         "2226389.816,0.000000000,-163.050541476,Calc PSN is beyond Destination,rhumb,\r\n",
+         0,
+         ""},
+        {{"--rhumb", "--model", "wmm", "declination", "50 10"},
+         "",
+         "",
+         2,
+         "zentrovia: --rhumb applies to inverse, direct and between\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--defaults"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.back());
+        const Result r = Run(args, c.input);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 // CSV is data: the same bytes whatever the locale's separators.
 TEST_F(CommandLine, CsvIsTheSameInEveryLocale) {
     const std::string c = Run({"--defaults", "--csv", "inverse"}, "60.3378 24.9537 59.4133 24.8328\n").out;

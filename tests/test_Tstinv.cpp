@@ -104,6 +104,28 @@ TEST_F(Recompute, IdenticalPositionsBeepAndKeepTheAzimuths) {
     EXPECT_NE(f.ePXLat.Text(), "");  // the calculated position is still computed
 }
 
+// RhumbSolve -i -p 9 on the first start's positions: course 9.21413905840554, 59314.579053641 m
+// (the geodesic: 9.139 and 189.290, 59314.562 m).
+TEST_F(Recompute, RhumbLineShowsOneCourseAtBothEnds) {
+    TfoCalc& f = Start();
+    f.acRhumbLine.Execute();
+    EXPECT_EQ(f.g3.Caption(), "Rhum&b line");
+    EXPECT_EQ(f.dFAZ.Text(), "009.214");
+    EXPECT_EQ(f.dBAZ.Text(), "189.214");
+    EXPECT_EQ(f.eDIST.Text(), "32.027");
+    f.btSI.Click();
+    f.btSI.Click();
+    EXPECT_EQ(f.eDIST.Text(), "59,314.58");
+    // Point between follows the course too: the track shows it.
+    f.acNewBetween.Execute();
+    EXPECT_EQ(f.nTrack.Text(), "9.214");
+
+    f.acRhumbLine.Execute();  // off again: the geodesic's figures
+    EXPECT_EQ(f.g3.Caption(), "&Bearing / Distance");
+    EXPECT_EQ(f.dFAZ.Text(), "009.139");
+    EXPECT_EQ(f.nTrack.Text(), "9.139");
+}
+
 TEST_F(Recompute, MillimetreLineShowsTheExactAzimuths) {
     // Regression: Vincenty's azimuth on a line of 1.4 mm showed 323.988; the exact geodesic gives
     // 323.987474 forward and 143.987474 back (GeodSolve -i -E).

@@ -131,14 +131,7 @@ void TfoCalc::ChgValues(TControlModel* sender) {
         SolveInverse({PointOf(*wpOrigin), PointOf(*wpDest), CurrentDeclination(), CurrentLinePath()});
     ShowVariation(lbMVOrig, *wpOrigin, r.originVariation);
     ShowVariation(lbMVDest, *wpDest, r.destinationVariation);
-    if (r.distM.failure == Failure::RhumbThroughPole) {
-        // No course to show: the previous line's figures would pass for this one's.
-        fwdAz = backAz = distM = 0;
-        dFAZ.SetText("");
-        dBAZ.SetText("");
-        eDIST.SetText("");
-        HoldHint(FailureText(r.distM.failure));
-    } else if (!r.fwdAzDeg || !r.distM) {
+    if (!r.fwdAzDeg || !r.distM) {
         if (r.fwdAzDeg.failure == Failure::IdenticalPositions) desktop_.Beep();
         fwdAz = 0;
         backAz = 0;

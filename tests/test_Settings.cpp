@@ -368,6 +368,52 @@ TEST_F(Settings, RoundTripRestoresTheSession) {
     EXPECT_EQ(f.foCalc.Left(), 300);
 }
 
+// Line in the Result key: 1 the rhumb line, anything else (or nothing) the geodesic. A store that
+// never had it gains nothing while the option stays off, so its file stays as it was.
+TEST_F(Settings, RhumbLineIsStoredAsLine) {
+    const struct {
+        const char* what;
+        std::optional<int> stored;
+        bool ticked;
+        const char* caption;
+    } cases[] = {
+        {"no value", std::nullopt, false, "&Bearing / Distance"},
+        {"1", 1, true, "Rhum&b line"},
+        {"0", 0, false, "&Bearing / Distance"},
+        {"out of range", 7, false, "&Bearing / Distance"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = MemorySettingsStore();
+        ResetGlobals();
+        if (c.stored) StoreInt(kSectionResult, "Line", *c.stored);
+        TfoCalc& f = Start();
+        EXPECT_EQ(f.acRhumbLine.Checked(), c.ticked);
+        EXPECT_EQ(f.g3.Caption(), c.caption);
+        f.Destroy();
+        form.reset();
+        if (!c.stored) {
+            EXPECT_FALSE(store.GetValue(kSectionResult, "Line"));
+        }
+    }
+    // Ticked, it is written; unticked again, 0 is written over the 1.
+    store = MemorySettingsStore();
+    ResetGlobals();
+    TfoCalc& on = Start();
+    on.acRhumbLine.Execute();
+    on.Destroy();
+    form.reset();
+    ASSERT_TRUE(store.GetValue(kSectionResult, "Line"));
+    EXPECT_EQ(store.GetValue(kSectionResult, "Line")->type, kRegDword);
+    EXPECT_EQ(store.GetValue(kSectionResult, "Line")->data[0], 1);
+    TfoCalc& off = Start();
+    EXPECT_TRUE(off.acRhumbLine.Checked());
+    off.acRhumbLine.Execute();
+    off.Destroy();
+    form.reset();
+    EXPECT_EQ(store.GetValue(kSectionResult, "Line")->data[0], 0);
+}
+
 // Regression: a second window on the same settings wrote every value at its exit, so the first
 // window's changes were lost. A save writes only what this run changed, over the store as it is
 // then; where both changed one value, the later save wins.

@@ -43,7 +43,8 @@ struct Golden {
     const char* distance = "";
     int distUnitClicks = 0;  // presses of the entry's unit button (NM, km, m, ft, mi)
     bool commaDecimals = false;
-    double altKm = 0;  // the stored altitude of the declination; 0 stores none
+    double altKm = 0;    // the stored altitude of the declination; 0 stores none
+    bool rhumb = false;  // Options > Rhumb line ticked
     std::string expected;
 };
 
@@ -88,6 +89,7 @@ std::string CopyReport(TfoCalc& f, RecordingDesktop& desktop, const Golden& g) {
     }
     TControlModel* dates[] = {nullptr, &f.acD1, &f.acD2, &f.acD3, &f.acD4, &f.acD5};
     if (g.dateOption > 0) dates[g.dateOption]->Execute();
+    if (g.rhumb) f.acRhumbLine.Execute();
     TypeCoord(f.OLatD, f.OLatM, f.OLatS, f.btOLat, g.oLat, g.format, g.commaDecimals);
     TypeCoord(f.OLonD, f.OLonM, f.OLonS, f.btOLon, g.oLon, g.format, g.commaDecimals);
     TypeCoord(f.DLatD, f.DLatM, f.DLatS, f.btDLat, g.dLat, g.format, g.commaDecimals);
@@ -469,6 +471,97 @@ const Golden kGoldens[] = {
                  "-----------------------------\r\n"},
 };
 
+// Along the rhumb line. RhumbSolve -p 9: Sydney -> Greenwich azi12 -57.65900589741609 (302.341),
+// s12 17670497.282420978 m; 5,000,000 m along it -9.70289162989774 109.96297473602777; from Sydney
+// on 300 for 1,852,000 m -25.50302453337812 134.62102372924630. The magnetic bearings take the
+// variation at their own end: 302.341 less 12.8 at Sydney, 122.341 less 0.9 at Greenwich.
+const Golden kRhumbGoldens[] = {
+    {.name = "rhumb results D km, WMM 2025",
+     .format = 2,
+     .model = Model::Wmm,
+     .dateOption = 4,
+     .oLat = kSydLatD,
+     .oLon = kSydLonD,
+     .dLat = kGrwLatD,
+     .dLon = kGrwLonD,
+     .unitClicks = 1,
+     .report = Report::Results,
+     .rhumb = true,
+     .expected = "BEARING AND DISTANCE BETWEEN\r\n"
+                 "Declination: 2025.0 WMM2025\r\n"
+                 "Origin\r\n"
+                 "Latitude:    S 33.85680000\r\n"
+                 "Longitude:   E 151.21530000\r\n"
+                 "Destination\r\n"
+                 "Latitude:    N 51.47722500\r\n"
+                 "Longitude:   W 000.00147500\r\n"
+                 "Mag Decl:    0.9\u00B0 E\r\n"
+                 "Mag Decl:    12.8\u00B0 E\r\n"
+                 "Azimuth (GEO)\r\n"
+                 "Forward:     302.341\r\n"
+                 "Back:        122.341\r\n"
+                 "Bearing (MAG)\r\n"
+                 "Forward:     289.555\r\n"
+                 "Back:        121.391\r\n"
+                 "Distance:    17,670.497 km\r\n"
+                 "Other units\r\n"
+                 "NM:          9,541.30523\r\n"
+                 "Metres:      17,670,497.28\r\n"
+                 "ft:          57,974,072.45\r\n"
+                 "mi:          10,979.93796\r\n"
+                 "Line: Rhumb\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "rhumb direct DM NM",
+     .format = 1,
+     .model = Model::None,
+     .oLat = kSydLatDM,
+     .oLon = kSydLonDM,
+     .dLat = kGrwLatDM,
+     .dLon = kGrwLonDM,
+     .report = Report::Direct,
+     .track = "300",
+     .distance = "1000",
+     .rhumb = true,
+     .expected = "DIRECT FROM ORIGIN\r\n"
+                 "Origin\r\n"
+                 "Latitude:    S 33:51.408000\r\n"
+                 "Longitude:   E 151:12.918000\r\n"
+                 "Parameters\r\n"
+                 "Azimuth:     300.000\r\n"
+                 "Distance:    1000.00000 NM\r\n"
+                 "Line: Rhumb\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    S 25:30.181472\r\n"
+                 "Longitude:   E 134:37.261424\r\n"
+                 "-----------------------------\r\n"},
+    {.name = "rhumb between D km",
+     .format = 2,
+     .model = Model::None,
+     .oLat = kSydLatD,
+     .oLon = kSydLonD,
+     .dLat = kGrwLatD,
+     .dLon = kGrwLonD,
+     .report = Report::Between,
+     .distance = "5000",
+     .distUnitClicks = 1,
+     .rhumb = true,
+     .expected = "POINT BETWEEN ORIGIN AND DESTINATION\r\n"
+                 "Origin\r\n"
+                 "Latitude:    S 33.85680000\r\n"
+                 "Longitude:   E 151.21530000\r\n"
+                 "Destination\r\n"
+                 "Latitude:    N 51.47722500\r\n"
+                 "Longitude:   W 000.00147500\r\n"
+                 "Parameters\r\n"
+                 "Azimuth:     302.341\r\n"
+                 "Distance:    5000.00 km\r\n"
+                 "Line: Rhumb\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    S 09.70289163\r\n"
+                 "Longitude:   E 109.96297474\r\n"
+                 "-----------------------------\r\n"},
+};
+
 class ReportGolden : public CalcFixture, public ::testing::WithParamInterface<Golden> {};
 
 TEST_P(ReportGolden, CopyGivesTheLiteralReport) {
@@ -481,6 +574,7 @@ TEST_P(ReportGolden, CopyGivesTheLiteralReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportGolden, ::testing::ValuesIn(kGoldens));
+INSTANTIATE_TEST_SUITE_P(RhumbReports, ReportGolden, ::testing::ValuesIn(kRhumbGoldens));
 
 }  // namespace
 }  // namespace zentrovia

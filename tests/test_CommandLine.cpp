@@ -1196,7 +1196,7 @@ TEST_F(CommandLine, RhumbLineInEachForm) {
          "",
          "",
          2,
-         "zentrovia: --rhumb applies to inverse, direct and between\n"},
+         "zentrovia: --rhumb applies to inverse, direct, between and waypoints\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--defaults"};

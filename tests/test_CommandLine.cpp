@@ -506,7 +506,10 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
          "model is in use)\n"},
         {{"--defaults", "declination", "1 2"},
          "zentrovia: declination needs a declination model (--model igrf12|igrf13|igrf14|wmm)\n"},
-        {{"direct", "1 2", "360", "4"}, "zentrovia: AZIMUTH \"360\": must be from 0 to below 360 degrees\n"},
+        {{"direct", "1 2", "360", "4"},
+         "zentrovia: AZIMUTH \"360\": must be from -180 to below 360 degrees\n"},
+        {{"direct", "1 2", "-180.5", "4"},
+         "zentrovia: AZIMUTH \"-180.5\": must be from -180 to below 360 degrees\n"},
         {{"between", "1 2", "3 4", "ten"}, "zentrovia: DISTANCE \"ten\": not a number\n"},
         {{"direct", "1 2", "3", "1e9"},
          "zentrovia: DISTANCE \"1e9\": must be from -999999999 to 999999999\n"},
@@ -690,7 +693,7 @@ const char* const kHelp = R"(Usage: zentrovia                     open the windo
 Writes the report of the window's Copy button for the positions and options given,
 without opening a window. A position is one argument, written any common way, e.g.
 "60.3378 24.9537" or "N 60:20:16.1396 E 024:57:13.4278". AZIMUTH is in degrees
-from true north (0 to below 360); DISTANCE is in the unit of --unit (negative goes
+from true north (-180 to below 360); DISTANCE is in the unit of --unit (negative goes
 back). Numbers take a full stop and may have an exponent (1e3).
 
 waypoints lists the Origin, the points between and the Destination along the line,
@@ -918,6 +921,78 @@ TEST_F(CommandLine, CsvInputs) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.err);
     }
+}
+
+// Layouts of spreadsheet exports and GeodSolve's habits, each read to the record it means.
+TEST_F(CommandLine, SpreadsheetAndGeodSolveLayouts) {
+    const char* const kDirectHeader =
+        "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,error\r\n";
+    // GeodSolve: 60 24 315 1000 reaches 60.006346147 23.987325408; 60 24 -45 1852 reaches
+    // 60.011752099 23.976522825.
+    const char* const kRow315 =
+        "60.000000000,24.000000000,315.000000000,0.540,NM,1000.000,60.006346147,"
+        "23.987325408,\r\n";
+    const struct {
+        const char* command;
+        const char* input;
+        std::string rows;  // after the header
+    } cases[] = {
+        {"inverse", "60;24;59;24;\n60 24;59 24;\n60 24 59 24;\n60\t24\t59\t24\t\n",
+         std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRow6024 + "4," + kRow6024},
+        // Azimuths as GeodSolve writes them (-180 to 180) in every form.
+        {"direct", "60 24 -45 1000\n60 24;-45;1\n60 24;-180;0\n",
+         std::string("1,") + kRow315 +
+             "2,60.000000000,24.000000000,315.000000000,1.000,NM,1852.000,60.011752099,23.976522825,\r\n"
+             "3,60.000000000,24.000000000,180.000000000,0.000,NM,0.000,60.000000000,24.000000000,\r\n"},
+        {"direct", "60 24;-180.001;1\n",
+         "1,,,,,,,,,\"AZIMUTH \"\"-180.001\"\": must be from -180 to below 360 degrees\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const bool inverse = std::string(c.command) == "inverse";
+        const Result r = Run({"--defaults", "--csv", "--unit", inverse ? "km" : "nm", c.command}, c.input);
+        EXPECT_EQ(r.out, (inverse ? kInverseHeader : kDirectHeader) + c.rows);
+    }
+}
+
+// A file that is not text is one message, not a record per accidental line break.
+TEST_F(CommandLine, BinaryInputIsNamedOnce) {
+    const struct {
+        std::string input;
+        const char* err;
+    } cases[] = {
+        {std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\n\xAB", 12),
+         "zentrovia: standard input is not text: it looks like gzip-compressed data; decompress it first "
+         "(zcat "
+         "FILE | zentrovia ...)\n"},
+        {std::string(300, '\0'),
+         "zentrovia: standard input is not text: it looks like binary data (it holds NUL bytes)\n"},
+        {"60 24 59 24\n" + std::string(3, '\0'),
+         "zentrovia: standard input is not text: it looks like binary data (it holds NUL bytes)\n"},
+        {"PK\x03\x04\x14\x00\x06\x00",
+         "zentrovia: standard input is not text: it looks like a zip archive (an .xlsx or .ods spreadsheet "
+         "is "
+         "one); export the sheet as CSV\n"},
+        {std::string(40, '\x01') + "\n" + std::string(60, '\xC3'),
+         "zentrovia: standard input is not text: it looks like binary data (most of its first bytes are not "
+         "text)\n"},
+        {std::string(60, '\xC3') + "\n",
+         "zentrovia: standard input is not text: it looks like binary data (most "
+         "of its first bytes are not text)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const Result r = Run({"--defaults", "--csv", "inverse"}, c.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+    // Text in any script, and a header in Cyrillic, stay text.
+    const Result cyrillic =
+        Run({"--defaults", "--csv", "--unit", "km", "inverse"},
+            "\xD0\x9E\xD1\x82\xD0\xBA\xD1\x83\xD0\xB4\xD0\xB0;\xD0\x9A\xD1\x83\xD0\xB4\xD0\xB0\n"
+            "60 24 59 24\n");
+    EXPECT_EQ(cyrillic.out, std::string(kInverseHeader) + "2," + kRow6024);
 }
 
 // Regression: any first line that could not be read was taken as a header and dropped without a

@@ -15,6 +15,7 @@
 #include "geodesy/NumFormat.h"
 #include "geodesy/PositionReader.h"
 #include "text/AsciiText.h"
+#include "text/Utf8.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -439,6 +440,44 @@ std::string NumberCountError(Command command, size_t given) {
 // begins with a digit, or with a sign or decimal point and then a digit, and none of its fields
 // reads as a position (a locator such as KP20le is data). Anything else is a job, so a first line
 // that cannot be read fails as every other line does instead of vanishing as a header.
+// What the start of an input that is not text looks like, or "" for text. Compressed files and
+// spreadsheets saved in their own format are named, since each has its own remedy.
+std::string BinaryKind(std::string_view head) {
+    const struct {
+        std::string_view magic;
+        const char* kind;
+    } kKinds[] = {
+        {"\x1F\x8B", "gzip-compressed data; decompress it first (zcat FILE | zentrovia ...)"},
+        {"BZh", "bzip2-compressed data; decompress it first (bzcat FILE | zentrovia ...)"},
+        {std::string_view("\xFD"
+                          "7zXZ\0",
+                          6),
+         "xz-compressed data; decompress it first (xzcat FILE | zentrovia ...)"},
+        {"\x28\xB5\x2F\xFD", "zstd-compressed data; decompress it first (zstdcat FILE | zentrovia ...)"},
+        {"PK\x03\x04", "a zip archive (an .xlsx or .ods spreadsheet is one); export the sheet as CSV"},
+        {"\xD0\xCF\x11\xE0", "an .xls spreadsheet or another Office file; export the sheet as CSV"},
+    };
+    for (const auto& k : kKinds)
+        if (head.substr(0, k.magic.size()) == k.magic) return k.kind;
+    // Text has no NUL byte and few control characters; bytes of 0x80 and above may be any
+    // encoding's letters, so they count only as a share of the sample.
+    const std::string_view sample = head.substr(0, 4096);
+    size_t control = 0, notUtf8 = 0;
+    for (size_t i = 0; i < sample.size();) {
+        const auto u = static_cast<unsigned char>(sample[i]);
+        if (u == 0) return "binary data (it holds NUL bytes)";
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f') || u == 0x7F) ++control;
+        char32_t cp = 0;
+        if (!NextUtf8(sample, i, cp)) {
+            if (i + 4 < sample.size()) ++notUtf8;  // not a character cut off by the sample's end
+            ++i;
+        }
+    }
+    if (control * 10 > sample.size() || notUtf8 * 2 > sample.size())
+        return "binary data (most of its first bytes are not text)";
+    return "";
+}
+
 bool IsHeaderLine(std::string_view text, const std::vector<std::string>& fields) {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const auto isSeparator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; };
@@ -567,10 +606,17 @@ private:
         } else if (head.rfind("\xFE\xFF", 0) == 0 || (head.size() >= 2 && head[0] == 0 && head[1] != 0)) {
             encoding = "UTF-16 big-endian";
         }
-        if (encoding == nullptr) return true;
+        if (encoding != nullptr) {
+            Flush();
+            WriteMessage(err_, std::string("standard input is ") + encoding +
+                                   " text; save it as UTF-8 (or plain text) and run again");
+            return false;
+        }
+        const std::string binary = BinaryKind(head);
+        if (binary.empty()) return true;
+        // One message for the whole input: line by line it would be hundreds of meaningless records.
         Flush();
-        WriteMessage(err_, std::string("standard input is ") + encoding +
-                               " text; save it as UTF-8 (or plain text) and run again");
+        WriteMessage(err_, "standard input is not text: it looks like " + binary);
         return false;
     }
 
@@ -636,6 +682,18 @@ private:
         } else {
             if (!SplitJobLine(text, fields_, error)) {
                 record_.Fail(error);
+                return true;
+            }
+            // A spreadsheet's row often ends with a separator: the empty column after it is no field.
+            if (fields_.size() > 1 && fields_.back().empty()) fields_.pop_back();
+            if (fields_.size() == 1 && ReadPlainJob(s_.command, fields_.front(), job)) {
+                if (!CheckPlainJob(s_.command, job, error)) {
+                    record_.Fail(error);
+                    return true;
+                }
+                job.first = Normalised(job.first);
+                job.second = Normalised(job.second);
+                Render(job, SolveJob(s_, job));
                 return true;
             }
             if (mayBeHeader && IsHeaderLine(text, fields_)) return false;

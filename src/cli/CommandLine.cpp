@@ -636,7 +636,7 @@ std::string UsageText() {
         "Writes the report of the window's Copy button for the positions and options given,\n"
         "without opening a window. A position is one argument, written any common way, e.g.\n"
         "\"60.3378 24.9537\" or \"N 60:20:16.1396 E 024:57:13.4278\". AZIMUTH is in degrees\n"
-        "from true north (0 to below 360); DISTANCE is in the unit of --unit (negative goes\n"
+        "from true north (-180 to below 360); DISTANCE is in the unit of --unit (negative goes\n"
         "back). Numbers take a full stop and may have an exponent (1e3).\n"
         "\n"
         "waypoints lists the Origin, the points between and the Destination along the line,\n"

@@ -42,9 +42,14 @@ bool ReadJob(Command command, const std::vector<std::string>& operands, const ch
                 error = name + " " + Quoted(text) + ": " + NumberProblemText(problem);
                 return false;
             }
-            if (name == "AZIMUTH" && !(v >= 0 && v < 360)) {
-                error = name + " " + Quoted(text) + ": must be from 0 to below 360 degrees";
-                return false;
+            if (name == "AZIMUTH") {
+                // GeodSolve writes azimuths from -180 to 180; both ranges mean the same directions.
+                if (!(v >= -180 && v < 360)) {
+                    error = name + " " + Quoted(text) + ": must be from -180 to below 360 degrees";
+                    return false;
+                }
+                if (v < 0) v += 360;
+                if (v >= 360) v = 0;  // -1e-20 + 360 rounds to 360
             }
             if (name == "DISTANCE" && !(std::fabs(v) <= 999999999)) {
                 error = name + " " + Quoted(text) + ": must be from -999999999 to 999999999";

@@ -726,6 +726,8 @@ A job line holds GeodSolve's numbers (inverse: lat1 lon1 lat2 lon2; direct: lat1
 azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination: lat lon),
 or the command's arguments as fields separated by ';', a tab or commas, quoted as in
 CSV where needed. Blank lines, lines starting with '#' and a header line give no record.
+Between ';' a distance is in the unit of --unit: "60 24 45 1000" is 1000 m, but
+"60;24;45;1000" is 1000 NM; the record's unit column names the unit the line used.
 
 Exit status: 0 done; 1 a variation or a solution could not be computed, a job line
 failed, or standard input or output failed; 2 an argument could not be read or used.
@@ -930,7 +932,7 @@ TEST_F(CommandLine, SpreadsheetAndGeodSolveLayouts) {
     // GeodSolve: 60 24 315 1000 reaches 60.006346147 23.987325408; 60 24 -45 1852 reaches
     // 60.011752099 23.976522825.
     const char* const kRow315 =
-        "60.000000000,24.000000000,315.000000000,0.540,NM,1000.000,60.006346147,"
+        "60.000000000,24.000000000,315.000000000,1000.000,m,1000.000,60.006346147,"
         "23.987325408,\r\n";
     const struct {
         const char* command;
@@ -944,6 +946,11 @@ TEST_F(CommandLine, SpreadsheetAndGeodSolveLayouts) {
          std::string("1,") + kRow315 +
              "2,60.000000000,24.000000000,315.000000000,1.000,NM,1852.000,60.011752099,23.976522825,\r\n"
              "3,60.000000000,24.000000000,180.000000000,0.000,NM,0.000,60.000000000,24.000000000,\r\n"},
+        // The same numbers: GeodSolve's metres between blanks, the run's unit between semicolons.
+        {"direct", "60 24 45 10000\n60;24;45;10000\n",
+         "1,60.000000000,24.000000000,45.000000000,10000.000,m,10000.000,60.063406357,24.126964726,\r\n"
+         "2,60.000000000,24.000000000,45.000000000,10000.000,NM,18520000.000,-49.601468688,-170.713468869,"
+         "\r\n"},
         {"direct", "60 24;-180.001;1\n",
          "1,,,,,,,,,\"AZIMUTH \"\"-180.001\"\": must be from -180 to below 360 degrees\"\r\n"},
     };
@@ -1102,7 +1109,7 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
         {{"--csv", "direct"},
          "60 24 45 10000\n60 24;45;10\n",
          "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,error\r\n"
-         "1,60.000000000,24.000000000,45.000000000,5.400,NM,10000.000,60.063406357,24.126964726,\r\n"
+         "1,60.000000000,24.000000000,45.000000000,10000.000,m,10000.000,60.063406357,24.126964726,\r\n"
          "2,60.000000000,24.000000000,45.000000000,10.000,NM,18520.000,60.117331598,24.235523293,\r\n"},
         {{"--csv", "--format", "dm", "--unit", "km", "between"},
          "60 24 59 24 10000\n",
@@ -1110,7 +1117,8 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "distance_m,azimuth,line_distance_m,latitude,longitude,remark,origin_latitude_text,origin_longitude_"
          "text,"
          "destination_latitude_text,destination_longitude_text,latitude_text,longitude_text,error\r\n"
-         "1,60.000000000,24.000000000,59.000000000,24.000000000,10.000,km,10000.000,180.000000000,111403.734,"
+         "1,60.000000000,24.000000000,59.000000000,24.000000000,10000.000,m,10000.000,180.000000000,111403."
+         "734,"
          "59.910242679,24.000000000,,N 60:00.000000,E 024:00.000000,N 59:00.000000,E 024:00.000000,"
          "N 59:54.614561,E 024:00.000000,\r\n"},
         {{"--csv", "--model", "wmm", "--date", "2025", "declination"},
@@ -1122,7 +1130,8 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "60 24 45 10000\n90 0;45;1\n",
          "{\"line\":1,\"origin_latitude\":60.000000000,\"origin_longitude\":24.000000000,\"magnetic_"
          "bearing\":"
-         "45.000000000,\"azimuth\":54.798384673,\"distance\":5.400,\"unit\":\"NM\",\"distance_m\":10000.000,"
+         "45.000000000,\"azimuth\":54.798384673,\"distance\":10000.000,\"unit\":\"m\",\"distance_m\":10000."
+         "000,"
          "\"latitude\":60.051659220,\"longitude\":24.146667641,\"declination_model\":\"WMM2025\","
          "\"declination_date\":2025.000,\"origin_declination\":9.798384673,\"error\":null}\n"
          "{\"line\":2,\"origin_latitude\":90.000000000,\"origin_longitude\":0.000000000,\"magnetic_bearing\":"

@@ -733,12 +733,27 @@ private:
             const auto r = std::to_chars(text, text + sizeof text, v);
             plain.append(text, r.ptr).push_back(' ');
         }
-        return ReadPlainJob(s_.command, plain, job);
+        if (!ReadPlainJob(s_.command, plain, job)) return false;
+        // Columns of a sheet are the command's fields: its distance is in the run's unit, as
+        // "60 24;45;1000" is, not in GeodSolve's metres.
+        job.distanceInMetres = false;
+        return true;
     }
 
     void Distances(double metres) {
         record_.Fixed(cDistance, DistanceInUnit(metres), 3);
         record_.Set(cUnit, DistanceUnit(s_.unit).label);
+        record_.Fixed(cDistanceM, metres, 3);
+    }
+    // A distance the line gave: in the unit it was read in, which the record names, so a line of
+    // GeodSolve's metres is never mistaken for one in the run's unit.
+    void GivenDistance(const Job& job, double metres) {
+        if (!job.distanceInMetres) {
+            Distances(metres);
+            return;
+        }
+        record_.Fixed(cDistance, metres, 3);
+        record_.Set(cUnit, DistanceUnit(LengthUnit::Metre).label);
         record_.Fixed(cDistanceM, metres, 3);
     }
     double DistanceInUnit(double metres) const { return DistanceUnit(s_.unit).fromM(metres); }
@@ -789,7 +804,7 @@ private:
             record_.Degrees(cOriginDecl, r.originVariation);
         }
         record_.Angle(cAzimuth, r.trueAzDeg);
-        Distances(d.job.distM);
+        GivenDistance(job, d.job.distM);
         if (r.position) {
             record_.Position(cLat, cLon, *r.position);
             Texts(cLatText, cLonText, *r.position);
@@ -800,7 +815,7 @@ private:
         const BetweenResult& r = b.result;
         record_.Position(cOriginLat, cOriginLon, job.first);
         record_.Position(cDestLat, cDestLon, job.second);
-        Distances(b.job.distM);
+        GivenDistance(job, b.job.distM);
         record_.Angle(cAzimuth, r.fwdAzDeg);
         if (r.lineM) record_.Fixed(cLineM, *r.lineM, 3);
         if (r.position) {

@@ -651,6 +651,8 @@ std::string UsageText() {
         "azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination: lat lon),\n"
         "or the command's arguments as fields separated by ';', a tab or commas, quoted as in\n"
         "CSV where needed. Blank lines, lines starting with '#' and a header line give no record.\n"
+        "Between ';' a distance is in the unit of --unit: \"60 24 45 1000\" is 1000 m, but\n"
+        "\"60;24;45;1000\" is 1000 NM; the record's unit column names the unit the line used.\n"
         "\n"
         "Exit status: 0 done; 1 a variation or a solution could not be computed, a job line\n"
         "failed, or standard input or output failed; 2 an argument could not be read or used.\n";

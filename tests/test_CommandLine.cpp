@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -475,6 +476,13 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
         // A line break inside an argument stays an escape in the one-line message.
         {{"--csv", "--unit65 24;6\n\t\x01", "inverse"},
          "zentrovia: unknown option \"--unit65 24;6\\n\\t\\x01\" (zentrovia --help lists them)\n"},
+        // A mistyped option names the nearest one: a typo, a swap, a name cut short.
+        {{"--unti", "km", "inverse", "1 2", "3 4"},
+         "zentrovia: unknown option \"--unti\"; did you mean --unit?\n"},
+        {{"--magentic", "direct"}, "zentrovia: unknown option \"--magentic\"; did you mean --magnetic?\n"},
+        {{"--vers"}, "zentrovia: unknown option \"--vers\"; did you mean --version?\n"},
+        {{"--csb=1", "inverse"}, "zentrovia: unknown option \"--csb\"; did you mean --csv?\n"},
+        {{"-v"}, "zentrovia: unknown option \"-v\" (zentrovia --help lists them)\n"},
         {{"forward", "1 2", "3 4"},
          "zentrovia: unknown command \"forward\": inverse, direct, between, declination or waypoints\n"},
         {{"--defaults"},
@@ -486,7 +494,18 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
          "zentrovia: --model \"igrf11\": not one of none, igrf12, igrf13, igrf14, wmm\n"},
         {{"inverse", "1 2", "3 4", "--unit"}, "zentrovia: --unit needs a value\n"},
         {{"--model", "wmm", "--date", "1999", "inverse", "1 2", "3 4"},
-         "zentrovia: --date \"1999\": not today or a year from 2000 to 2030\n"},
+         "zentrovia: --date \"1999\": not today, a year from 2000 to 2030 or a date such as 2025-06-01\n"},
+        {{"--model", "wmm", "--date", "2025-02-29", "inverse", "1 2", "3 4"},
+         "zentrovia: --date \"2025-02-29\": not today, a year from 2000 to 2030 or a date such as "
+         "2025-06-01\n"},
+        {{"--model", "wmm", "--date", "2025-6-1", "inverse", "1 2", "3 4"},
+         "zentrovia: --date \"2025-6-1\": not today, a year from 2000 to 2030 or a date such as "
+         "2025-06-01\n"},
+        {{"--model", "wmm", "--date", "2031-01-01", "inverse", "1 2", "3 4"},
+         "zentrovia: --date \"2031-01-01\": not today, a year from 2000 to 2030 or a date such as "
+         "2025-06-01\n"},
+        {{"--model", "wmm", "--date", "2009-12-31", "inverse", "1 2", "3 4"},
+         "zentrovia: --date 2009-12-31: WMM covers 2010.0 to 2030.0\n"},
         {{"--model", "igrf12", "--date", "2021", "inverse", "1 2", "3 4"},
          "zentrovia: --date 2021: IGRF-12 covers 2000.0 to 2020.0 (--model igrf14 goes to 2030.0)\n"},
         // Regression: a date was quoted rounded, into the years it was refused from.
@@ -673,6 +692,21 @@ TEST_F(CommandLine, HelpAndVersion) {
     const Result version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "Zentrovia " + std::string(ZENTROVIA_FILE_VERSION) + "\n");
+    EXPECT_EQ(Run({"-V"}).out, version.out);
+    // A calendar date is the decimal year of the day's start: 1 January is the year itself.
+    const struct {
+        const char* date;
+        const char* row;
+    } dates[] = {
+        {"2025-01-01", "1,51.477800000,-0.001400000,WMM2025,2025.000,0.949941436,\r\n"},
+        {"2025-07-02", "1,51.477800000,-0.001400000,WMM2025,2025.499,"},
+        {"2028-12-31", "1,51.477800000,-0.001400000,WMM2025,2028.997,"},
+    };
+    for (const auto& d : dates) {
+        const Result r = Run({"--defaults", "--csv", "--model", "wmm", "--date", d.date, "declination"},
+                             "51.4778 -0.0014\n");
+        EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2, std::strlen(d.row)), d.row) << d.date;
+    }
     const Result help = Run({"inverse", "--help"});  // help wins over a half-typed command
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: zentrovia ", 0), 0u);
@@ -705,7 +739,8 @@ Options (by default the options stored by the window apply; they are never writt
   --unit nm|km|m|ft|mi   distance unit
   --model none|igrf12|igrf13|igrf14|wmm
                          declination model
-  --date YEAR|today      date of the declination, within the model's years
+  --date YEAR|YYYY-MM-DD|today
+                         date of the declination, within the model's years
   --magnetic             AZIMUTH of direct is a magnetic bearing
   --rhumb                waypoints along the rhumb line (a constant course) instead of
                          the geodesic
@@ -720,7 +755,7 @@ Options (by default the options stored by the window apply; they are never writt
                          for each waypoint
   --gpx                  waypoints as a GPX 1.1 route
   -h, --help             this text
-  --version              the program's name and version
+  -V, --version          the program's name and version
 
 A job line holds GeodSolve's numbers (inverse: lat1 lon1 lat2 lon2; direct: lat1 lon1
 azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination: lat lon),

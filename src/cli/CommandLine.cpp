@@ -151,6 +151,24 @@ bool TakeEvery(OptionsRead& read, int, const std::string& value) {
     return true;
 }
 
+// "2025-06-01" (ISO 8601's calendar date) as the decimal year of that day's start, as the window
+// turns a chosen date into one.
+bool ReadIsoDate(const std::string& text, double& year) {
+    int y = 0, m = 0, d = 0;
+    const char* end = text.data() + text.size();
+    const auto part = [end](const char* p, int digits, int& v) {
+        const auto r = std::from_chars(p, p + digits, v);
+        return r.ec == std::errc() && r.ptr == p + digits && p + digits <= end;
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    TDateValue date = 0;
+    if (!part(text.data(), 4, y) || !part(text.data() + 5, 2, m) || !part(text.data() + 8, 2, d) ||
+        !TryEncodeDate(y, m, d, date))
+        return false;
+    year = DateToDecimalYear(date);
+    return true;
+}
+
 bool TakeDate(OptionsRead& read, int, const std::string& value) {
     Options& o = read.options;
     double year = 0;
@@ -158,7 +176,8 @@ bool TakeDate(OptionsRead& read, int, const std::string& value) {
         o.date = DateChoice::Today;
         return true;
     }
-    if (ReadNumber(value, year) != NumberProblem::None || !(year >= 2000 && year <= 2030)) return false;
+    if (!ReadIsoDate(value, year) && ReadNumber(value, year) != NumberProblem::None) return false;
+    if (!(year >= 2000 && year <= 2030)) return false;
     o.date = DateChoice::Year;
     o.year = year;
     o.yearText = value;
@@ -185,8 +204,8 @@ const OptionRow kOptions[] = {
     {.name = "--unit", .choices = kUnitChoices, .take = TakeUnit, .help = "distance unit"},
     {.name = "--model", .choices = kModelChoices, .take = TakeModel, .help = "declination model"},
     {.name = "--date",
-     .valueName = "YEAR|today",
-     .refusal = "today or a year from 2000 to 2030",
+     .valueName = "YEAR|YYYY-MM-DD|today",
+     .refusal = "today, a year from 2000 to 2030 or a date such as 2025-06-01",
      .take = TakeDate,
      .help = "date of the declination, within the model's years"},
     {.name = "--magnetic",
@@ -221,13 +240,51 @@ const OptionRow kOptions[] = {
              "for each waypoint"},
     {.name = "--gpx", .take = TakeOutput<&OptionsRead::gpx>, .help = "waypoints as a GPX 1.1 route"},
     {.name = "--help", .shortName = "-h", .take = TakeFlag<&Options::help>, .help = "this text"},
-    {.name = "--version", .take = TakeFlag<&Options::version>, .help = "the program's name and version"},
+    {.name = "--version",
+     .shortName = "-V",
+     .take = TakeFlag<&Options::version>,
+     .help = "the program's name and version"},
 };
 
 const OptionRow* FindOption(std::string_view name) {
     for (const OptionRow& o : kOptions)
         if (name == o.name || (o.shortName != nullptr && name == o.shortName)) return &o;
     return nullptr;
+}
+
+// The edits (a letter added, dropped, changed, or two neighbours swapped) that make `a` into `b`.
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> before(b.size() + 1), previous(b.size() + 1), row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t change = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            row[j] = std::min({previous[j] + 1, row[j - 1] + 1, change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                row[j] = std::min(row[j], before[j - 2] + 1);
+        }
+        before.swap(previous);
+        previous.swap(row);
+    }
+    return previous[b.size()];
+}
+
+// The option a mistyped name most likely meant: the closest within two edits (one for short
+// names) or the one it begins, so "--unti" finds --unit but "--colour" finds nothing.
+const char* NearestOption(std::string_view name) {
+    const char* nearest = nullptr;
+    size_t best = name.size() <= 4 ? 2 : 3;
+    for (const OptionRow& o : kOptions) {
+        // A name cut short ("--vers") is one edit from the option it begins.
+        const bool prefix = name.size() >= 4 && std::string_view(o.name).starts_with(name);
+        const size_t d = prefix ? 1 : EditDistance(name, o.name);
+        if (d < best) {
+            best = d;
+            nearest = o.name;
+        }
+    }
+    return nearest;
 }
 
 bool TakesValue(const OptionRow& o) { return !o.choices.empty() || o.valueName != nullptr; }
@@ -465,7 +522,10 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, OptionsRead& re
     }
     const OptionRow* row = FindOption(name);
     if (row == nullptr) {
-        error = "unknown option " + Quoted(name) + " (zentrovia --help lists them)";
+        const char* nearest = NearestOption(name);
+        error = "unknown option " + Quoted(name) +
+                (nearest != nullptr ? std::string("; did you mean ") + nearest + "?"
+                                    : std::string(" (zentrovia --help lists them)"));
         return false;
     }
     if (!TakesValue(*row)) {

@@ -748,12 +748,17 @@ Options (by default the options stored by the window apply; they are never writt
   --every DISTANCE       waypoints: one every DISTANCE in the unit of --unit from the
                          Origin; the last leg is shorter
   --defaults             ignore the stored settings
+  --lon-first            plain numbers and one-field positions are longitude, latitude
   --csv                  read one job per line from standard input, write one CSV
                          record per job line (decimal degrees, metres) after a header
   --json                 the same as one JSON object per job line
   --geojson              waypoints as a GeoJSON FeatureCollection: the line and a point
                          for each waypoint
   --gpx                  waypoints as a GPX 1.1 route
+  --input FILE           read the jobs from FILE instead of standard input
+  --output FILE          write the records to FILE, which appears only once complete
+  --decimals N           decimals of degrees in records (default 9); metres have
+                         6 fewer (default 3)
   -h, --help             this text
   -V, --version          the program's name and version
 
@@ -763,6 +768,9 @@ or the command's arguments as fields separated by ';', a tab or commas, quoted a
 CSV where needed. Blank lines, lines starting with '#' and a header line give no record.
 Between ';' a distance is in the unit of --unit: "60 24 45 1000" is 1000 m, but
 "60;24;45;1000" is 1000 NM; the record's unit column names the unit the line used.
+A header naming the job's columns (lat1 lon1 lat2 lon2 azi1 s12, the records' own
+names, origin, destination or position) carries every other column into the
+records after line; a trailing "# text" goes to a comment column.
 
 Exit status: 0 done; 1 a variation or a solution could not be computed, a job line
 failed, or standard input or output failed; 2 an argument could not be read or used.
@@ -1050,7 +1058,6 @@ TEST_F(CommandLine, FirstLineIsAHeaderOnlyWithoutNumbers) {
         {"inverse", "1 60 24 59 24", "inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 5"},
         {"inverse", "A1 60 24 59 24", "inverse takes 2 fields (ORIGIN DESTINATION), not 1"},
         {"inverse", "6o 24 59 24", "inverse takes 2 fields (ORIGIN DESTINATION), not 1"},
-        {"inverse", "60.5 24.5 59.5 24.5 # leg", "inverse takes 2 fields (ORIGIN DESTINATION), not 1"},
         {"inverse", "-.5;24;59", "inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 3"},
         {"direct", "60 24 45",
          "direct takes 4 numbers (lat1 lon1 azi1 s12) or a position, an azimuth and a "

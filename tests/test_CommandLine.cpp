@@ -1005,6 +1005,207 @@ TEST_F(CommandLine, SpreadsheetAndGeodSolveLayouts) {
     }
 }
 
+// A table's own columns come through: found by the header's names, copied after `line`.
+TEST_F(CommandLine, ColumnsCarriedThrough) {
+    // GeodSolve -i: 60.3378 24.9537 59.4133 24.8328 azi1 -176.186234504 azi2 -176.290808844
+    // s12 103220.997 m; 60 20 16.1N 24 57 13.4E to 59.4 24.8: azi1 -175.221640985 azi2
+    // -175.354596600 s12 104835.176 m; 60.5N 24.5E to 59N 24E: azi1 -170.235263132 azi2
+    // -170.667218630 s12 169458.421 m.
+    const char* const kHelTll =
+        "60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,"
+        "103.221,km,103220.997,\r\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* input;
+        const char* out;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"GeodSolve's names; an ID and a name, one quoted",
+         {"--csv", "inverse"},
+         "ID,Name,lat1,lon1,lat2,lon2\n7,\"Helsinki, "
+         "EFHK\",60.3378,24.9537,59.4133,24.8328\n8,Tallinn,60,24,59,24\n",
+         "line,ID,Name,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
+         "azimuth,back_azimuth,distance,unit,distance_m,error\r\n"
+         "2,7,\"Helsinki, "
+         "EFHK\",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,"
+         "103.221,km,103220.997,\r\n"
+         "3,8,Tallinn,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,"
+         "km,"
+         "111403.734,\r\n",
+         0,
+         ""},
+        {"the records' own names in any case, columns in between, a trailing empty column, decimal commas",
+         {"--json", "inverse"},
+         "leg;Origin_Latitude;ORIGIN_LONGITUDE;note;destination_latitude;destination_longitude;\n"
+         "A 1;60,3378;24,9537;\"x;y\";59,4133;24,8328;\n",
+         "{\"line\":2,\"leg\":\"A 1\",\"note\":\"x;y\",\"origin_latitude\":60.337800000,\"origin_longitude\":"
+         "24.953700000,\"destination_latitude\":59.413300000,\"destination_longitude\":24.832800000,"
+         "\"forward_azimuth\":183.813765496,\"back_azimuth\":3.709191156,\"distance\":103.221,\"unit\":"
+         "\"km\","
+         "\"distance_m\":103220.997,\"error\":null}\n",
+         0,
+         ""},
+        {"positions in one field each, in any notation; lines short of fields or with too many",
+         {"--csv", "inverse"},
+         "id\torigin\tdestination\n1\tN 60 20 16.08 E 24 57 13.32\t59.4133 24.8328\n2\t60 24\n3\t60 24\t59 "
+         "24\tx\n",
+         "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
+         "azimuth,"
+         "back_azimuth,distance,unit,distance_m,error\r\n"
+         "2,1,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.221,km,"
+         "103220.997,\r\n"
+         "3,2,,,,,,,,,,\"destination \"\"\"\": no position found in the text\"\r\n"
+         "4,,,,,,,,,,,\"the line has 4 fields, the header names 3\"\r\n",
+         1,
+         "zentrovia: line 3: destination \"\": no position found in the text\n"
+         "zentrovia: line 4: the line has 4 fields, the header names 3\n"},
+        {"direct: s12 in metres as GeodSolve has it, azimuths from -180",
+         {"--csv", "direct"},
+         "azi1,s12,lat1,lon1,name\n-45,1852,60,24,Pier\n",
+         "line,name,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,"
+         "error\r\n"
+         "2,Pier,60.000000000,24.000000000,315.000000000,1852.000,m,1852.000,60.011752099,23.976522825,\r\n",
+         0,
+         ""},
+        {"direct: distance in the run's unit",
+         {"--csv", "--unit", "nm", "direct"},
+         "origin;azimuth;distance\n60 24;315;1\n",
+         "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,error\r\n"
+         "2,60.000000000,24.000000000,315.000000000,1.000,NM,1852.000,60.011752099,23.976522825,\r\n",
+         0,
+         ""},
+        {"a header naming only part of the job",
+         {"--csv", "inverse"},
+         "id,lat1,lon1,lat2\n1,60,24,59\n",
+         "",
+         1,
+         "zentrovia: line 1: the header names some of the job's columns but not the destination (lat2 and "
+         "lon2, or destination)\n"},
+        {"a header naming no job field keeps its old meaning",
+         {"--csv", "inverse"},
+         "from;to\n60 24;59 24\n",
+         "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
+         "back_azimuth,distance,unit,distance_m,error\r\n"
+         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "734,"
+         "\r\n",
+         0,
+         ""},
+        {"trailing comments, also after named columns",
+         {"--csv", "inverse"},
+         "id lat1 lon1 lat2 lon2\n"
+         "# not a job\n",
+         "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
+         "back_azimuth,distance,unit,distance_m,error\r\n",
+         0,
+         ""},
+        {"a comment column from the first job line on",
+         {"--csv", "inverse"},
+         "60.3378 24.9537 59.4133 24.8328 # leg A, \"north\"\n60 24;59 24\n60 24 59 24 #\n",
+         "line,comment,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
+         "azimuth,back_azimuth,distance,unit,distance_m,error\r\n"
+         "1,\"leg A, \"\"north\"\"\",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,"
+         "3.709191156,103.221,km,103220.997,\r\n"
+         "2,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "734,"
+         "\r\n"
+         "3,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "734,"
+         "\r\n",
+         0,
+         ""},
+        {"a comment where the first job line had none is not dropped unseen",
+         {"--csv", "inverse"},
+         "id,lat1,lon1,lat2,lon2\n1,60,24,59,24\n2,60,24,59,24 # late\n",
+         "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
+         "azimuth,"
+         "back_azimuth,distance,unit,distance_m,error\r\n"
+         "2,1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
+         "111403.734,\r\n"
+         "3,,,,,,,,,,,\"a comment after the job, but the first job line has none, so the records have no "
+         "comment column\"\r\n",
+         1,
+         "zentrovia: line 3: a comment after the job, but the first job line has none, so the records have "
+         "no "
+         "comment column\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--defaults", "--unit", "km"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args, c.input);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+
+    // Longitude first: GeodSolve's numbers, a sheet's numbers and one-field positions; a position
+    // with hemisphere letters says its own order.
+    const Result lonFirst = Run({"--defaults", "--csv", "--unit", "km", "--lon-first", "inverse"},
+                                "24.9537 60.3378 24.8328 59.4133\n24.9537;60.3378;24.8328;59.4133\n"
+                                "24.9537 60.3378;24.8328, 59.4133\nN 60.3378 E 24.9537;E 24.8328 N 59.4133\n"
+                                "id,origin,destination\n");
+    EXPECT_EQ(lonFirst.out, std::string(kInverseHeader) + "1," + kHelTll + "2," + kHelTll + "3," + kHelTll +
+                                "4," + kHelTll +
+                                "5,,,,,,,,,,\"inverse takes 2 fields (ORIGIN DESTINATION), not 3\"\r\n");
+    const Result namedLonFirst = Run({"--defaults", "--csv", "--unit", "km", "--lon-first", "inverse"},
+                                     "lat1,lon1,destination\n60.3378,24.9537,\"24.8328 59.4133\"\n");
+    EXPECT_EQ(namedLonFirst.out, std::string(kInverseHeader) + "2," + kHelTll);
+}
+
+// A sheet exported by a spreadsheet: a latitude and a longitude per column, DMS or hemisphere
+// letters, a trailing separator, decimal commas where the locale writes a full stop.
+TEST_F(CommandLine, SpreadsheetExportsAreRead) {
+    const char* const kRows =
+        "1,60.337805556,24.953722222,59.400000000,24.800000000,184.778359024,4.645403409,104.835,km,"
+        "104835.176,\r\n"
+        "2,60.500000000,24.500000000,59.000000000,24.000000000,189.764736868,9.332781370,169.458,km,169458."
+        "421,"
+        "\r\n"
+        "3,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.221,km,103220."
+        "997,"
+        "\r\n";
+    const char* const kExport =
+        "\"N 60\xC2\xB0"
+        "20'16.1\"\"\";\"E 24\xC2\xB0"
+        "57'13.4\"\"\";59,4;24,8;\n"
+        "60.5N,24.5E,59N,24E\n"
+        "60,3378;24,9537;59,4133;24,8328\n";
+    EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "inverse"}, kExport).out,
+              std::string(kInverseHeader) + kRows);
+    // Under a decimal-comma locale the same, and GeodSolve's blank form with decimal commas.
+    SetNumberSeparators({",", "."});
+    EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "inverse"}, kExport).out,
+              std::string(kInverseHeader) + kRows);
+    // GeodSolve -i: 60.3378 24.9537 60.8633 25.1271: azi1 9.140127265, azi2 9.291198175, s12 59318.071 m.
+    EXPECT_EQ(
+        Run({"--defaults", "--csv", "--unit", "km", "inverse"}, "60,3378 24,9537 60,8633 25,1271\n").out,
+        std::string(kInverseHeader) +
+            "1,60.337800000,24.953700000,60.863300000,25.127100000,9.140127265,189.291198175,59.318,km,"
+            "59318.071,\r\n");
+}
+
+// Fewer decimals: degrees to N, metres to N - 6; an azimuth that rounds to 360 is 0.
+TEST_F(CommandLine, DecimalsOfRecords) {
+    EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "--decimals", "4", "inverse"},
+                  "60 24 59 24\n60.3378 24.9537 59.4133 24.8328\n")
+                  .out,
+              std::string(kInverseHeader) +
+                  "1,60.0000,24.0000,59.0000,24.0000,180.0000,0.0000,111,km,111404,\r\n"
+                  "2,60.3378,24.9537,59.4133,24.8328,183.8138,3.7092,103,km,103221,\r\n");
+    // GeodSolve: 60 24 -0.00001 1000 reaches 60.008975665 23.999999997.
+    EXPECT_EQ(
+        Run({"--defaults", "--csv", "--decimals", "4", "direct"}, "60 24 -0.00001 1000\n").out,
+        "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,error\r\n"
+        "1,60.0000,24.0000,0.0000,1000,m,1000,60.0090,24.0000,\r\n");
+    EXPECT_EQ(Run({"--defaults", "--csv", "--decimals", "13", "declination"}, "1 1\n").err,
+              "zentrovia: --decimals \"13\": not a whole number from 0 to 12\n");
+    EXPECT_EQ(Run({"--defaults", "--decimals", "3", "inverse", "1 1", "2 2"}).err,
+              "zentrovia: --decimals applies to the records of --csv and --json\n");
+}
+
 // A file that is not text is one message, not a record per accidental line break.
 TEST_F(CommandLine, BinaryInputIsNamedOnce) {
     const struct {

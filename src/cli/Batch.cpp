@@ -306,7 +306,8 @@ public:
     const std::string& Error() const { return cells_[cError].text; }
 
     // The columns a line carries through stand after `line` (the first column), as text.
-    void WriteCsv(const std::vector<Col>& cols, const std::vector<std::string>& carried, std::string& out) const {
+    void WriteCsv(const std::vector<Col>& cols, const std::vector<std::string>& carried,
+                  std::string& out) const {
         for (size_t i = 0; i < cols.size(); ++i) {
             if (i > 0) out += ',';
             if (i == 1)
@@ -811,8 +812,8 @@ private:
             missing = "the destination (lat2 and lon2, or destination)";
         else if (s_.command == Command::Direct && !has(Role::Azimuth))
             missing = "the azimuth (azi1 or azimuth)";
-        else if (s_.command != Command::Inverse && s_.command != Command::Declination && !has(Role::DistanceM) &&
-                 !has(Role::Distance))
+        else if (s_.command != Command::Inverse && s_.command != Command::Declination &&
+                 !has(Role::DistanceM) && !has(Role::Distance))
             missing = "the distance (s12 in metres, or distance)";
         if (missing != nullptr) {
             headerError_ = std::string("the header names some of the job's columns but not ") + missing;
@@ -841,8 +842,9 @@ private:
         std::string_view body = text;
         if (hash != std::string_view::npos) {
             if (!commentColumn_) {
-                record_.Fail("a comment after the job, but the first job line has none, so the records "
-                             "have no comment column");
+                record_.Fail(
+                    "a comment after the job, but the first job line has none, so the records "
+                    "have no comment column");
                 return;
             }
             carried_.back().assign(Trim(text.substr(hash + 1)));
@@ -976,7 +978,8 @@ private:
             record_.Fail(NumberCountError(s_.command, numbers));
             return;
         }
-        if (fields_.size() == PlainNumberCount(s_.command) && fields_.size() > OperandNames(s_.command).size())
+        if (fields_.size() == PlainNumberCount(s_.command) &&
+            fields_.size() > OperandNames(s_.command).size())
             PairLatitudesAndLongitudes();
         if (!ReadJob(s_.command, fields_, "fields", job, error, s_.lonFirst)) {
             record_.Fail(error);

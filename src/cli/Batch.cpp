@@ -871,7 +871,7 @@ private:
             return;
         }
         fields_.resize(roles_.size());
-        const std::string* at[static_cast<size_t>(Role::Distance) + 1] = {};
+        slots_.fill(kNoField);
         size_t k = 0;
         for (size_t i = 0; i < roles_.size(); ++i) {
             if (roles_[i] == Role::Carried) {
@@ -879,61 +879,72 @@ private:
                 continue;
             }
             if (namedSeparators_[0] == ';') DecimalComma(fields_[i]);
-            auto& slot = at[static_cast<size_t>(roles_[i])];
-            if (slot == nullptr) slot = &fields_[i];
+            size_t& slot = slots_[static_cast<size_t>(roles_[i])];
+            if (slot == kNoField) slot = i;
         }
-        const auto name = [this, &at](Role r) {
-            for (size_t i = 0; i < roles_.size(); ++i)
-                if (&fields_[i] == at[static_cast<size_t>(r)]) return names_[i];
-            return std::string();
-        };
         Job job;
-        const auto position = [&](Role lat, Role lon, Role one, GeoPoint& p) {
-            if (const std::string* t = at[static_cast<size_t>(one)]) {
-                if (ReadOnePosition(*t, s_.lonFirst, p, error)) return true;
-                error = name(one) + " " + Quoted(*t) + ": " + error;
-                return false;
-            }
-            const std::string& latText = *at[static_cast<size_t>(lat)];
-            const std::string& lonText = *at[static_cast<size_t>(lon)];
-            if (ReadPlainNumber(latText, p.latDeg) && ReadPlainNumber(lonText, p.lonDeg)) return true;
-            const PositionReading r = ReadPosition(latText + " " + lonText);
-            if (r.ok) {
-                p = {r.latDeg, r.lonDeg};
-                return true;
-            }
-            error = name(lat) + ", " + name(lon) + " " + Quoted(latText + " " + lonText) + ": " + r.error;
-            return false;
-        };
-        const auto number = [&](Role r, double& v) {
-            const std::string& t = *at[static_cast<size_t>(r)];
-            const NumberProblem problem = ReadNumber(t, v);
-            if (problem == NumberProblem::None) return true;
-            error = name(r) + " " + Quoted(t) + ": " + NumberProblemText(problem);
-            return false;
-        };
-        bool ok = position(Role::Lat1, Role::Lon1, Role::Origin, job.first);
-        if (ok && (s_.command == Command::Inverse || s_.command == Command::Between))
-            ok = position(Role::Lat2, Role::Lon2, Role::Destination, job.second);
-        if (ok && s_.command == Command::Direct) {
-            ok = number(Role::Azimuth, job.azimuth);
-            if (ok && !(job.azimuth >= -180 && job.azimuth < 360)) {
-                error = name(Role::Azimuth) + " " + Quoted(*at[static_cast<size_t>(Role::Azimuth)]) +
-                        ": must be from -180 to below 360 degrees";
-                ok = false;
-            }
-            if (job.azimuth < 0) job.azimuth += 360;
-            if (job.azimuth >= 360) job.azimuth = 0;
-        }
-        if (ok && (s_.command == Command::Direct || s_.command == Command::Between)) {
-            job.distanceInMetres = at[static_cast<size_t>(Role::DistanceM)] != nullptr;
-            ok = number(job.distanceInMetres ? Role::DistanceM : Role::Distance, job.distance);
+        const bool two = s_.command == Command::Inverse || s_.command == Command::Between;
+        const bool distance = s_.command == Command::Direct || s_.command == Command::Between;
+        bool ok = NamedPosition(Role::Lat1, Role::Lon1, Role::Origin, job.first, error) &&
+                  (!two || NamedPosition(Role::Lat2, Role::Lon2, Role::Destination, job.second, error)) &&
+                  (s_.command != Command::Direct || NamedAzimuth(job.azimuth, error));
+        if (ok && distance) {
+            job.distanceInMetres = Has(Role::DistanceM);
+            ok = NamedNumber(job.distanceInMetres ? Role::DistanceM : Role::Distance, job.distance, error);
         }
         if (!ok) {
             record_.Fail(error);
             return;
         }
         SolveNumbers(job);
+    }
+
+    bool Has(Role r) const { return slots_[static_cast<size_t>(r)] != kNoField; }
+    const std::string& Field(Role r) const { return fields_[slots_[static_cast<size_t>(r)]]; }
+    // The column as the header names it, to name it in a message.
+    std::string Named(Role r, const std::string& text) const {
+        return names_[slots_[static_cast<size_t>(r)]] + " " + Quoted(text);
+    }
+
+    // A position from its latitude and longitude columns, or from one column in any notation.
+    bool NamedPosition(Role lat, Role lon, Role one, GeoPoint& p, std::string& error) const {
+        if (Has(one)) {
+            if (ReadOnePosition(Field(one), s_.lonFirst, p, error)) return true;
+            error = Named(one, Field(one)) + ": " + error;
+            return false;
+        }
+        const std::string& latText = Field(lat);
+        const std::string& lonText = Field(lon);
+        if (ReadPlainNumber(latText, p.latDeg) && ReadPlainNumber(lonText, p.lonDeg)) return true;
+        std::string both = latText;
+        both.append(" ").append(lonText);
+        const PositionReading r = ReadPosition(both);
+        if (!r.ok) {
+            error = names_[slots_[static_cast<size_t>(lat)]];
+            error.append(", ").append(Named(lon, both)).append(": ").append(r.error);
+            return false;
+        }
+        p = {r.latDeg, r.lonDeg};
+        return true;
+    }
+
+    bool NamedNumber(Role r, double& v, std::string& error) const {
+        const NumberProblem problem = ReadNumber(Field(r), v);
+        if (problem == NumberProblem::None) return true;
+        error = Named(r, Field(r)) + ": " + NumberProblemText(problem);
+        return false;
+    }
+
+    // An azimuth from -180 (GeodSolve's range) to below 360, as 0 to below 360.
+    bool NamedAzimuth(double& az, std::string& error) const {
+        if (!NamedNumber(Role::Azimuth, az, error)) return false;
+        if (!(az >= -180 && az < 360)) {
+            error = Named(Role::Azimuth, Field(Role::Azimuth)) + ": must be from -180 to below 360 degrees";
+            return false;
+        }
+        if (az < 0) az += 360;
+        if (az >= 360) az = 0;  // -1e-20 + 360 rounds to 360
+        return true;
     }
 
     // A job read from numbers: checked as a typed position would be, then solved.
@@ -1150,6 +1161,8 @@ private:
     // are split (as the header is).
     std::vector<Role> roles_;
     std::vector<std::string> names_;
+    static constexpr size_t kNoField = ~size_t{0};
+    std::array<size_t, static_cast<size_t>(Role::Distance) + 1> slots_{};  // a line's field of each role
     std::string_view namedSeparators_;
     std::string headerError_;
     bool commentColumn_ = false, jobSeen_ = false, headerDue_ = false, complete_ = false;

@@ -85,7 +85,8 @@ bool ReadJob(Command command, const std::vector<std::string>& operands, const ch
         GeoPoint p;
         std::string why;
         if (!ReadOnePosition(text, lonFirst, p, why)) {
-            error = name + " " + Quoted(text) + ": " + why;
+            error = name;
+            error.append(" ").append(Quoted(text)).append(": ").append(why);
             return false;
         }
         (positions++ == 0 ? job.first : job.second) = p;

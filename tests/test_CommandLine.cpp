@@ -1076,6 +1076,18 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "2,60.000000000,24.000000000,315.000000000,1.000,NM,1852.000,60.011752099,23.976522825,\r\n",
          0,
          ""},
+        {"names the records have already are made unique",
+         {"--json", "inverse"},
+         "error,lat1,lon1,lat2,lon2,error,line\n,60,24,59,24,late,x # c\n",
+         "{\"line\":2,\"error_input\":\"\",\"error_input_input\":\"late\",\"line_input\":\"x\",\"comment\":"
+         "\"c\","
+         "\"origin_latitude\":60.000000000,\"origin_longitude\":24.000000000,\"destination_latitude\":59."
+         "000000000,"
+         "\"destination_longitude\":24.000000000,\"forward_azimuth\":180.000000000,\"back_azimuth\":0."
+         "000000000,"
+         "\"distance\":111.404,\"unit\":\"km\",\"distance_m\":111403.734,\"error\":null}\n",
+         0,
+         ""},
         {"a header naming only part of the job",
          {"--csv", "inverse"},
          "id,lat1,lon1,lat2\n1,60,24,59\n",

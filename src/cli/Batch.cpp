@@ -823,8 +823,21 @@ private:
         names_ = fields_;
         namedSeparators_ = SemicolonsOrTabs(text) ? ";\t" : ",";
         for (size_t i = 0; i < roles_.size(); ++i)
-            if (roles_[i] == Role::Carried) carriedNames_.push_back(names_[i]);
+            if (roles_[i] == Role::Carried) carriedNames_.push_back(UniqueName(names_[i]));
         return true;
+    }
+
+    // A carried column's name in the records: its own, unless a column of the records or another
+    // carried one has it already ("error", a second "id"), where "_input" is added until it is
+    // unique, so JSON keys stay unique and readers never rename or drop one.
+    std::string UniqueName(std::string name) const {
+        const auto taken = [this](const std::string& n) {
+            for (const Col c : cols_)
+                if (n == kColumnNames[c]) return true;
+            return std::find(carriedNames_.begin(), carriedNames_.end(), n) != carriedNames_.end();
+        };
+        while (taken(name)) name += "_input";
+        return name;
     }
 
     // Reads and solves one job line into the record.
@@ -835,7 +848,7 @@ private:
             jobSeen_ = true;
             if (hash != std::string_view::npos) {
                 commentColumn_ = true;
-                carriedNames_.emplace_back("comment");
+                carriedNames_.push_back(UniqueName("comment"));
                 carried_.emplace_back();
             }
         }

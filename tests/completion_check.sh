@@ -28,7 +28,7 @@ expect() {
     fi
 }
 
-expect "between declination direct inverse " zentrovia ""
+expect "between declination direct inverse waypoints " zentrovia ""
 expect "declination direct " zentrovia d
 expect "declination " zentrovia --csv --unit km de
 expect "" zentrovia inverse ""
@@ -52,6 +52,13 @@ for option in $("$program" --help | grep -oE '^  (-[A-Za-z], )?--[a-z-]+' | tr -
     case " $(offers zentrovia "$option") " in
         *" $option "*) ;;
         *) echo "--help lists $option, the completion does not offer it" >&2; failed=1 ;;
+    esac
+done
+# And every command its usage lines name.
+for command in $("$program" --help | sed -n 's/^ *\(Usage:\)\? *zentrovia \[OPTIONS\] \([a-z]*\) .*/\2/p'); do
+    case " $(offers zentrovia "") " in
+        *" $command "*) ;;
+        *) echo "--help names the command $command, the completion does not offer it" >&2; failed=1 ;;
     esac
 done
 exit $failed

@@ -1025,13 +1025,13 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
         {"GeodSolve's names; an ID and a name, one quoted",
          {"--csv", "inverse"},
          "ID,Name,lat1,lon1,lat2,lon2\n7,\"Helsinki, "
-         "EFHK\",60.3378,24.9537,59.4133,24.8328\n8,Tallinn,60,24,59,24\n",
+         "EFHK\",60.3378,24.9537,59.4133,24.8328\n8,Gate #4,60,24,59,24\n",
          "line,ID,Name,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
          "azimuth,back_azimuth,distance,unit,distance_m,error\r\n"
          "2,7,\"Helsinki, "
          "EFHK\",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,"
          "103.221,km,103220.997,\r\n"
-         "3,8,Tallinn,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,"
+         "3,8,Gate #4,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,"
          "km,"
          "111403.734,\r\n",
          0,
@@ -1095,6 +1095,20 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          1,
          "zentrovia: line 1: the header names some of the job's columns but not the destination (lat2 and "
          "lon2, or destination)\n"},
+        // Regression: a header of GeodSolve's names over lines in its blank form found no destination.
+        {"lines without the header's separator are read as without a header",
+         {"--csv", "inverse"},
+         "lat1;lon1;lat2;lon2\n60 24 59 24\n60;24;59;24\n",
+         "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
+         "back_azimuth,distance,unit,distance_m,error\r\n"
+         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "734,"
+         "\r\n"
+         "3,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "734,"
+         "\r\n",
+         0,
+         ""},
         {"a header naming no job field keeps its old meaning",
          {"--csv", "inverse"},
          "from;to\n60 24;59 24\n",

@@ -842,7 +842,11 @@ private:
 
     // Reads and solves one job line into the record.
     void Line(std::string_view text) {
-        const size_t hash = CommentAt(text);
+        size_t hash = CommentAt(text);
+        // In a table a '#' with columns after it belongs to a column ("Gate #4"), not a comment.
+        if (hash != std::string_view::npos && !roles_.empty() &&
+            text.find_first_of(namedSeparators_, hash) != std::string_view::npos)
+            hash = std::string_view::npos;
         if (!jobSeen_) {
             // The first job line decides whether records have a comment column.
             jobSeen_ = true;
@@ -875,6 +879,12 @@ private:
         std::string error;
         if (!SplitOn(text, namedSeparators_, fields_, error)) {
             record_.Fail(error);
+            return;
+        }
+        if (fields_.size() == 1 && roles_.size() > 1) {
+            // No separator of the header's: a line in GeodSolve's form or the like under a header
+            // that names its numbers ("lat1;lon1;lat2;lon2" over "60 24 59 24"), read as before.
+            Unnamed(text);
             return;
         }
         while (fields_.size() > roles_.size() && fields_.back().empty()) fields_.pop_back();

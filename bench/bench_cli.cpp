@@ -25,9 +25,12 @@ namespace {
 constexpr int kLines = 1000000;
 constexpr int kSmallBatch = 200000;
 
-// GeodSolve's forms: inverse "lat1 lon1 lat2 lon2", direct "lat1 lon1 azi1 s12" (metres).
+// GeodSolve's forms: inverse "lat1 lon1 lat2 lon2", direct "lat1 lon1 azi1 s12" (metres); the same
+// jobs as a GIS table with three columns of its own to carry through ("id,name,leg,lat1,..."), and
+// in longitude, latitude order for --lon-first.
 struct Inputs {
     std::string inverse, direct, inverseSmall, directSmall;
+    std::string inverseCarried, directCarried, inverseLonFirst, directLonFirst;
     Inputs() {
         const auto dir = std::filesystem::temp_directory_path();
         const std::string stem = (dir / ("zentrovia-bench-" + std::to_string(::getpid()))).string();
@@ -35,26 +38,45 @@ struct Inputs {
         direct = stem + ".direct";
         inverseSmall = stem + ".inverse-small";
         directSmall = stem + ".direct-small";
+        inverseCarried = stem + ".inverse-carried";
+        directCarried = stem + ".direct-carried";
+        inverseLonFirst = stem + ".inverse-lon-first";
+        directLonFirst = stem + ".direct-lon-first";
         std::mt19937_64 rng(42);
         std::uniform_real_distribution<double> lat(-89, 89), lon(-180, 180), az(0, 360), s12(0, 20000000);
         std::FILE* files[4] = {std::fopen(inverse.c_str(), "w"), std::fopen(direct.c_str(), "w"),
                                std::fopen(inverseSmall.c_str(), "w"), std::fopen(directSmall.c_str(), "w")};
+        std::FILE* more[4] = {std::fopen(inverseCarried.c_str(), "w"), std::fopen(directCarried.c_str(), "w"),
+                              std::fopen(inverseLonFirst.c_str(), "w"),
+                              std::fopen(directLonFirst.c_str(), "w")};
+        std::fputs("id,name,leg,lat1,lon1,lat2,lon2\n", more[0]);
+        std::fputs("id,name,leg,lat1,lon1,azi1,s12\n", more[1]);
         for (int i = 0; i < kLines; ++i) {
             char a[128], b[128];
             const double lat1 = lat(rng), lon1 = lon(rng), lat2 = lat(rng), lon2 = lon(rng);
+            const double azi1 = az(rng), dist = s12(rng);
             std::snprintf(a, sizeof a, "%.6f %.6f %.6f %.6f\n", lat1, lon1, lat2, lon2);
-            std::snprintf(b, sizeof b, "%.6f %.6f %.3f %.1f\n", lat1, lon1, az(rng), s12(rng));
+            std::snprintf(b, sizeof b, "%.6f %.6f %.3f %.1f\n", lat1, lon1, azi1, dist);
             std::fputs(a, files[0]);
             std::fputs(b, files[1]);
+            std::fprintf(more[0], "P%07d,Point %d,L%d,%.6f,%.6f,%.6f,%.6f\n", i, i, i % 100, lat1, lon1, lat2,
+                         lon2);
+            std::fprintf(more[1], "P%07d,Point %d,L%d,%.6f,%.6f,%.3f,%.1f\n", i, i, i % 100, lat1, lon1, azi1,
+                         dist);
+            std::fprintf(more[2], "%.6f %.6f %.6f %.6f\n", lon1, lat1, lon2, lat2);
+            std::fprintf(more[3], "%.6f %.6f %.3f %.1f\n", lon1, lat1, azi1, dist);
             if (i < kSmallBatch) {
                 std::fputs(a, files[2]);
                 std::fputs(b, files[3]);
             }
         }
         for (std::FILE* f : files) std::fclose(f);
+        for (std::FILE* f : more) std::fclose(f);
     }
     ~Inputs() {
-        for (const std::string& f : {inverse, direct, inverseSmall, directSmall}) std::filesystem::remove(f);
+        for (const std::string& f : {inverse, direct, inverseSmall, directSmall, inverseCarried,
+                                     directCarried, inverseLonFirst, directLonFirst})
+            std::filesystem::remove(f);
     }
 };
 
@@ -108,8 +130,10 @@ void RunLines(benchmark::State& state, const std::vector<std::string>& args, con
     state.counters["peak_KiB"] = peak;
 }
 
-std::vector<std::string> Zentrovia(const char* command) {
-    return {ZENTROVIA_PROGRAM, "--defaults", "--csv", command};
+std::vector<std::string> Zentrovia(const char* command, const char* option = nullptr) {
+    std::vector<std::string> args = {ZENTROVIA_PROGRAM, "--defaults", "--csv", command};
+    if (option != nullptr) args.insert(args.begin() + 1, option);
+    return args;
 }
 
 void BM_Zentrovia_Inverse1M(benchmark::State& state) {
@@ -137,6 +161,21 @@ void BM_GeodSolve_Direct200k(benchmark::State& state) {
     RunLines(state, {GEODSOLVE_PROGRAM}, Files().directSmall, kSmallBatch);
 }
 
+// The same jobs with a table's own columns carried through, and with longitude first (the
+// anchor is GeodSolve on the same jobs above).
+void BM_Zentrovia_Inverse1MCarried3(benchmark::State& state) {
+    RunLines(state, Zentrovia("inverse"), Files().inverseCarried, kLines);
+}
+void BM_Zentrovia_Direct1MCarried3(benchmark::State& state) {
+    RunLines(state, Zentrovia("direct"), Files().directCarried, kLines);
+}
+void BM_Zentrovia_Inverse1MLonFirst(benchmark::State& state) {
+    RunLines(state, Zentrovia("inverse", "--lon-first"), Files().inverseLonFirst, kLines);
+}
+void BM_Zentrovia_Direct1MLonFirst(benchmark::State& state) {
+    RunLines(state, Zentrovia("direct", "--lon-first"), Files().directLonFirst, kLines);
+}
+
 }  // namespace
 
 #define ZENTROVIA_CLI_BENCHMARK(name) \
@@ -149,3 +188,7 @@ ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Inverse200k);
 ZENTROVIA_CLI_BENCHMARK(BM_GeodSolve_Inverse200k);
 ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Direct200k);
 ZENTROVIA_CLI_BENCHMARK(BM_GeodSolve_Direct200k);
+ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Inverse1MCarried3);
+ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Direct1MCarried3);
+ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Inverse1MLonFirst);
+ZENTROVIA_CLI_BENCHMARK(BM_Zentrovia_Direct1MLonFirst);

@@ -61,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (waypoints && (o.count.value_or(0) > 1000 ||
                       (o.every && DistanceToM(*o.every, LengthUnitOfCode(o.unit.value_or(0))) < 20000)))
         return 0;
+    // Files named by --input and --output are the file system's, not this target's: the batch
+    // between the standard streams is the same code.
+    const auto isFile = [](const std::string& f) { return !f.empty() && f != "-"; };
+    if (isFile(o.inputFile) || isFile(o.outputFile)) return 0;
     if (parsed.ok && !parsed.invocation.options.help && !parsed.invocation.options.version) {
         FUZZ_CHECK(parsed.invocation.command != cli::Command::None);
         const bool batch = parsed.invocation.options.output != cli::Output::Report && !waypoints;

@@ -42,6 +42,9 @@ install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/sca
         RENAME ${ZENTROVIA_APP_ID}.svg)
 install(FILES ${pkg_out}/${ZENTROVIA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${pkg_out}/zentrovia.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# bash-completion loads a command's completion on first use from this folder, named as the command.
+install(FILES ${pkg_src}/zentrovia.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME zentrovia)
 install(FILES ${pkg_src}/copyright ${pkg_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zentrovia)
 
 set(CPACK_GENERATOR DEB)

@@ -10,7 +10,7 @@ endif()
 foreach(f bin/zentrovia share/applications/org.vandrel.Zentrovia.desktop
         share/icons/hicolor/scalable/apps/org.vandrel.Zentrovia.svg share/icons/hicolor/48x48/apps/org.vandrel.Zentrovia.png
         share/icons/hicolor/256x256/apps/org.vandrel.Zentrovia.png share/metainfo/org.vandrel.Zentrovia.metainfo.xml
-        share/man/man1/zentrovia.1.gz)
+        share/man/man1/zentrovia.1.gz share/bash-completion/completions/zentrovia)
     if(NOT EXISTS "${prefix}/${f}")
         message(FATAL_ERROR "not installed: ${f}")
     endif()

@@ -34,7 +34,8 @@ dpkg-deb -x "$deb" "$root"
 id=org.vandrel.Zentrovia
 for f in usr/bin/zentrovia usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/man/man1/zentrovia.1.gz \
-    usr/share/doc/zentrovia/copyright usr/share/doc/zentrovia/changelog.gz; do
+    usr/share/doc/zentrovia/copyright usr/share/doc/zentrovia/changelog.gz \
+    usr/share/bash-completion/completions/zentrovia; do
     [ -f "$root/$f" ] || fail "not in the package: $f"
 done
 for size in 48 256; do

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -475,6 +476,13 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
         // A line break inside an argument stays an escape in the one-line message.
         {{"--csv", "--unit65 24;6\n\t\x01", "inverse"},
          "zentrovia: unknown option \"--unit65 24;6\\n\\t\\x01\" (zentrovia --help lists them)\n"},
+        // A mistyped option names the nearest one: a typo, a swap, a name cut short.
+        {{"--unti", "km", "inverse", "1 2", "3 4"},
+         "zentrovia: unknown option \"--unti\"; did you mean --unit?\n"},
+        {{"--magentic", "direct"}, "zentrovia: unknown option \"--magentic\"; did you mean --magnetic?\n"},
+        {{"--vers"}, "zentrovia: unknown option \"--vers\"; did you mean --version?\n"},
+        {{"--csb=1", "inverse"}, "zentrovia: unknown option \"--csb\"; did you mean --csv?\n"},
+        {{"-v"}, "zentrovia: unknown option \"-v\" (zentrovia --help lists them)\n"},
         {{"forward", "1 2", "3 4"},
          "zentrovia: unknown command \"forward\": inverse, direct, between, declination or waypoints\n"},
         {{"--defaults"},
@@ -486,7 +494,18 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
          "zentrovia: --model \"igrf11\": not one of none, igrf12, igrf13, igrf14, wmm\n"},
         {{"inverse", "1 2", "3 4", "--unit"}, "zentrovia: --unit needs a value\n"},
         {{"--model", "wmm", "--date", "1999", "inverse", "1 2", "3 4"},
-         "zentrovia: --date \"1999\": not today or a year from 2000 to 2030\n"},
+         "zentrovia: --date \"1999\": not today, a year from 2000 to 2030 or a date such as 2025-06-01\n"},
+        {{"--model", "wmm", "--date", "2025-02-29", "inverse", "1 2", "3 4"},
+         "zentrovia: --date \"2025-02-29\": not today, a year from 2000 to 2030 or a date such as "
+         "2025-06-01\n"},
+        {{"--model", "wmm", "--date", "2025-6-1", "inverse", "1 2", "3 4"},
+         "zentrovia: --date \"2025-6-1\": not today, a year from 2000 to 2030 or a date such as "
+         "2025-06-01\n"},
+        {{"--model", "wmm", "--date", "2031-01-01", "inverse", "1 2", "3 4"},
+         "zentrovia: --date \"2031-01-01\": not today, a year from 2000 to 2030 or a date such as "
+         "2025-06-01\n"},
+        {{"--model", "wmm", "--date", "2009-12-31", "inverse", "1 2", "3 4"},
+         "zentrovia: --date 2009-12-31: WMM covers 2010.0 to 2030.0\n"},
         {{"--model", "igrf12", "--date", "2021", "inverse", "1 2", "3 4"},
          "zentrovia: --date 2021: IGRF-12 covers 2000.0 to 2020.0 (--model igrf14 goes to 2030.0)\n"},
         // Regression: a date was quoted rounded, into the years it was refused from.
@@ -506,7 +525,10 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
          "model is in use)\n"},
         {{"--defaults", "declination", "1 2"},
          "zentrovia: declination needs a declination model (--model igrf12|igrf13|igrf14|wmm)\n"},
-        {{"direct", "1 2", "360", "4"}, "zentrovia: AZIMUTH \"360\": must be from 0 to below 360 degrees\n"},
+        {{"direct", "1 2", "360", "4"},
+         "zentrovia: AZIMUTH \"360\": must be from -180 to below 360 degrees\n"},
+        {{"direct", "1 2", "-180.5", "4"},
+         "zentrovia: AZIMUTH \"-180.5\": must be from -180 to below 360 degrees\n"},
         {{"between", "1 2", "3 4", "ten"}, "zentrovia: DISTANCE \"ten\": not a number\n"},
         {{"direct", "1 2", "3", "1e9"},
          "zentrovia: DISTANCE \"1e9\": must be from -999999999 to 999999999\n"},
@@ -670,6 +692,21 @@ TEST_F(CommandLine, HelpAndVersion) {
     const Result version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "Zentrovia " + std::string(ZENTROVIA_FILE_VERSION) + "\n");
+    EXPECT_EQ(Run({"-V"}).out, version.out);
+    // A calendar date is the decimal year of the day's start: 1 January is the year itself.
+    const struct {
+        const char* date;
+        const char* row;
+    } dates[] = {
+        {"2025-01-01", "1,51.477800000,-0.001400000,WMM2025,2025.000,0.949941436,\r\n"},
+        {"2025-07-02", "1,51.477800000,-0.001400000,WMM2025,2025.499,"},
+        {"2028-12-31", "1,51.477800000,-0.001400000,WMM2025,2028.997,"},
+    };
+    for (const auto& d : dates) {
+        const Result r = Run({"--defaults", "--csv", "--model", "wmm", "--date", d.date, "declination"},
+                             "51.4778 -0.0014\n");
+        EXPECT_EQ(r.out.substr(r.out.find("\r\n") + 2, std::strlen(d.row)), d.row) << d.date;
+    }
     const Result help = Run({"inverse", "--help"});  // help wins over a half-typed command
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: zentrovia ", 0), 0u);
@@ -690,7 +727,7 @@ const char* const kHelp = R"(Usage: zentrovia                     open the windo
 Writes the report of the window's Copy button for the positions and options given,
 without opening a window. A position is one argument, written any common way, e.g.
 "60.3378 24.9537" or "N 60:20:16.1396 E 024:57:13.4278". AZIMUTH is in degrees
-from true north (0 to below 360); DISTANCE is in the unit of --unit (negative goes
+from true north (-180 to below 360); DISTANCE is in the unit of --unit (negative goes
 back). Numbers take a full stop and may have an exponent (1e3).
 
 waypoints lists the Origin, the points between and the Destination along the line,
@@ -702,7 +739,8 @@ Options (by default the options stored by the window apply; they are never writt
   --unit nm|km|m|ft|mi   distance unit
   --model none|igrf12|igrf13|igrf14|wmm
                          declination model
-  --date YEAR|today      date of the declination, within the model's years
+  --date YEAR|YYYY-MM-DD|today
+                         date of the declination, within the model's years
   --magnetic             AZIMUTH of direct is a magnetic bearing
   --rhumb                along the rhumb line (one course all the way), not the
                          geodesic (inverse, direct, between and waypoints)
@@ -710,19 +748,29 @@ Options (by default the options stored by the window apply; they are never writt
   --every DISTANCE       waypoints: one every DISTANCE in the unit of --unit from the
                          Origin; the last leg is shorter
   --defaults             ignore the stored settings
+  --lon-first            plain numbers and one-field positions are longitude, latitude
   --csv                  read one job per line from standard input, write one CSV
                          record per job line (decimal degrees, metres) after a header
   --json                 the same as one JSON object per job line
   --geojson              waypoints as a GeoJSON FeatureCollection: the line and a point
                          for each waypoint
   --gpx                  waypoints as a GPX 1.1 route
+  --input FILE           read the jobs from FILE instead of standard input
+  --output FILE          write the records to FILE, which appears only once complete
+  --decimals N           decimals of degrees in records (default 9); metres have
+                         6 fewer (default 3)
   -h, --help             this text
-  --version              the program's name and version
+  -V, --version          the program's name and version
 
 A job line holds GeodSolve's numbers (inverse: lat1 lon1 lat2 lon2; direct: lat1 lon1
 azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination: lat lon),
 or the command's arguments as fields separated by ';', a tab or commas, quoted as in
 CSV where needed. Blank lines, lines starting with '#' and a header line give no record.
+Between ';' a distance is in the unit of --unit: "60 24 45 1000" is 1000 m, but
+"60;24;45;1000" is 1000 NM; the record's unit column names the unit the line used.
+A header naming the job's columns (lat1 lon1 lat2 lon2 azi1 s12, the records' own
+names, origin, destination or position) carries every other column into the
+records after line; a trailing "# text" goes to a comment column.
 
 Exit status: 0 done; 1 a variation or a solution could not be computed, a job line
 failed, or standard input or output failed; 2 an argument could not be read or used.
@@ -920,6 +968,321 @@ TEST_F(CommandLine, CsvInputs) {
     }
 }
 
+// Layouts of spreadsheet exports and GeodSolve's habits, each read to the record it means.
+TEST_F(CommandLine, SpreadsheetAndGeodSolveLayouts) {
+    const char* const kDirectHeader =
+        "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
+        "error\r\n";
+    // GeodSolve: 60 24 315 1000 reaches 60.006346147 23.987325408; 60 24 -45 1852 reaches
+    // 60.011752099 23.976522825.
+    const char* const kRow315 =
+        "60.000000000,24.000000000,315.000000000,1000.000,m,1000.000,60.006346147,"
+        "23.987325408,geodesic,\r\n";
+    const struct {
+        const char* command;
+        const char* input;
+        std::string rows;  // after the header
+    } cases[] = {
+        {"inverse", "60;24;59;24;\n60 24;59 24;\n60 24 59 24;\n60\t24\t59\t24\t\n",
+         std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRow6024 + "4," + kRow6024},
+        // Azimuths as GeodSolve writes them (-180 to 180) in every form.
+        {"direct", "60 24 -45 1000\n60 24;-45;1\n60 24;-180;0\n",
+         std::string("1,") + kRow315 +
+             "2,60.000000000,24.000000000,315.000000000,1.000,NM,1852.000,60.011752099,23.976522825,geodesic,"
+             "\r\n"
+             "3,60.000000000,24.000000000,180.000000000,0.000,NM,0.000,60.000000000,24.000000000,geodesic,"
+             "\r\n"},
+        // The same numbers: GeodSolve's metres between blanks, the run's unit between semicolons.
+        {"direct", "60 24 45 10000\n60;24;45;10000\n",
+         "1,60.000000000,24.000000000,45.000000000,10000.000,m,10000.000,60.063406357,24.126964726,geodesic,"
+         "\r\n"
+         "2,60.000000000,24.000000000,45.000000000,10000.000,NM,18520000.000,-49.601468688,-170.713468869,"
+         "geodesic,"
+         "\r\n"},
+        {"direct", "60 24;-180.001;1\n",
+         "1,,,,,,,,,geodesic,\"AZIMUTH \"\"-180.001\"\": must be from -180 to below 360 degrees\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const bool inverse = std::string(c.command) == "inverse";
+        const Result r = Run({"--defaults", "--csv", "--unit", inverse ? "km" : "nm", c.command}, c.input);
+        EXPECT_EQ(r.out, (inverse ? kInverseHeader : kDirectHeader) + c.rows);
+    }
+}
+
+// A table's own columns come through: found by the header's names, copied after `line`.
+TEST_F(CommandLine, ColumnsCarriedThrough) {
+    // GeodSolve -i: 60.3378 24.9537 59.4133 24.8328 azi1 -176.186234504 azi2 -176.290808844
+    // s12 103220.997 m; 60 20 16.1N 24 57 13.4E to 59.4 24.8: azi1 -175.221640985 azi2
+    // -175.354596600 s12 104835.176 m; 60.5N 24.5E to 59N 24E: azi1 -170.235263132 azi2
+    // -170.667218630 s12 169458.421 m.
+    const char* const kHelTll =
+        "60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,"
+        "103.221,km,103220.997,geodesic,\r\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* input;
+        const char* out;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"GeodSolve's names; an ID and a name, one quoted",
+         {"--csv", "inverse"},
+         "ID,Name,lat1,lon1,lat2,lon2\n7,\"Helsinki, "
+         "EFHK\",60.3378,24.9537,59.4133,24.8328\n8,Gate #4,60,24,59,24\n",
+         "line,ID,Name,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
+         "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
+         "2,7,\"Helsinki, "
+         "EFHK\",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,"
+         "103.221,km,103220.997,geodesic,\r\n"
+         "3,8,Gate #4,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,"
+         "km,"
+         "111403.734,geodesic,\r\n",
+         0,
+         ""},
+        {"the records' own names in any case, columns in between, a trailing empty column, decimal commas",
+         {"--json", "inverse"},
+         "leg;Origin_Latitude;ORIGIN_LONGITUDE;note;destination_latitude;destination_longitude;\n"
+         "A 1;60,3378;24,9537;\"x;y\";59,4133;24,8328;\n",
+         "{\"line\":2,\"leg\":\"A 1\",\"note\":\"x;y\",\"origin_latitude\":60.337800000,\"origin_longitude\":"
+         "24.953700000,\"destination_latitude\":59.413300000,\"destination_longitude\":24.832800000,"
+         "\"forward_azimuth\":183.813765496,\"back_azimuth\":3.709191156,\"distance\":103.221,\"unit\":"
+         "\"km\","
+         "\"distance_m\":103220.997,\"path\":\"geodesic\",\"error\":null}\n",
+         0,
+         ""},
+        {"positions in one field each, in any notation; lines short of fields or with too many",
+         {"--csv", "inverse"},
+         "id\torigin\tdestination\n1\tN 60 20 16.08 E 24 57 13.32\t59.4133 24.8328\n2\t60 24\n3\t60 24\t59 "
+         "24\tx\n",
+         "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
+         "azimuth,"
+         "back_azimuth,distance,unit,distance_m,path,error\r\n"
+         "2,1,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.221,km,"
+         "103220.997,geodesic,\r\n"
+         "3,2,,,,,,,,,,geodesic,\"destination \"\"\"\": no position found in the text\"\r\n"
+         "4,,,,,,,,,,,geodesic,\"the line has 4 fields, the header names 3\"\r\n",
+         1,
+         "zentrovia: line 3: destination \"\": no position found in the text\n"
+         "zentrovia: line 4: the line has 4 fields, the header names 3\n"},
+        {"direct: s12 in metres as GeodSolve has it, azimuths from -180",
+         {"--csv", "direct"},
+         "azi1,s12,lat1,lon1,name\n-45,1852,60,24,Pier\n",
+         "line,name,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,"
+         "path,"
+         "error\r\n"
+         "2,Pier,60.000000000,24.000000000,315.000000000,1852.000,m,1852.000,60.011752099,23.976522825,"
+         "geodesic,\r\n",
+         0,
+         ""},
+        {"direct: distance in the run's unit",
+         {"--csv", "--unit", "nm", "direct"},
+         "origin;azimuth;distance\n60 24;315;1\n",
+         "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
+         "error\r\n"
+         "2,60.000000000,24.000000000,315.000000000,1.000,NM,1852.000,60.011752099,23.976522825,geodesic,"
+         "\r\n",
+         0,
+         ""},
+        {"names the records have already are made unique",
+         {"--json", "inverse"},
+         "error,lat1,lon1,lat2,lon2,error,line\n,60,24,59,24,late,x # c\n",
+         "{\"line\":2,\"error_input\":\"\",\"error_input_input\":\"late\",\"line_input\":\"x\",\"comment\":"
+         "\"c\","
+         "\"origin_latitude\":60.000000000,\"origin_longitude\":24.000000000,\"destination_latitude\":59."
+         "000000000,"
+         "\"destination_longitude\":24.000000000,\"forward_azimuth\":180.000000000,\"back_azimuth\":0."
+         "000000000,"
+         "\"distance\":111.404,\"unit\":\"km\",\"distance_m\":111403.734,\"path\":\"geodesic\",\"error\":"
+         "null}\n",
+         0,
+         ""},
+        {"a header naming only part of the job",
+         {"--csv", "inverse"},
+         "id,lat1,lon1,lat2\n1,60,24,59\n",
+         "",
+         1,
+         "zentrovia: line 1: the header names some of the job's columns but not the destination (lat2 and "
+         "lon2, or destination)\n"},
+        // Regression: a header of GeodSolve's names over lines in its blank form found no destination.
+        {"lines without the header's separator are read as without a header",
+         {"--csv", "inverse"},
+         "lat1;lon1;lat2;lon2\n60 24 59 24\n60;24;59;24\n",
+         "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
+         "back_azimuth,distance,unit,distance_m,path,error\r\n"
+         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "734,geodesic,"
+         "\r\n"
+         "3,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "734,geodesic,"
+         "\r\n",
+         0,
+         ""},
+        {"a header naming no job field keeps its old meaning",
+         {"--csv", "inverse"},
+         "from;to\n60 24;59 24\n",
+         "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
+         "back_azimuth,distance,unit,distance_m,path,error\r\n"
+         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "734,geodesic,"
+         "\r\n",
+         0,
+         ""},
+        {"trailing comments, also after named columns",
+         {"--csv", "inverse"},
+         "id lat1 lon1 lat2 lon2\n"
+         "# not a job\n",
+         "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
+         "back_azimuth,distance,unit,distance_m,path,error\r\n",
+         0,
+         ""},
+        {"a comment column from the first job line on",
+         {"--csv", "inverse"},
+         "60.3378 24.9537 59.4133 24.8328 # leg A, \"north\"\n60 24;59 24\n60 24 59 24 #\n",
+         "line,comment,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
+         "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
+         "1,\"leg A, \"\"north\"\"\",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,"
+         "3.709191156,103.221,km,103220.997,geodesic,\r\n"
+         "2,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "734,geodesic,"
+         "\r\n"
+         "3,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "734,geodesic,"
+         "\r\n",
+         0,
+         ""},
+        {"a comment where the first job line had none is not dropped unseen",
+         {"--csv", "inverse"},
+         "id,lat1,lon1,lat2,lon2\n1,60,24,59,24\n2,60,24,59,24 # late\n",
+         "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
+         "azimuth,"
+         "back_azimuth,distance,unit,distance_m,path,error\r\n"
+         "2,1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
+         "111403.734,geodesic,\r\n"
+         "3,,,,,,,,,,,geodesic,\"a comment after the job, but the first job line has none, so the records "
+         "have no "
+         "comment column\"\r\n",
+         1,
+         "zentrovia: line 3: a comment after the job, but the first job line has none, so the records have "
+         "no "
+         "comment column\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--defaults", "--unit", "km"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args, c.input);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+
+    // Longitude first: GeodSolve's numbers, a sheet's numbers and one-field positions; a position
+    // with hemisphere letters says its own order.
+    const Result lonFirst = Run({"--defaults", "--csv", "--unit", "km", "--lon-first", "inverse"},
+                                "24.9537 60.3378 24.8328 59.4133\n24.9537;60.3378;24.8328;59.4133\n"
+                                "24.9537 60.3378;24.8328, 59.4133\nN 60.3378 E 24.9537;E 24.8328 N 59.4133\n"
+                                "id,origin,destination\n");
+    EXPECT_EQ(lonFirst.out,
+              std::string(kInverseHeader) + "1," + kHelTll + "2," + kHelTll + "3," + kHelTll + "4," +
+                  kHelTll + "5,,,,,,,,,,geodesic,\"inverse takes 2 fields (ORIGIN DESTINATION), not 3\"\r\n");
+    const Result namedLonFirst = Run({"--defaults", "--csv", "--unit", "km", "--lon-first", "inverse"},
+                                     "lat1,lon1,destination\n60.3378,24.9537,\"24.8328 59.4133\"\n");
+    EXPECT_EQ(namedLonFirst.out, std::string(kInverseHeader) + "2," + kHelTll);
+}
+
+// A sheet exported by a spreadsheet: a latitude and a longitude per column, DMS or hemisphere
+// letters, a trailing separator, decimal commas where the locale writes a full stop.
+TEST_F(CommandLine, SpreadsheetExportsAreRead) {
+    const char* const kRows =
+        "1,60.337805556,24.953722222,59.400000000,24.800000000,184.778359024,4.645403409,104.835,km,"
+        "104835.176,geodesic,\r\n"
+        "2,60.500000000,24.500000000,59.000000000,24.000000000,189.764736868,9.332781370,169.458,km,169458."
+        "421,geodesic,"
+        "\r\n"
+        "3,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.221,km,103220."
+        "997,geodesic,"
+        "\r\n";
+    const char* const kExport =
+        "\"N 60\xC2\xB0"
+        "20'16.1\"\"\";\"E 24\xC2\xB0"
+        "57'13.4\"\"\";59,4;24,8;\n"
+        "60.5N,24.5E,59N,24E\n"
+        "60,3378;24,9537;59,4133;24,8328\n";
+    EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "inverse"}, kExport).out,
+              std::string(kInverseHeader) + kRows);
+    // Under a decimal-comma locale the same, and GeodSolve's blank form with decimal commas.
+    SetNumberSeparators({",", "."});
+    EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "inverse"}, kExport).out,
+              std::string(kInverseHeader) + kRows);
+    // GeodSolve -i: 60.3378 24.9537 60.8633 25.1271: azi1 9.140127265, azi2 9.291198175, s12 59318.071 m.
+    EXPECT_EQ(
+        Run({"--defaults", "--csv", "--unit", "km", "inverse"}, "60,3378 24,9537 60,8633 25,1271\n").out,
+        std::string(kInverseHeader) +
+            "1,60.337800000,24.953700000,60.863300000,25.127100000,9.140127265,189.291198175,59.318,km,"
+            "59318.071,geodesic,\r\n");
+}
+
+// Fewer decimals: degrees to N, metres to N - 6; an azimuth that rounds to 360 is 0.
+TEST_F(CommandLine, DecimalsOfRecords) {
+    EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "--decimals", "4", "inverse"},
+                  "60 24 59 24\n60.3378 24.9537 59.4133 24.8328\n")
+                  .out,
+              std::string(kInverseHeader) +
+                  "1,60.0000,24.0000,59.0000,24.0000,180.0000,0.0000,111,km,111404,geodesic,\r\n"
+                  "2,60.3378,24.9537,59.4133,24.8328,183.8138,3.7092,103,km,103221,geodesic,\r\n");
+    // GeodSolve: 60 24 -0.00001 1000 reaches 60.008975665 23.999999997.
+    EXPECT_EQ(Run({"--defaults", "--csv", "--decimals", "4", "direct"}, "60 24 -0.00001 1000\n").out,
+              "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,"
+              "path,error\r\n"
+              "1,60.0000,24.0000,0.0000,1000,m,1000,60.0090,24.0000,geodesic,\r\n");
+    EXPECT_EQ(Run({"--defaults", "--csv", "--decimals", "13", "declination"}, "1 1\n").err,
+              "zentrovia: --decimals \"13\": not a whole number from 0 to 12\n");
+    EXPECT_EQ(Run({"--defaults", "--decimals", "3", "inverse", "1 1", "2 2"}).err,
+              "zentrovia: --decimals applies to the records of --csv and --json\n");
+}
+
+// A file that is not text is one message, not a record per accidental line break.
+TEST_F(CommandLine, BinaryInputIsNamedOnce) {
+    const struct {
+        std::string input;
+        const char* err;
+    } cases[] = {
+        {std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\n\xAB", 12),
+         "zentrovia: standard input is not text: it looks like gzip-compressed data; decompress it first "
+         "(zcat "
+         "FILE | zentrovia ...)\n"},
+        {std::string(300, '\0'),
+         "zentrovia: standard input is not text: it looks like binary data (it holds NUL bytes)\n"},
+        {"60 24 59 24\n" + std::string(3, '\0'),
+         "zentrovia: standard input is not text: it looks like binary data (it holds NUL bytes)\n"},
+        {"PK\x03\x04\x14\x00\x06\x00",
+         "zentrovia: standard input is not text: it looks like a zip archive (an .xlsx or .ods spreadsheet "
+         "is "
+         "one); export the sheet as CSV\n"},
+        {std::string(40, '\x01') + "\n" + std::string(60, '\xC3'),
+         "zentrovia: standard input is not text: it looks like binary data (most of its first bytes are not "
+         "text)\n"},
+        {std::string(60, '\xC3') + "\n",
+         "zentrovia: standard input is not text: it looks like binary data (most "
+         "of its first bytes are not text)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const Result r = Run({"--defaults", "--csv", "inverse"}, c.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+    // Text in any script, and a header in Cyrillic, stay text.
+    const Result cyrillic =
+        Run({"--defaults", "--csv", "--unit", "km", "inverse"},
+            "\xD0\x9E\xD1\x82\xD0\xBA\xD1\x83\xD0\xB4\xD0\xB0;\xD0\x9A\xD1\x83\xD0\xB4\xD0\xB0\n"
+            "60 24 59 24\n");
+    EXPECT_EQ(cyrillic.out, std::string(kInverseHeader) + "2," + kRow6024);
+}
+
 // Regression: any first line that could not be read was taken as a header and dropped without a
 // word. Only a line with no number in it names columns; any other first line is a job.
 TEST_F(CommandLine, FirstLineIsAHeaderOnlyWithoutNumbers) {
@@ -933,7 +1296,6 @@ TEST_F(CommandLine, FirstLineIsAHeaderOnlyWithoutNumbers) {
         {"inverse", "1 60 24 59 24", "inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 5"},
         {"inverse", "A1 60 24 59 24", "inverse takes 2 fields (ORIGIN DESTINATION), not 1"},
         {"inverse", "6o 24 59 24", "inverse takes 2 fields (ORIGIN DESTINATION), not 1"},
-        {"inverse", "60.5 24.5 59.5 24.5 # leg", "inverse takes 2 fields (ORIGIN DESTINATION), not 1"},
         {"inverse", "-.5;24;59", "inverse takes 4 numbers (lat1 lon1 lat2 lon2) or 2 positions, not 3"},
         {"direct", "60 24 45",
          "direct takes 4 numbers (lat1 lon1 azi1 s12) or a position, an azimuth and a "
@@ -1028,7 +1390,8 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "60 24 45 10000\n60 24;45;10\n",
          "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
          "error\r\n"
-         "1,60.000000000,24.000000000,45.000000000,5.400,NM,10000.000,60.063406357,24.126964726,geodesic,\r\n"
+         "1,60.000000000,24.000000000,45.000000000,10000.000,m,10000.000,60.063406357,24.126964726,geodesic,"
+         "\r\n"
          "2,60.000000000,24.000000000,45.000000000,10.000,NM,18520.000,60.117331598,24.235523293,geodesic,"
          "\r\n"},
         {{"--csv", "--format", "dm", "--unit", "km", "between"},
@@ -1037,7 +1400,8 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "distance_m,azimuth,line_distance_m,latitude,longitude,remark,origin_latitude_text,origin_longitude_"
          "text,"
          "destination_latitude_text,destination_longitude_text,latitude_text,longitude_text,path,error\r\n"
-         "1,60.000000000,24.000000000,59.000000000,24.000000000,10.000,km,10000.000,180.000000000,111403.734,"
+         "1,60.000000000,24.000000000,59.000000000,24.000000000,10000.000,m,10000.000,180.000000000,111403."
+         "734,"
          "59.910242679,24.000000000,,N 60:00.000000,E 024:00.000000,N 59:00.000000,E 024:00.000000,"
          "N 59:54.614561,E 024:00.000000,geodesic,\r\n"},
         {{"--csv", "--model", "wmm", "--date", "2025", "declination"},
@@ -1049,7 +1413,8 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "60 24 45 10000\n90 0;45;1\n",
          "{\"line\":1,\"origin_latitude\":60.000000000,\"origin_longitude\":24.000000000,\"magnetic_"
          "bearing\":"
-         "45.000000000,\"azimuth\":54.798384673,\"distance\":5.400,\"unit\":\"NM\",\"distance_m\":10000.000,"
+         "45.000000000,\"azimuth\":54.798384673,\"distance\":10000.000,\"unit\":\"m\",\"distance_m\":10000."
+         "000,"
          "\"latitude\":60.051659220,\"longitude\":24.146667641,\"declination_model\":\"WMM2025\","
          "\"declination_date\":2025.000,\"origin_declination\":9.798384673,\"path\":\"geodesic\",\"error\":"
          "null}\n"
@@ -1173,12 +1538,13 @@ TEST_F(CommandLine, RhumbLineInEachForm) {
         {{"--rhumb", "--json", "direct"},
          "-16.5 179.2 100 400000\n89.5 30 0 100000\n",
          "{\"line\":1,\"origin_latitude\":-16.500000000,\"origin_longitude\":179.200000000,\"azimuth\":"
-         "100.000000000,\"distance\":215.983,\"unit\":\"NM\",\"distance_m\":400000.000,\"latitude\":-17."
+         "100.000000000,\"distance\":400000.000,\"unit\":\"m\",\"distance_m\":400000.000,\"latitude\":-17."
          "127640676,"
          "\"longitude\":-177.104307141,\"path\":\"rhumb\",\"error\":null}\n"
          "{\"line\":2,\"origin_latitude\":89.500000000,\"origin_longitude\":30.000000000,\"azimuth\":0."
          "000000000,"
-         "\"distance\":53.996,\"unit\":\"NM\",\"distance_m\":100000.000,\"latitude\":null,\"longitude\":null,"
+         "\"distance\":100000.000,\"unit\":\"m\",\"distance_m\":100000.000,\"latitude\":null,\"longitude\":"
+         "null,"
          "\"path\":\"rhumb\",\"error\":\"a rhumb line through a pole has no course to steer\"}\n",
          1,
          "zentrovia: line 2: a rhumb line through a pole has no course to steer\n"},
@@ -1186,9 +1552,9 @@ TEST_F(CommandLine, RhumbLineInEachForm) {
          "50 175 40 -170 800000\n0 170 0 -170 3000000\n",
          "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,distance,unit,"
          "distance_m,azimuth,line_distance_m,latitude,longitude,remark,path,error\r\n"
-         "1,50.000000000,175.000000000,40.000000000,-170.000000000,431.965,NM,800000.000,133.327620644,"
+         "1,50.000000000,175.000000000,40.000000000,-170.000000000,800000.000,m,800000.000,133.327620644,"
          "1619597.841,45.062694364,-177.263247456,,rhumb,\r\n"
-         "2,0.000000000,170.000000000,0.000000000,-170.000000000,1619.870,NM,3000000.000,90.000000000,"
+         "2,0.000000000,170.000000000,0.000000000,-170.000000000,3000000.000,m,3000000.000,90.000000000,"
          "2226389.816,0.000000000,-163.050541476,Calc PSN is beyond Destination,rhumb,\r\n",
          0,
          ""},

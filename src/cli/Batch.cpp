@@ -1,6 +1,7 @@
 // The batch: lines in, records out, each line on its own.
 #include "cli/Batch.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -15,6 +16,7 @@
 #include "geodesy/NumFormat.h"
 #include "geodesy/PositionReader.h"
 #include "text/AsciiText.h"
+#include "text/Utf8.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -269,13 +271,20 @@ public:
     void Azimuth(Col col, double deg) {
         double a = std::fmod(deg, 360.0);
         if (a < 0) a += 360.0;
-        Fixed(col, a, 9);
-        if (cells_[col].text.rfind("360.", 0) == 0) Fixed(col, 0.0, 9);
+        Fixed(col, a, degrees_);
+        if (cells_[col].text.rfind("360", 0) == 0) Fixed(col, 0.0, degrees_);
     }
     void Angle(Col col, const Outcome<double>& a) {
         if (a) Azimuth(col, *a);
     }
-    void Degrees(Col col, double deg) { Fixed(col, deg, 9); }
+    void Degrees(Col col, double deg) { Fixed(col, deg, degrees_); }
+    void Metres(Col col, double value) { Fixed(col, value, metres_); }
+    // Degrees to `degrees` decimals; metres and other distances to 6 fewer (1e-9 degree is about
+    // 0.1 mm, 1e-3 m is 1 mm), so positions and distances keep the same resolution.
+    void SetDecimals(int degrees) {
+        degrees_ = degrees;
+        metres_ = degrees > 6 ? degrees - 6 : 0;
+    }
     void Degrees(Col col, const Outcome<double>& v) {
         if (v) Degrees(col, *v);
     }
@@ -299,9 +308,13 @@ public:
     bool Failed() const { return !cells_[cError].text.empty(); }
     const std::string& Error() const { return cells_[cError].text; }
 
-    void WriteCsv(const std::vector<Col>& cols, std::string& out) const {
+    // The columns a line carries through stand after `line` (the first column), as text.
+    void WriteCsv(const std::vector<Col>& cols, const std::vector<std::string>& carried,
+                  std::string& out) const {
         for (size_t i = 0; i < cols.size(); ++i) {
             if (i > 0) out += ',';
+            if (i == 1)
+                for (const std::string& text : carried) out.append(CsvField(text)) += ',';
             const Cell& c = cells_[cols[i]];
             if (c.number || c.text.find_first_of(",\"\r\n") == std::string::npos) {
                 out += c.text;
@@ -311,10 +324,19 @@ public:
         }
         out += "\r\n";  // RFC 4180 ends records with CR LF
     }
-    void WriteJson(const std::vector<Col>& cols, const char* lineEnd, std::string& out) const {
+    void WriteJson(const std::vector<Col>& cols, const std::vector<std::string>& names,
+                   const std::vector<std::string>& carried, const char* lineEnd, std::string& out) const {
         out += '{';
         for (size_t i = 0; i < cols.size(); ++i) {
             if (i > 0) out += ',';
+            if (i == 1) {
+                for (size_t k = 0; k < carried.size(); ++k) {
+                    JsonString(names[k], out);
+                    out += ':';
+                    JsonString(carried[k], out);
+                    out += ',';
+                }
+            }
             out += '"';
             out += kColumnNames[cols[i]];
             out += "\":";
@@ -352,6 +374,7 @@ private:
     }
 
     std::array<Cell, cCount> cells_;
+    int degrees_ = 9, metres_ = 3;
 };
 
 // ---- Jobs ----
@@ -370,9 +393,13 @@ size_t PlainNumberCount(Command command) {
 
 // Reads a line in GeodSolve's order: inverse lat1 lon1 lat2 lon2, direct lat1 lon1 azi1 s12
 // (metres), between lat1 lon1 lat2 lon2 s (metres), declination lat lon.
-bool ReadPlainJob(Command command, std::string_view line, Job& job) {
+bool ReadPlainJob(Command command, std::string_view line, Job& job, bool lonFirst) {
     double v[5];
     if (!SplitPlainNumbers(line, v, PlainNumberCount(command))) return false;
+    if (lonFirst) {
+        std::swap(v[0], v[1]);
+        if (command == Command::Inverse || command == Command::Between) std::swap(v[2], v[3]);
+    }
     job.first = {v[0], v[1]};
     job.distanceInMetres = true;
     switch (command) {
@@ -442,6 +469,44 @@ std::string NumberCountError(Command command, size_t given) {
 // begins with a digit, or with a sign or decimal point and then a digit, and none of its fields
 // reads as a position (a locator such as KP20le is data). Anything else is a job, so a first line
 // that cannot be read fails as every other line does instead of vanishing as a header.
+// What the start of an input that is not text looks like, or "" for text. Compressed files and
+// spreadsheets saved in their own format are named, since each has its own remedy.
+std::string BinaryKind(std::string_view head) {
+    const struct {
+        std::string_view magic;
+        const char* kind;
+    } kKinds[] = {
+        {"\x1F\x8B", "gzip-compressed data; decompress it first (zcat FILE | zentrovia ...)"},
+        {"BZh", "bzip2-compressed data; decompress it first (bzcat FILE | zentrovia ...)"},
+        {std::string_view("\xFD"
+                          "7zXZ\0",
+                          6),
+         "xz-compressed data; decompress it first (xzcat FILE | zentrovia ...)"},
+        {"\x28\xB5\x2F\xFD", "zstd-compressed data; decompress it first (zstdcat FILE | zentrovia ...)"},
+        {"PK\x03\x04", "a zip archive (an .xlsx or .ods spreadsheet is one); export the sheet as CSV"},
+        {"\xD0\xCF\x11\xE0", "an .xls spreadsheet or another Office file; export the sheet as CSV"},
+    };
+    for (const auto& k : kKinds)
+        if (head.substr(0, k.magic.size()) == k.magic) return k.kind;
+    // Text has no NUL byte and few control characters; bytes of 0x80 and above may be any
+    // encoding's letters, so they count only as a share of the sample.
+    const std::string_view sample = head.substr(0, 4096);
+    size_t control = 0, notUtf8 = 0;
+    for (size_t i = 0; i < sample.size();) {
+        const auto u = static_cast<unsigned char>(sample[i]);
+        if (u == 0) return "binary data (it holds NUL bytes)";
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f') || u == 0x7F) ++control;
+        char32_t cp = 0;
+        if (!NextUtf8(sample, i, cp)) {
+            if (i + 4 < sample.size()) ++notUtf8;  // not a character cut off by the sample's end
+            ++i;
+        }
+    }
+    if (control * 10 > sample.size() || notUtf8 * 2 > sample.size())
+        return "binary data (most of its first bytes are not text)";
+    return "";
+}
+
 bool IsHeaderLine(std::string_view text, const std::vector<std::string>& fields) {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const auto isSeparator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; };
@@ -492,11 +557,83 @@ GeoPoint Normalised(GeoPoint p) {
     return p;
 }
 
+bool SplitOn(std::string_view line, std::string_view separators, std::vector<std::string>& fields,
+             std::string& error);
+bool SemicolonsOrTabs(std::string_view line);
+
+// What a named input column holds for the job.
+enum class Role : std::uint8_t {
+    Carried,  // none: copied to the record
+    Lat1,
+    Lon1,
+    Lat2,
+    Lon2,
+    Origin,       // a position in one field
+    Destination,  // likewise
+    Azimuth,
+    DistanceM,  // s12, in metres as GeodSolve has it
+    Distance,   // in the run's unit
+};
+
+// The role of a column named `name` for `command`: GeodSolve's names, the records' own, and a
+// position in one field. A name the command has no use for is carried.
+Role RoleOf(Command command, std::string_view name) {
+    const std::string n = LowerAscii(Trim(name));
+    const bool two = command == Command::Inverse || command == Command::Between;
+    const bool distance = command == Command::Direct || command == Command::Between;
+    if (command == Command::Declination) {
+        if (n == "lat1" || n == "origin_latitude" || n == "latitude" || n == "lat") return Role::Lat1;
+        if (n == "lon1" || n == "origin_longitude" || n == "longitude" || n == "lon") return Role::Lon1;
+        if (n == "position" || n == "origin") return Role::Origin;
+        return Role::Carried;
+    }
+    if (n == "lat1" || n == "origin_latitude") return Role::Lat1;
+    if (n == "lon1" || n == "origin_longitude") return Role::Lon1;
+    if (n == "origin" || n == "position") return Role::Origin;
+    if (two && (n == "lat2" || n == "destination_latitude")) return Role::Lat2;
+    if (two && (n == "lon2" || n == "destination_longitude")) return Role::Lon2;
+    if (two && n == "destination") return Role::Destination;
+    if (command == Command::Direct && (n == "azi1" || n == "azimuth")) return Role::Azimuth;
+    if (distance && n == "s12") return Role::DistanceM;
+    if (distance && n == "distance") return Role::Distance;
+    return Role::Carried;
+}
+
+// Where a line's trailing comment starts ("60 24 59 24 # leg A", as GeodSolve's
+// --comment-delimiter has it): a '#' after a blank, outside a quoted field; npos for none.
+size_t CommentAt(std::string_view line) {
+    if (line.find('#') == std::string_view::npos) return std::string_view::npos;
+    bool fieldStart = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"' && fieldStart) {
+            for (++i; i < line.size(); ++i)
+                if (line[i] == '"' && !(i + 1 < line.size() && line[++i] == '"')) break;
+            if (i >= line.size()) break;
+        }
+        if (c == '#' && i > 0 && (line[i - 1] == ' ' || line[i - 1] == '\t')) return i;
+        fieldStart = c == ' ' || c == '\t' || c == ',' || c == ';';
+    }
+    return std::string_view::npos;
+}
+
+// A field of a ';'-separated line that is a plain number with a comma ("60,3378"): a spreadsheet's
+// decimal comma, since ';' leaves no other reading. Made a full stop in place.
+void DecimalComma(std::string& field) {
+    const size_t comma = field.find(',');
+    if (comma == std::string::npos || field.find(',', comma + 1) != std::string::npos) return;
+    const size_t digits = field[0] == '-' || field[0] == '+' ? 1 : 0;
+    if (comma == digits || comma + 1 == field.size()) return;
+    if (field.find_first_not_of("0123456789,", digits) != std::string::npos) return;
+    field[comma] = '.';
+}
+
 class Batch {
 public:
     Batch(const Setup& setup, std::ostream& out, std::ostream& err)
         : s_(setup), out_(out), err_(err), cols_(ColumnsOf(setup)) {
         buffer_.reserve(kFlushAt + 4096);
+        record_.SetDecimals(s_.degreeDecimals);
         const DeclinationChoice& d = s_.style.declination;
         if (d.model != DeclinationModel::None) {
             modelName_ = DeclinationModelName(d);
@@ -511,13 +648,8 @@ public:
         // Records written so far reach their reader before the batch waits for more input.
         LineReader lines(in, fd, [this] { Flush(); });
         if (!Encoding(lines)) return Finish(kExitFailed);
-        if (s_.output == Output::Csv) {
-            for (size_t i = 0; i < cols_.size(); ++i) {
-                if (i > 0) buffer_ += ',';
-                buffer_ += kColumnNames[cols_[i]];
-            }
-            buffer_ += "\r\n";
-        }
+        // The header follows the input's own: its carried columns are known from its first line.
+        headerDue_ = true;
         std::string_view line;
         bool first = true;
         for (;;) {
@@ -531,6 +663,7 @@ public:
             record_.Clear();
             record_.Integer(cLine, lines.Number());
             record_.Set(cPath, LinePathName(s_.path));  // the run's, also on a line that failed
+            carried_.assign(carriedNames_.size(), std::string());
             if (status == LineReader::Status::TooLong) {
                 record_.Fail("the line is longer than 65536 bytes; it was not read");
             } else {
@@ -538,21 +671,33 @@ public:
                 if (text.empty() || text.front() == '#') continue;
                 const bool mayBeHeader = first;
                 first = false;
-                if (!Compute(text, mayBeHeader)) continue;
+                if (mayBeHeader && Header(text)) {
+                    if (!headerError_.empty()) {
+                        headerDue_ = false;
+                        WriteMessage(err_, "line " + std::to_string(lines.Number()) + ": " + headerError_);
+                        return Finish(kExitFailed);
+                    }
+                    continue;
+                }
+                Line(text);
             }
             if (record_.Failed()) {
                 status_ = kExitFailed;
                 LineMessage(lines.Number(), record_.Error());
             }
+            WriteHeader();
             if (s_.output == Output::Csv) {
-                record_.WriteCsv(cols_, buffer_);
+                record_.WriteCsv(cols_, carried_, buffer_);
             } else {
-                record_.WriteJson(cols_, s_.lineEnd, buffer_);
+                record_.WriteJson(cols_, carriedNames_, carried_, s_.lineEnd, buffer_);
             }
             if (buffer_.size() >= kFlushAt && !Flush()) return kExitFailed;
         }
+        complete_ = true;
         return Finish(status_);
     }
+
+    bool Complete() const { return complete_ && !writeFailed_; }
 
 private:
     static constexpr size_t kFlushAt = 1 << 16;
@@ -571,24 +716,45 @@ private:
         } else if (head.rfind("\xFE\xFF", 0) == 0 || (head.size() >= 2 && head[0] == 0 && head[1] != 0)) {
             encoding = "UTF-16 big-endian";
         }
-        if (encoding == nullptr) return true;
+        if (encoding != nullptr) {
+            Flush();
+            WriteMessage(err_, s_.inputName + " is " + encoding +
+                                   " text; save it as UTF-8 (or plain text) and run again");
+            return false;
+        }
+        const std::string binary = BinaryKind(head);
+        if (binary.empty()) return true;
+        // One message for the whole input: line by line it would be hundreds of meaningless records.
         Flush();
-        WriteMessage(err_, std::string("standard input is ") + encoding +
-                               " text; save it as UTF-8 (or plain text) and run again");
+        WriteMessage(err_, s_.inputName + " is not text: it looks like " + binary);
         return false;
     }
 
     bool ReadFailed(const LineReader& lines) {
         Flush();
-        WriteMessage(err_, "cannot read standard input" +
+        WriteMessage(err_, "cannot read " + s_.inputName +
                                (lines.Error() != 0 ? std::string(": ") + std::strerror(lines.Error())
                                                    : std::string()));
         return false;
     }
 
     int Finish(int status) {
+        WriteHeader();
         if (!Flush()) return kExitFailed;
         return status;
+    }
+
+    void WriteHeader() {
+        if (!headerDue_) return;
+        headerDue_ = false;
+        if (s_.output != Output::Csv) return;
+        for (size_t i = 0; i < cols_.size(); ++i) {
+            if (i > 0) buffer_ += ',';
+            if (i == 1)
+                for (const std::string& name : carriedNames_) buffer_.append(CsvField(name)) += ',';
+            buffer_ += kColumnNames[cols_[i]];
+        }
+        buffer_ += "\r\n";
     }
 
     // The failing lines' messages are gathered and written whole lines at a time, at most a pipe's
@@ -619,52 +785,280 @@ private:
         if (!out_) {
             const int e = errno;
             writeFailed_ = true;
-            WriteMessage(err_, "cannot write standard output" +
+            WriteMessage(err_, "cannot write " + s_.outputName +
                                    (e != 0 ? std::string(": ") + std::strerror(e) : std::string()));
             return false;
         }
         return true;
     }
 
-    // Reads and solves one job line into the record; false for a header line, which has none.
-    bool Compute(std::string_view text, bool mayBeHeader) {
-        Job job;
+    // The first job line: a header when it names columns, taken in and given no record. A header
+    // that names the job's fields makes every other column one the records carry; one that names
+    // none (place names, "from;to") is dropped as before.
+    bool Header(std::string_view text) {
         std::string error;
-        if (ReadPlainJob(s_.command, text, job)) {
-            if (!CheckPlainJob(s_.command, job, error)) {
-                record_.Fail(error);
-                return true;
-            }
-            job.first = Normalised(job.first);
-            job.second = Normalised(job.second);
-        } else {
-            if (!SplitJobLine(text, fields_, error)) {
-                record_.Fail(error);
-                return true;
-            }
-            if (mayBeHeader && IsHeaderLine(text, fields_)) return false;
-            if (ReadNumberFields(job)) {
-                if (!CheckPlainJob(s_.command, job, error)) {
-                    record_.Fail(error);
-                    return true;
-                }
-                job.first = Normalised(job.first);
-                job.second = Normalised(job.second);
-                Render(job, SolveJob(s_, job));
-                return true;
-            }
-            if (const size_t numbers = NumbersOnly(fields_);
-                numbers != 0 && numbers != PlainNumberCount(s_.command)) {
-                record_.Fail(NumberCountError(s_.command, numbers));
-                return true;
-            }
-            if (!ReadJob(s_.command, fields_, "fields", job, error)) {
-                record_.Fail(error);
-                return true;
+        if (!SplitJobLine(text, fields_, error) || !IsHeaderLine(text, fields_)) return false;
+        while (fields_.size() > 1 && fields_.back().empty()) fields_.pop_back();
+        std::vector<Role> roles;
+        bool named = false;
+        for (const std::string& f : fields_) {
+            roles.push_back(RoleOf(s_.command, f));
+            named = named || roles.back() != Role::Carried;
+        }
+        if (!named) return true;
+        const auto has = [&roles](Role r) { return std::find(roles.begin(), roles.end(), r) != roles.end(); };
+        const bool two = s_.command == Command::Inverse || s_.command == Command::Between;
+        const char* missing = nullptr;
+        if (!has(Role::Origin) && !(has(Role::Lat1) && has(Role::Lon1)))
+            missing = s_.command == Command::Declination ? "the position (lat1 and lon1, or position)"
+                                                         : "the origin (lat1 and lon1, or origin)";
+        else if (two && !has(Role::Destination) && !(has(Role::Lat2) && has(Role::Lon2)))
+            missing = "the destination (lat2 and lon2, or destination)";
+        else if (s_.command == Command::Direct && !has(Role::Azimuth))
+            missing = "the azimuth (azi1 or azimuth)";
+        else if (s_.command != Command::Inverse && s_.command != Command::Declination &&
+                 !has(Role::DistanceM) && !has(Role::Distance))
+            missing = "the distance (s12 in metres, or distance)";
+        if (missing != nullptr) {
+            headerError_ = std::string("the header names some of the job's columns but not ") + missing;
+            return true;
+        }
+        roles_ = std::move(roles);
+        names_ = fields_;
+        namedSeparators_ = SemicolonsOrTabs(text) ? ";\t" : ",";
+        for (size_t i = 0; i < roles_.size(); ++i)
+            if (roles_[i] == Role::Carried) carriedNames_.push_back(UniqueName(names_[i]));
+        return true;
+    }
+
+    // A carried column's name in the records: its own, unless a column of the records or another
+    // carried one has it already ("error", a second "id"), where "_input" is added until it is
+    // unique, so JSON keys stay unique and readers never rename or drop one.
+    std::string UniqueName(std::string name) const {
+        const auto taken = [this](const std::string& n) {
+            for (const Col c : cols_)
+                if (n == kColumnNames[c]) return true;
+            return std::find(carriedNames_.begin(), carriedNames_.end(), n) != carriedNames_.end();
+        };
+        while (taken(name)) name += "_input";
+        return name;
+    }
+
+    // Reads and solves one job line into the record.
+    void Line(std::string_view text) {
+        size_t hash = CommentAt(text);
+        // In a table a '#' with columns after it belongs to a column ("Gate #4"), not a comment.
+        if (hash != std::string_view::npos && !roles_.empty() &&
+            text.find_first_of(namedSeparators_, hash) != std::string_view::npos)
+            hash = std::string_view::npos;
+        if (!jobSeen_) {
+            // The first job line decides whether records have a comment column.
+            jobSeen_ = true;
+            if (hash != std::string_view::npos) {
+                commentColumn_ = true;
+                carriedNames_.push_back(UniqueName("comment"));
+                carried_.emplace_back();
             }
         }
-        Render(job, SolveJob(s_, job));
+        std::string_view body = text;
+        if (hash != std::string_view::npos) {
+            if (!commentColumn_) {
+                record_.Fail(
+                    "a comment after the job, but the first job line has none, so the records "
+                    "have no comment column");
+                return;
+            }
+            carried_.back().assign(Trim(text.substr(hash + 1)));
+            body = TrimRight(text.substr(0, hash));
+        }
+        if (roles_.empty()) {
+            Unnamed(body);
+        } else {
+            Named(body);
+        }
+    }
+
+    // A line of a table whose header named the job's fields.
+    void Named(std::string_view text) {
+        std::string error;
+        if (!SplitOn(text, namedSeparators_, fields_, error)) {
+            record_.Fail(error);
+            return;
+        }
+        if (fields_.size() == 1 && roles_.size() > 1) {
+            // No separator of the header's: a line in GeodSolve's form or the like under a header
+            // that names its numbers ("lat1;lon1;lat2;lon2" over "60 24 59 24"), read as before.
+            Unnamed(text);
+            return;
+        }
+        while (fields_.size() > roles_.size() && fields_.back().empty()) fields_.pop_back();
+        if (fields_.size() > roles_.size()) {
+            record_.Fail("the line has " + std::to_string(fields_.size()) + " fields, the header names " +
+                         std::to_string(roles_.size()));
+            return;
+        }
+        fields_.resize(roles_.size());
+        slots_.fill(kNoField);
+        size_t k = 0;
+        for (size_t i = 0; i < roles_.size(); ++i) {
+            if (roles_[i] == Role::Carried) {
+                carried_[k++] = fields_[i];
+                continue;
+            }
+            if (namedSeparators_[0] == ';') DecimalComma(fields_[i]);
+            size_t& slot = slots_[static_cast<size_t>(roles_[i])];
+            if (slot == kNoField) slot = i;
+        }
+        Job job;
+        const bool two = s_.command == Command::Inverse || s_.command == Command::Between;
+        const bool distance = s_.command == Command::Direct || s_.command == Command::Between;
+        bool ok = NamedPosition(Role::Lat1, Role::Lon1, Role::Origin, job.first, error) &&
+                  (!two || NamedPosition(Role::Lat2, Role::Lon2, Role::Destination, job.second, error)) &&
+                  (s_.command != Command::Direct || NamedAzimuth(job.azimuth, error));
+        if (ok && distance) {
+            job.distanceInMetres = Has(Role::DistanceM);
+            ok = NamedNumber(job.distanceInMetres ? Role::DistanceM : Role::Distance, job.distance, error);
+        }
+        if (!ok) {
+            record_.Fail(error);
+            return;
+        }
+        SolveNumbers(job);
+    }
+
+    bool Has(Role r) const { return slots_[static_cast<size_t>(r)] != kNoField; }
+    const std::string& Field(Role r) const { return fields_[slots_[static_cast<size_t>(r)]]; }
+    // The column as the header names it, to name it in a message.
+    std::string Named(Role r, const std::string& text) const {
+        return names_[slots_[static_cast<size_t>(r)]] + " " + Quoted(text);
+    }
+
+    // A position from its latitude and longitude columns, or from one column in any notation.
+    bool NamedPosition(Role lat, Role lon, Role one, GeoPoint& p, std::string& error) const {
+        if (Has(one)) {
+            if (ReadOnePosition(Field(one), s_.lonFirst, p, error)) return true;
+            error = Named(one, Field(one)) + ": " + error;
+            return false;
+        }
+        const std::string& latText = Field(lat);
+        const std::string& lonText = Field(lon);
+        if (ReadPlainNumber(latText, p.latDeg) && ReadPlainNumber(lonText, p.lonDeg)) return true;
+        std::string both = latText;
+        both.append(" ").append(lonText);
+        const PositionReading r = ReadPosition(both);
+        if (!r.ok) {
+            error = names_[slots_[static_cast<size_t>(lat)]];
+            error.append(", ").append(Named(lon, both)).append(": ").append(r.error);
+            return false;
+        }
+        p = {r.latDeg, r.lonDeg};
         return true;
+    }
+
+    bool NamedNumber(Role r, double& v, std::string& error) const {
+        const NumberProblem problem = ReadNumber(Field(r), v);
+        if (problem == NumberProblem::None) return true;
+        error = Named(r, Field(r)) + ": " + NumberProblemText(problem);
+        return false;
+    }
+
+    // An azimuth from -180 (GeodSolve's range) to below 360, as 0 to below 360.
+    bool NamedAzimuth(double& az, std::string& error) const {
+        if (!NamedNumber(Role::Azimuth, az, error)) return false;
+        if (!(az >= -180 && az < 360)) {
+            error = Named(Role::Azimuth, Field(Role::Azimuth)) + ": must be from -180 to below 360 degrees";
+            return false;
+        }
+        if (az < 0) az += 360;
+        if (az >= 360) az = 0;  // -1e-20 + 360 rounds to 360
+        return true;
+    }
+
+    // A job read from numbers: checked as a typed position would be, then solved.
+    void SolveNumbers(Job& job) {
+        std::string error;
+        if (!CheckPlainJob(s_.command, job, error)) {
+            record_.Fail(error);
+            return;
+        }
+        job.first = Normalised(job.first);
+        job.second = Normalised(job.second);
+        Render(job, SolveJob(s_, job));
+    }
+
+    // A line without named columns: GeodSolve's numbers, a sheet's numbers, or the command's
+    // fields (a position per field, or a latitude and a longitude per field).
+    void Unnamed(std::string_view text) {
+        Job job;
+        std::string error;
+        if (ReadPlainJob(s_.command, text, job, s_.lonFirst) || LocaleNumbers(text, job)) {
+            SolveNumbers(job);
+            return;
+        }
+        if (!SplitJobLine(text, fields_, error)) {
+            record_.Fail(error);
+            return;
+        }
+        // A spreadsheet's row often ends with a separator: the empty column after it is no field.
+        if (fields_.size() > 1 && fields_.back().empty()) fields_.pop_back();
+        if (fields_.size() == 1 && ReadPlainJob(s_.command, fields_.front(), job, s_.lonFirst)) {
+            SolveNumbers(job);
+            return;
+        }
+        if (SemicolonsOrTabs(text) && text.find(';') != std::string_view::npos)
+            for (std::string& f : fields_) DecimalComma(f);
+        if (ReadNumberFields(job)) {
+            SolveNumbers(job);
+            return;
+        }
+        if (const size_t numbers = NumbersOnly(fields_);
+            numbers != 0 && numbers != PlainNumberCount(s_.command)) {
+            record_.Fail(NumberCountError(s_.command, numbers));
+            return;
+        }
+        if (fields_.size() == PlainNumberCount(s_.command) &&
+            fields_.size() > OperandNames(s_.command).size())
+            PairLatitudesAndLongitudes();
+        if (!ReadJob(s_.command, fields_, "fields", job, error, s_.lonFirst)) {
+            record_.Fail(error);
+            return;
+        }
+        Render(job, SolveJob(s_, job));
+    }
+
+    // A latitude and a longitude in columns of their own ("N 60°20'16.1\"";"E 24°57'13.4\"", or
+    // 60.5N,24.5E): each pair made one position field, in the order the command's fields have.
+    void PairLatitudesAndLongitudes() {
+        const size_t positions = s_.command == Command::Inverse || s_.command == Command::Between ? 2 : 1;
+        std::vector<std::string> paired;
+        for (size_t i = 0; i < positions; ++i) paired.push_back(fields_[2 * i] + " " + fields_[2 * i + 1]);
+        for (size_t i = 2 * positions; i < fields_.size(); ++i) paired.push_back(fields_[i]);
+        fields_ = std::move(paired);
+    }
+
+    // Numbers between blanks with the decimal comma of the user's locale ("60,3378 24,9537 ..."
+    // under de_DE): GeodSolve's numbers, which its own form would split at each comma.
+    bool LocaleNumbers(std::string_view text, Job& job) const {
+        if (GetNumberSeparators().decimal != "," || text.find(',') == std::string_view::npos ||
+            text.find_first_of(";\t") != std::string_view::npos)
+            return false;
+        std::string plain;
+        size_t count = 0;
+        for (size_t i = 0; i < text.size();) {
+            if (text[i] == ' ') {
+                ++i;
+                continue;
+            }
+            const size_t e = std::min(text.find(' ', i), text.size());
+            double v = 0;
+            if (ReadNumber(text.substr(i, e - i), v) != NumberProblem::None) return false;
+            char number[64];
+            const auto r = std::to_chars(number, number + sizeof number, v);
+            plain.append(number, r.ptr).push_back(' ');
+            ++count;
+            i = e;
+        }
+        return count == PlainNumberCount(s_.command) && ReadPlainJob(s_.command, plain, job, s_.lonFirst);
     }
 
     // A spreadsheet's export of GeodSolve's numbers (";" or tab between them, decimal commas where
@@ -679,13 +1073,28 @@ private:
             const auto r = std::to_chars(text, text + sizeof text, v);
             plain.append(text, r.ptr).push_back(' ');
         }
-        return ReadPlainJob(s_.command, plain, job);
+        if (!ReadPlainJob(s_.command, plain, job, s_.lonFirst)) return false;
+        // Columns of a sheet are the command's fields: its distance is in the run's unit, as
+        // "60 24;45;1000" is, not in GeodSolve's metres.
+        job.distanceInMetres = false;
+        return true;
     }
 
     void Distances(double metres) {
-        record_.Fixed(cDistance, DistanceInUnit(metres), 3);
+        record_.Metres(cDistance, DistanceInUnit(metres));
         record_.Set(cUnit, DistanceUnit(s_.unit).label);
-        record_.Fixed(cDistanceM, metres, 3);
+        record_.Metres(cDistanceM, metres);
+    }
+    // A distance the line gave: in the unit it was read in, which the record names, so a line of
+    // GeodSolve's metres is never mistaken for one in the run's unit.
+    void GivenDistance(const Job& job, double metres) {
+        if (!job.distanceInMetres) {
+            Distances(metres);
+            return;
+        }
+        record_.Metres(cDistance, metres);
+        record_.Set(cUnit, DistanceUnit(LengthUnit::Metre).label);
+        record_.Metres(cDistanceM, metres);
     }
     double DistanceInUnit(double metres) const { return DistanceUnit(s_.unit).fromM(metres); }
     void Model() {
@@ -735,7 +1144,7 @@ private:
             record_.Degrees(cOriginDecl, r.originVariation);
         }
         record_.Angle(cAzimuth, r.trueAzDeg);
-        Distances(d.job.distM);
+        GivenDistance(job, d.job.distM);
         if (r.position) {
             record_.Position(cLat, cLon, *r.position);
             Texts(cLatText, cLonText, *r.position);
@@ -746,9 +1155,9 @@ private:
         const BetweenResult& r = b.result;
         record_.Position(cOriginLat, cOriginLon, job.first);
         record_.Position(cDestLat, cDestLon, job.second);
-        Distances(b.job.distM);
+        GivenDistance(job, b.job.distM);
         record_.Angle(cAzimuth, r.fwdAzDeg);
-        if (r.lineM) record_.Fixed(cLineM, *r.lineM, 3);
+        if (r.lineM) record_.Metres(cLineM, *r.lineM);
         if (r.position) {
             record_.Position(cLat, cLon, *r.position);
             Texts(cLatText, cLonText, *r.position);
@@ -774,6 +1183,16 @@ private:
     std::string messages_;  // of failed lines, not yet written
     std::vector<std::string> fields_;
     Record record_;
+    std::vector<std::string> carriedNames_, carried_;  // columns carried through, after `line`
+    // A header that names the job's fields: each input column's role and name, and how its lines
+    // are split (as the header is).
+    std::vector<Role> roles_;
+    std::vector<std::string> names_;
+    static constexpr size_t kNoField = ~size_t{0};
+    std::array<size_t, static_cast<size_t>(Role::Distance) + 1> slots_{};  // a line's field of each role
+    std::string_view namedSeparators_;
+    std::string headerError_;
+    bool commentColumn_ = false, jobSeen_ = false, headerDue_ = false, complete_ = false;
     std::string modelName_, date_;
     int status_ = kExitOk;
     bool writeFailed_ = false;
@@ -884,9 +1303,12 @@ bool SplitPlainNumbers(std::string_view line, double* numbers, std::size_t count
     }
 }
 
-int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err, int inputFd) {
+int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err, int inputFd,
+             bool* complete) {
     Batch batch(setup, out, err);
-    return batch.Run(in, inputFd);
+    const int status = batch.Run(in, inputFd);
+    if (complete != nullptr) *complete = batch.Complete();
+    return status;
 }
 
 }  // namespace zentrovia::cli

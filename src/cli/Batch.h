@@ -32,6 +32,8 @@ bool SplitPlainNumbers(std::string_view line, double* numbers, std::size_t count
 
 // Reads the jobs of standard input and writes their records; returns the exit status. inputFd >= 0
 // (the process's standard input) is read directly, each record written before the next wait.
-int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err, int inputFd = -1);
+// `complete` (when given) tells whether every line was read and every record written.
+int RunBatch(const Setup& setup, std::istream& in, std::ostream& out, std::ostream& err, int inputFd = -1,
+             bool* complete = nullptr);
 
 }  // namespace zentrovia::cli

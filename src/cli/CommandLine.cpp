@@ -5,8 +5,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -26,6 +30,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
+#else
+#include <unistd.h>
 #endif
 #include "version/VersInfo.h"
 
@@ -151,6 +158,24 @@ bool TakeEvery(OptionsRead& read, int, const std::string& value) {
     return true;
 }
 
+// "2025-06-01" (ISO 8601's calendar date) as the decimal year of that day's start, as the window
+// turns a chosen date into one.
+bool ReadIsoDate(const std::string& text, double& year) {
+    int y = 0, m = 0, d = 0;
+    const char* end = text.data() + text.size();
+    const auto part = [end](const char* p, int digits, int& v) {
+        const auto r = std::from_chars(p, p + digits, v);
+        return r.ec == std::errc() && r.ptr == p + digits && p + digits <= end;
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    TDateValue date = 0;
+    if (!part(text.data(), 4, y) || !part(text.data() + 5, 2, m) || !part(text.data() + 8, 2, d) ||
+        !TryEncodeDate(y, m, d, date))
+        return false;
+    year = DateToDecimalYear(date);
+    return true;
+}
+
 bool TakeDate(OptionsRead& read, int, const std::string& value) {
     Options& o = read.options;
     double year = 0;
@@ -158,10 +183,26 @@ bool TakeDate(OptionsRead& read, int, const std::string& value) {
         o.date = DateChoice::Today;
         return true;
     }
-    if (ReadNumber(value, year) != NumberProblem::None || !(year >= 2000 && year <= 2030)) return false;
+    if (!ReadIsoDate(value, year) && ReadNumber(value, year) != NumberProblem::None) return false;
+    if (!(year >= 2000 && year <= 2030)) return false;
     o.date = DateChoice::Year;
     o.year = year;
     o.yearText = value;
+    return true;
+}
+
+bool TakeDecimals(OptionsRead& read, int, const std::string& value) {
+    int n = -1;
+    const auto r = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (r.ec != std::errc() || r.ptr != value.data() + value.size() || n < 0 || n > 12) return false;
+    read.options.decimals = n;
+    return true;
+}
+
+template <std::string Options::*file>
+bool TakeFile(OptionsRead& read, int, const std::string& value) {
+    if (value.empty()) return false;
+    read.options.*file = value;
     return true;
 }
 
@@ -185,8 +226,8 @@ const OptionRow kOptions[] = {
     {.name = "--unit", .choices = kUnitChoices, .take = TakeUnit, .help = "distance unit"},
     {.name = "--model", .choices = kModelChoices, .take = TakeModel, .help = "declination model"},
     {.name = "--date",
-     .valueName = "YEAR|today",
-     .refusal = "today or a year from 2000 to 2030",
+     .valueName = "YEAR|YYYY-MM-DD|today",
+     .refusal = "today, a year from 2000 to 2030 or a date such as 2025-06-01",
      .take = TakeDate,
      .help = "date of the declination, within the model's years"},
     {.name = "--magnetic",
@@ -208,6 +249,9 @@ const OptionRow kOptions[] = {
      .help = "waypoints: one every DISTANCE in the unit of --unit from the\n"
              "Origin; the last leg is shorter"},
     {.name = "--defaults", .take = TakeFlag<&Options::defaults>, .help = "ignore the stored settings"},
+    {.name = "--lon-first",
+     .take = TakeFlag<&Options::lonFirst>,
+     .help = "plain numbers and one-field positions are longitude, latitude"},
     {.name = "--csv",
      .take = TakeOutput<&OptionsRead::csv>,
      .help = "read one job per line from standard input, write one CSV\n"
@@ -220,14 +264,68 @@ const OptionRow kOptions[] = {
      .help = "waypoints as a GeoJSON FeatureCollection: the line and a point\n"
              "for each waypoint"},
     {.name = "--gpx", .take = TakeOutput<&OptionsRead::gpx>, .help = "waypoints as a GPX 1.1 route"},
+    {.name = "--input",
+     .valueName = "FILE",
+     .refusal = "a file name (- for standard input)",
+     .take = TakeFile<&Options::inputFile>,
+     .help = "read the jobs from FILE instead of standard input"},
+    {.name = "--output",
+     .valueName = "FILE",
+     .refusal = "a file name (- for standard output)",
+     .take = TakeFile<&Options::outputFile>,
+     .help = "write the records to FILE, which appears only once complete"},
+    {.name = "--decimals",
+     .valueName = "N",
+     .refusal = "a whole number from 0 to 12",
+     .take = TakeDecimals,
+     .help = "decimals of degrees in records (default 9); metres have\n"
+             "6 fewer (default 3)"},
     {.name = "--help", .shortName = "-h", .take = TakeFlag<&Options::help>, .help = "this text"},
-    {.name = "--version", .take = TakeFlag<&Options::version>, .help = "the program's name and version"},
+    {.name = "--version",
+     .shortName = "-V",
+     .take = TakeFlag<&Options::version>,
+     .help = "the program's name and version"},
 };
 
 const OptionRow* FindOption(std::string_view name) {
     for (const OptionRow& o : kOptions)
         if (name == o.name || (o.shortName != nullptr && name == o.shortName)) return &o;
     return nullptr;
+}
+
+// The edits (a letter added, dropped, changed, or two neighbours swapped) that make `a` into `b`.
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> before(b.size() + 1), previous(b.size() + 1), row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t change = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            row[j] = std::min({previous[j] + 1, row[j - 1] + 1, change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                row[j] = std::min(row[j], before[j - 2] + 1);
+        }
+        before.swap(previous);
+        previous.swap(row);
+    }
+    return previous[b.size()];
+}
+
+// The option a mistyped name most likely meant: the closest within two edits (one for short
+// names) or the one it begins, so "--unti" finds --unit but "--colour" finds nothing.
+const char* NearestOption(std::string_view name) {
+    const char* nearest = nullptr;
+    size_t best = name.size() <= 4 ? 2 : 3;
+    for (const OptionRow& o : kOptions) {
+        // A name cut short ("--vers") is one edit from the option it begins.
+        const bool prefix = name.size() >= 4 && std::string_view(o.name).starts_with(name);
+        const size_t d = prefix ? 1 : EditDistance(name, o.name);
+        if (d < best) {
+            best = d;
+            nearest = o.name;
+        }
+    }
+    return nearest;
 }
 
 bool TakesValue(const OptionRow& o) { return !o.choices.empty() || o.valueName != nullptr; }
@@ -294,6 +392,15 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
     s.magnetic = o.magnetic;
     s.count = o.count.value_or(0);
     s.every = o.every.value_or(0);
+    s.lonFirst = o.lonFirst;
+    // Files and decimals belong to the records of a batch (waypoints are written as a report is).
+    const bool batch = (o.output == Output::Csv || o.output == Output::Json) && command != Command::Waypoints;
+    if (!batch && (o.decimals || !o.inputFile.empty() || !o.outputFile.empty()))
+        return std::string(o.decimals             ? "--decimals"
+                           : !o.inputFile.empty() ? "--input"
+                                                  : "--output") +
+               " applies to the records of --csv and --json";
+    s.degreeDecimals = o.decimals.value_or(s.degreeDecimals);
 
     DeclinationModel model = o.model.value_or(DeclinationModelFromCode(stored.modelCode));
     const std::uint8_t generation = o.generation.value_or(stored.generation);
@@ -471,7 +578,10 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, OptionsRead& re
     }
     const OptionRow* row = FindOption(name);
     if (row == nullptr) {
-        error = "unknown option " + Quoted(name) + " (zentrovia --help lists them)";
+        const char* nearest = NearestOption(name);
+        error = "unknown option " + Quoted(name) +
+                (nearest != nullptr ? std::string("; did you mean ") + nearest + "?"
+                                    : std::string(" (zentrovia --help lists them)"));
         return false;
     }
     if (!TakesValue(*row)) {
@@ -641,7 +751,7 @@ std::string UsageText() {
         "Writes the report of the window's Copy button for the positions and options given,\n"
         "without opening a window. A position is one argument, written any common way, e.g.\n"
         "\"60.3378 24.9537\" or \"N 60:20:16.1396 E 024:57:13.4278\". AZIMUTH is in degrees\n"
-        "from true north (0 to below 360); DISTANCE is in the unit of --unit (negative goes\n"
+        "from true north (-180 to below 360); DISTANCE is in the unit of --unit (negative goes\n"
         "back). Numbers take a full stop and may have an exponent (1e3).\n"
         "\n"
         "waypoints lists the Origin, the points between and the Destination along the line,\n"
@@ -656,6 +766,11 @@ std::string UsageText() {
         "azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination: lat lon),\n"
         "or the command's arguments as fields separated by ';', a tab or commas, quoted as in\n"
         "CSV where needed. Blank lines, lines starting with '#' and a header line give no record.\n"
+        "Between ';' a distance is in the unit of --unit: \"60 24 45 1000\" is 1000 m, but\n"
+        "\"60;24;45;1000\" is 1000 NM; the record's unit column names the unit the line used.\n"
+        "A header naming the job's columns (lat1 lon1 lat2 lon2 azi1 s12, the records' own\n"
+        "names, origin, destination or position) carries every other column into the\n"
+        "records after line; a trailing \"# text\" goes to a comment column.\n"
         "\n"
         "Exit status: 0 done; 1 a variation or a solution could not be computed, a job line\n"
         "failed, or standard input or output failed; 2 an argument could not be read or used.\n";
@@ -674,6 +789,74 @@ std::string WithLineEnds(const std::string& text, const char* lineEnd) {
         }
     }
     return out;
+}
+
+// The file being written under its temporary name, removed when the run is interrupted: a signal
+// handler can only reach it through a variable of the program's.
+char gPartialOutput[4096];
+
+extern "C" void RemovePartialOutput(int signal) {
+    if (gPartialOutput[0] != '\0') std::remove(gPartialOutput);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+long ProcessId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return ::getpid();
+#endif
+}
+
+bool IsStandardStream(const std::string& file) { return file.empty() || file == "-"; }
+
+// A batch between the files of --input and --output, or the standard streams. The records go to a
+// file beside the output named for this process, renamed to the output's name once the batch has
+// read all its input and written every record, so a run that fails or is interrupted never leaves
+// half a file under the name a later step reads.
+int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream& out, std::ostream& err,
+                  int inputFd) {
+    std::ifstream inputFile;
+    if (!IsStandardStream(o.inputFile)) {
+        inputFile.open(o.inputFile, std::ios::binary);
+        if (!inputFile) {
+            WriteMessage(err, "cannot read " + Quoted(o.inputFile) + ": " + std::strerror(errno));
+            return kExitFailed;
+        }
+        setup.inputName = Quoted(o.inputFile);
+        inputFd = -1;
+    }
+    std::istream& source = IsStandardStream(o.inputFile) ? in : inputFile;
+    if (IsStandardStream(o.outputFile)) return RunBatch(setup, source, out, err, inputFd);
+
+    const std::string partial = o.outputFile + ".part-" + std::to_string(ProcessId());
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
+        return kExitFailed;
+    }
+    setup.outputName = Quoted(o.outputFile);
+    std::snprintf(gPartialOutput, sizeof gPartialOutput, "%s", partial.c_str());
+    const auto previousInt = std::signal(SIGINT, RemovePartialOutput);
+    const auto previousTerm = std::signal(SIGTERM, RemovePartialOutput);
+    bool complete = false;
+    int status = RunBatch(setup, source, file, err, inputFd, &complete);
+    file.close();
+    std::error_code ec;
+    if (complete && !file.fail()) {
+        std::filesystem::rename(partial, o.outputFile, ec);
+        if (ec) WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + ec.message());
+    }
+    if (!complete || file.fail() || ec) {
+        if (complete && file.fail()) WriteMessage(err, "cannot write " + Quoted(o.outputFile));
+        std::filesystem::remove(partial, ec);
+        status = kExitFailed;
+    }
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    gPartialOutput[0] = '\0';
+    return status;
 }
 
 }  // namespace
@@ -716,13 +899,13 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     Job job;
     std::string error;
     const bool fromArguments = setup.output == Output::Report || inv.command == Command::Waypoints;
-    if (fromArguments && !ReadJob(inv.command, inv.operands, "arguments", job, error)) {
+    if (fromArguments && !ReadJob(inv.command, inv.operands, "arguments", job, error, setup.lonFirst)) {
         WriteMessage(err, OneLine(error));
         return kExitUsage;
     }
     for (const std::string& m : notices) WriteMessage(err, "stored settings not used: " + OneLine(m));
     if (setup.output != Output::Report && inv.command != Command::Waypoints)
-        return RunBatch(setup, in, out, err, env.inputFd);
+        return RunBatchFiles(setup, inv.options, in, out, err, env.inputFd);
 
     const JobOutcome outcome = SolveJob(setup, job);
     if (const auto* w = std::get_if<WaypointsSolution>(&outcome.solution);

@@ -52,6 +52,9 @@ struct Options {
     Output output = Output::Report;
     bool help = false;
     bool version = false;
+    bool lonFirst = false;              // plain numbers and one-field positions are longitude, latitude
+    std::optional<int> decimals;        // of degrees in records (metres get 6 fewer)
+    std::string inputFile, outputFile;  // a batch's files; empty or "-": standard input and output
 };
 
 struct Invocation {

@@ -5,6 +5,7 @@
 
 #include "cli/CliText.h"
 #include "geodesy/PositionReader.h"
+#include "text/AsciiText.h"
 
 namespace zentrovia::cli {
 
@@ -21,8 +22,31 @@ void NoteFailure(std::vector<std::string>& failures, const char* where, const Ou
 
 }  // namespace
 
+bool ReadOnePosition(std::string_view text, bool lonFirst, GeoPoint& p, std::string& error) {
+    std::string swapped;
+    if (lonFirst) {
+        // Two numbers and nothing else, separated by blanks or one comma: read as the same numbers
+        // in latitude, longitude order, so they are checked and normalised as any position is.
+        const std::string_view t = Trim(text);
+        const size_t gap = t.find_first_of(" \t,");
+        double unused = 0;
+        if (gap != std::string_view::npos) {
+            const std::string_view lon = t.substr(0, gap), lat = Trim(t.substr(gap + 1), " \t,");
+            if (ReadPlainNumber(lon, unused) && ReadPlainNumber(lat, unused))
+                swapped.append(lat).append(" ").append(lon);
+        }
+    }
+    const PositionReading r = ReadPosition(swapped.empty() ? text : std::string_view(swapped));
+    if (!r.ok) {
+        error = r.error;
+        return false;
+    }
+    p = {r.latDeg, r.lonDeg};
+    return true;
+}
+
 bool ReadJob(Command command, const std::vector<std::string>& operands, const char* what, Job& job,
-             std::string& error) {
+             std::string& error, bool lonFirst) {
     const std::vector<std::string> names = OperandNames(command);
     if (operands.size() != names.size()) {
         std::string list;
@@ -42,9 +66,14 @@ bool ReadJob(Command command, const std::vector<std::string>& operands, const ch
                 error = name + " " + Quoted(text) + ": " + NumberProblemText(problem);
                 return false;
             }
-            if (name == "AZIMUTH" && !(v >= 0 && v < 360)) {
-                error = name + " " + Quoted(text) + ": must be from 0 to below 360 degrees";
-                return false;
+            if (name == "AZIMUTH") {
+                // GeodSolve writes azimuths from -180 to 180; both ranges mean the same directions.
+                if (!(v >= -180 && v < 360)) {
+                    error = name + " " + Quoted(text) + ": must be from -180 to below 360 degrees";
+                    return false;
+                }
+                if (v < 0) v += 360;
+                if (v >= 360) v = 0;  // -1e-20 + 360 rounds to 360
             }
             if (name == "DISTANCE" && !(std::fabs(v) <= 999999999)) {
                 error = name + " " + Quoted(text) + ": must be from -999999999 to 999999999";
@@ -53,12 +82,14 @@ bool ReadJob(Command command, const std::vector<std::string>& operands, const ch
             (name == "AZIMUTH" ? job.azimuth : job.distance) = v;
             continue;
         }
-        const PositionReading p = ReadPosition(text);
-        if (!p.ok) {
-            error = name + " " + Quoted(text) + ": " + p.error;
+        GeoPoint p;
+        std::string why;
+        if (!ReadOnePosition(text, lonFirst, p, why)) {
+            error = name;
+            error.append(" ").append(Quoted(text)).append(": ").append(why);
             return false;
         }
-        (positions++ == 0 ? job.first : job.second) = {p.latDeg, p.lonDeg};
+        (positions++ == 0 ? job.first : job.second) = p;
     }
     return true;
 }

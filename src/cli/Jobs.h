@@ -27,6 +27,10 @@ struct Setup {
     double every = 0;                            // waypoints: their spacing in `unit`
     ReportStyle style;                           // coordinate format, variation decimals, declination choice
     const char* lineEnd = "\n";                  // after each JSON record (CSV records end with CR LF)
+    bool lonFirst = false;                       // two plain numbers are longitude, latitude
+    int degreeDecimals = 9;                      // of degrees in records; metres have 6 fewer
+    std::string inputName = "standard input";    // where a batch's jobs and records go, for messages
+    std::string outputName = "standard output";
 };
 
 // One job as read from arguments or from a line.
@@ -41,7 +45,11 @@ struct Job {
 // as ReadNumber does. False with a message naming the operand; `what` names the operands in the
 // count message ("arguments", "fields").
 bool ReadJob(Command command, const std::vector<std::string>& operands, const char* what, Job& job,
-             std::string& error);
+             std::string& error, bool lonFirst = false);
+
+// A position from one text; with lonFirst, a text of two plain numbers is longitude, latitude (the
+// X, Y order of GIS files). False with the reader's message.
+bool ReadOnePosition(std::string_view text, bool lonFirst, GeoPoint& p, std::string& error);
 
 // A job as the calculation took it, with its result.
 struct InverseSolution {

@@ -93,7 +93,7 @@ std::string CommandList() {
     return list;
 }
 
-// The options as they are read: --csv and --json are weighed against each other once all are in.
+// The options as they are read: the output forms are weighed against each other once all are in.
 struct OptionsRead {
     Options& options;
     bool csv = false, json = false, geojson = false, gpx = false;

@@ -1,7 +1,8 @@
-// The command line: `zentrovia inverse|direct|between|declination ...` computes without a window.
-// One job from the arguments is written as the window's report; with --csv or --json, one job per
-// line of standard input is written as one record of data. The calculation is the core's; the
-// user's stored settings are read through the settings store, never written.
+// The command line: `zentrovia inverse|direct|between|declination|waypoints ...` computes without a
+// window. One job from the arguments is written as the window's report; with --csv or --json, one
+// job per line of standard input is written as one record of data. Waypoints are always one job of
+// the arguments, written as a report or as data (CSV, JSON, GeoJSON, GPX). The calculation is the
+// core's; the user's stored settings are read through the settings store, never written.
 #pragma once
 
 #include <cstddef>

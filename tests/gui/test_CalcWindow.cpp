@@ -465,7 +465,7 @@ TEST_F(WindowTest, MenuBarWithTheFocusOpensItsMenusFromTheKeyboard) {
         {{Qt::Key_Down}, "mnFile"},
         {{Qt::Key_Right, Qt::Key_Return}, "mnView"},
         {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter}, "TBSubmenuItem3"},
-        {{Qt::Key_Left, Qt::Key_Space}, "TBSubmenuItem3"},  // Left from File wraps to Options
+        {{Qt::Key_Left, Qt::Key_Space}, "mnHelp"},  // Left from File wraps to the last menu, Help
     };
     for (const Case& c : cases) {
         W<QPushButton>("btFormat")->setFocus();

@@ -276,7 +276,7 @@ int NavyPixels(QWidget* w) {
     return count;
 }
 
-TEST_F(WindowTest, EveryLabelShowsItsWholeTextAndKeepsItsAlignedEdge) {
+TEST_F(WindowTest, EveryLabelShowsItsWholeTextAndKeepsTheGapToItsField) {
     // Regression: no label was ever fitted, so "Azimuth =" lost its "A" and "Mag brg =" its "M".
     form->acUseWMM.Execute();
     struct Case {
@@ -465,7 +465,8 @@ TEST_F(WindowTest, MenuBarWithTheFocusOpensItsMenusFromTheKeyboard) {
         {{Qt::Key_Down}, "mnFile"},
         {{Qt::Key_Right, Qt::Key_Return}, "mnView"},
         {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter}, "TBSubmenuItem3"},
-        {{Qt::Key_Left, Qt::Key_Space}, "TBSubmenuItem3"},  // Left from File wraps to Options
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, "mnHelp"},
+        {{Qt::Key_Left, Qt::Key_Space}, "mnHelp"},  // Left from File wraps to Help
     };
     for (const Case& c : cases) {
         W<QPushButton>("btFormat")->setFocus();

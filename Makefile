@@ -32,8 +32,8 @@ san-configure: setup
 san-build: san-configure
 	$(SANITIZER_ENV) cmake --build $(SAN_DIR)
 
-# zentrovia.exe, its console twin zentrovia.com, the zip and the Windows test programs, with a
-# GeographicLib cross-built from Debian's source package.
+# zentrovia.exe, its console twin zentrovia.com, the zip, the installer (.msi) and the Windows test
+# programs, with a GeographicLib cross-built from Debian's source package.
 windows: setup
 	./scripts/windows-geographiclib $(WIN_DIR) cmake/mingw-w64-x86_64.cmake
 	cmake -S . -B $(WIN_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

@@ -261,26 +261,25 @@ TEST_F(MenuDesign, APositionGroupViewHoldsItsGroupsControls) {
     }
 }
 
-TEST(LabelFitting, ACaptionWiderThanItsLabelGrowsItAwayFromItsAlignedSide) {
+// A label stands before its field: a caption wider than the design moves its left edge, never its
+// right one, so the gap to the field stays ("Forward =009.139" was the fault at 144 dpi).
+TEST(LabelFitting, ACaptionWiderThanItsLabelGrowsItAwayFromItsField) {
     struct Case {
-        TAlignment alignment;
         int captionWidth;
         TDesignRect expected;
     };
-    const TDesignRect designed{16, 20, 49, 13};
+    const TDesignRect designed{6, 19, 51, 13};  // "Forward =", before its field at 60
     const Case cases[] = {
-        {TAlignment::Left, 48, {16, 20, 49, 13}},  // fits with its pixel to spare
-        {TAlignment::Right, 48, {16, 20, 49, 13}},
-        {TAlignment::Left, 55, {16, 20, 56, 13}},  // grows to the right
-        {TAlignment::Center, 55, {16, 20, 56, 13}},
-        {TAlignment::Right, 55, {9, 20, 56, 13}},  // grows to the left
-        {TAlignment::Right, 90, {0, 20, 91, 13}},  // not past its parent's edge
+        {50, {6, 19, 51, 13}},  // fits with its pixel to spare
+        {53, {3, 19, 54, 13}},  // grows to the left: the right edge stays at 57
+        {56, {0, 19, 57, 13}},  // up to its parent's edge
+        {60, {0, 19, 61, 13}},  // then, with no room left, to the right
     };
     for (const Case& c : cases) {
-        const TDesignRect r = FittedLabelRect(designed, c.alignment, c.captionWidth);
+        const TDesignRect r = FittedLabelRect(designed, c.captionWidth);
         EXPECT_EQ((std::array{r.left, r.top, r.width, r.height}),
                   (std::array{c.expected.left, c.expected.top, c.expected.width, c.expected.height}))
-            << static_cast<int>(c.alignment) << " " << c.captionWidth;
+            << c.captionWidth;
     }
 }
 

@@ -262,7 +262,9 @@ TEST_F(FileSettings, WrongKindInTheFileKeepsTheFile) {
               "\"Latitude\"=\"12.5\"\r\n\"Note\"=\"mine\"\r\n\r\n");
     StartWithFile();
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0], "Invalid data type for 'Latitude'");
+    EXPECT_EQ(desktop.messages[0],
+              "Invalid data type for 'Latitude'\nin the key "
+              "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin");
     EXPECT_TRUE(notices.empty());
     StopWindow();
     const std::string saved = ReadFile(path);
@@ -596,8 +598,10 @@ TEST_F(FileSettings, ReadOnlyFolder) {
                         "dword:0000000a\r\n"
                         "\"SpecialDate\"=\"2025\"\r\n",
          {},
-         {"Invalid data type for 'SpecialDate'", "Failed to set data for 'Left'\nThe settings file " + p +
-                                                     " could not be saved: Permission denied."}},
+         {"Invalid data type for 'SpecialDate'\nin the key "
+          "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Result",
+          "Failed to set data for 'Left'\nThe settings file " + p +
+              " could not be saved: Permission denied."}},
     };
     for (const Case& c : cases) {
         std::error_code ec;

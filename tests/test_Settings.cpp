@@ -201,14 +201,27 @@ TEST_F(Settings, WrongKindReadsAsItsDefaultAndTheRestLoads) {
         const char* message;
     };
     const Case cases[] = {
-        {kSectionOrigin, "Latitude", TRegValue::Text("12.5"), "Invalid data type for 'Latitude'"},
-        {kSectionOrigin, "Latitude", TRegValue::Binary({1, 2, 3, 4}), "Invalid data type for 'Latitude'"},
+        {kSectionOrigin, "Latitude", TRegValue::Text("12.5"),
+         "Invalid data type for 'Latitude'\nin the key "
+         "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin"},
+        {kSectionOrigin, "Latitude", TRegValue::Binary({1, 2, 3, 4}),
+         "Invalid data type for 'Latitude'\nin the key "
+         "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin"},
         {kSectionOrigin, "Latitude", TRegValue::Binary(std::vector<std::uint8_t>(9, 0)),
-         "Failed to get data for 'Latitude'"},
-        {kSectionWindow, "Top", TRegValue::Binary({1, 0, 0, 0}), "Invalid data type for 'Top'"},
-        {kSectionWindow, "Top", TRegValue{kRegDword, {1, 0, 0, 0, 0}}, "Failed to get data for 'Top'"},
-        {kSectionResult, "SpecialDate", TRegValue::Text("2025"), "Invalid data type for 'SpecialDate'"},
-        {kSectionGoogle, "Link", TRegValue::Dword(5), "Invalid data type for 'Link'"},
+         "Failed to get data for 'Latitude'\nin the key "
+         "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Origin"},
+        {kSectionWindow, "Top", TRegValue::Binary({1, 0, 0, 0}),
+         "Invalid data type for 'Top'\nin the key "
+         "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window"},
+        {kSectionWindow, "Top", TRegValue{kRegDword, {1, 0, 0, 0, 0}},
+         "Failed to get data for 'Top'\nin the key "
+         "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window"},
+        {kSectionResult, "SpecialDate", TRegValue::Text("2025"),
+         "Invalid data type for 'SpecialDate'\nin the key "
+         "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Result"},
+        {kSectionGoogle, "Link", TRegValue::Dword(5),
+         "Invalid data type for 'Link'\nin the key "
+         "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Google"},
     };
     for (const Case& c : cases) {
         store = MemorySettingsStore{};
@@ -258,7 +271,11 @@ TEST_F(Settings, WrongKindReadsAsItsDefaultAndTheRestLoads) {
     Store(kSectionDirect, "Dist", TRegValue::Text("far"));
     Start();
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0], "Invalid data type for 'Left'\nInvalid data type for 'Dist'");
+    EXPECT_EQ(desktop.messages[0],
+              "Invalid data type for 'Left'\nin the key "
+              "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window\n"
+              "Invalid data type for 'Dist'\nin the key "
+              "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Direct");
 }
 
 // Integer text: one optional sign, then decimal digits or the registry's hex forms, in range;

@@ -306,6 +306,22 @@ TEST_F(LocatorHint, FollowsThePointerOverThePositionGroups) {
     EXPECT_EQ(f.pnHint.Caption(), " Degrees (0 - 89)");
 }
 
+// Typing into the group under the pointer moves its position: the locator shown follows at once,
+// not only when the pointer next enters the group.
+TEST_F(LocatorHint, FollowsTheValueTypedUnderThePointer) {
+    TfoCalc& f = Start();
+    f.PositionGroupEnter(&f.g1);
+    f.ShowAppHint("Degrees (0 - 179)");
+    EXPECT_EQ(f.pnHint.Caption(), " Degrees (0 - 179) \xC2\xB7 KP20li");
+    f.OLonD.UserType("2");
+    EXPECT_EQ(f.pnHint.Caption(), " Degrees (0 - 179) \xC2\xB7 JP10li");
+    // Over the Destination, the Origin's typing leaves the Destination's square as it is.
+    f.PositionGroupLeave(&f.g1);
+    f.PositionGroupEnter(&f.g2);
+    f.OLonD.UserType("24");
+    EXPECT_EQ(f.pnHint.Caption(), " Locator KP20nu");
+}
+
 // Moving straight from a position group onto another group, the toolkit may raise the new hint
 // before it reports the leave: the leave must take the old group's locator off the hint.
 TEST_F(LocatorHint, LeaveAfterTheNextHintDropsTheLocator) {

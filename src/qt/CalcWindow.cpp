@@ -494,8 +494,7 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
 
 void CalcWindow::FitLabel(TControlModel& m, QLabel* l) {
     if (!LabelFitsCaption(m)) return;
-    const TDesignRect r =
-        FittedLabelRect(Designed(m.Name()), m.Alignment(), l->fontMetrics().horizontalAdvance(l->text()));
+    const TDesignRect r = FittedLabelRect(Designed(m.Name()), l->fontMetrics().horizontalAdvance(l->text()));
     l->setGeometry(r.left, r.top, r.width, r.height);
 }
 

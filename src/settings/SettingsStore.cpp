@@ -145,9 +145,12 @@ void TRegSettings::Close() {
     store_.Close();
 }
 
-void TRegSettings::KindError(const std::string& message) {
-    if (!OnKindError) throw SettingsError(message);
-    OnKindError(message);
+void TRegSettings::KindError(const std::string& message, const std::string& key) {
+    // A value name such as Latitude is in several keys (Origin, Destination): the full key says
+    // which one to mend, as the registry editor and the settings file write it.
+    const std::string located = message + "\nin the key HKEY_CURRENT_USER\\Software\\" + key;
+    if (!OnKindError) throw SettingsError(located);
+    OnKindError(located);
 }
 
 std::int32_t TRegSettings::ReadInteger(const std::string& key, const std::string& name, std::int32_t def) {
@@ -160,7 +163,8 @@ std::int32_t TRegSettings::ReadInteger(const std::string& key, const std::string
     if (v->type != kRegDword || v->data.size() != 4) {
         KindError(Quoted(v->type == kRegDword && v->data.size() > 4 ? "Failed to get data for '%s'"
                                                                     : "Invalid data type for '%s'",
-                         name));
+                         name),
+                  key);
         return def;
     }
     const std::uint32_t u =
@@ -179,7 +183,8 @@ double TRegSettings::ReadFloat(const std::string& key, const std::string& name, 
     if (v->type != kRegBinary || v->data.size() != 8) {
         KindError(Quoted(v->type == kRegBinary && v->data.size() > 8 ? "Failed to get data for '%s'"
                                                                      : "Invalid data type for '%s'",
-                         name));
+                         name),
+                  key);
         return def;
     }
     std::uint64_t bits = 0;
@@ -194,7 +199,7 @@ std::string TRegSettings::ReadString(const std::string& key, const std::string& 
     const auto v = store_.GetValue(key, name);
     if (!v) return def;
     if (v->type != kRegSz && v->type != kRegExpandSz) {
-        KindError(Quoted("Invalid data type for '%s'", name));
+        KindError(Quoted("Invalid data type for '%s'", name), key);
         return def;
     }
     return v->AsText();  // an expandable text is taken literally

@@ -89,8 +89,9 @@ public:
 
 // Typed access with the registry's rules (what each kind is written as and accepted as). A missing
 // key or value reads as the default; a value of the wrong kind raises "Invalid data type for '%s'",
-// one too large for its kind "Failed to get data for '%s'", unless OnKindError is set: then the
-// message goes there and the value reads as its default.
+// one too large for its kind "Failed to get data for '%s'", each followed by a line naming the key
+// ("in the key HKEY_CURRENT_USER\Software\Vandrel\Zentrovia\2.0\Origin"), unless OnKindError is
+// set: then the message goes there and the value reads as its default.
 class TRegSettings {
 public:
     explicit TRegSettings(ISettingsStore& store) : store_(store) { store_.Open(); }
@@ -120,7 +121,7 @@ public:
     std::function<void(const std::string& message)> OnKindError;
 
 private:
-    void KindError(const std::string& message);
+    void KindError(const std::string& message, const std::string& key);
     void Put(const std::string& key, const std::string& name, const TRegValue& value);
     ISettingsStore& store_;
     bool closed_ = false;

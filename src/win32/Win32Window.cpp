@@ -424,7 +424,7 @@ RECT Win32CalcWindow::ControlRect(const Control& c) const {
         d.width = m.Width();
     } else if (LabelFitsCaption(m)) {
         // No caption cut in a font wider than the design's ("Latitude:").
-        d = FittedLabelRect(d, m.Alignment(), desktop_.TextWidth(m.Caption()));
+        d = FittedLabelRect(d, desktop_.TextWidth(m.Caption()));
     }
     // The edges scaled, not the sizes: neighbours stay touching at every DPI.
     const int left = d.left + kDesignInnerBorder, top = d.top + kDesignInnerBorder;

@@ -108,10 +108,12 @@ bool LabelFitsCaption(const TControlModel& label) {
     return label.Kind() == TControlKind::Label && !label.AutoSize;
 }
 
-TDesignRect FittedLabelRect(TDesignRect designed, TAlignment alignment, int captionWidth) {
+TDesignRect FittedLabelRect(TDesignRect designed, int captionWidth) {
     const int needed = captionWidth + 1;
     if (needed <= designed.width) return designed;
-    if (alignment == TAlignment::Right) designed.left = std::max(0, designed.left + designed.width - needed);
+    // Every such label stands before the field it names: it grows away from it, keeping the
+    // design's gap, and only past its parent's left edge to the right.
+    designed.left = std::max(0, designed.left + designed.width - needed);
     designed.width = needed;
     return designed;
 }

@@ -41,8 +41,9 @@ TDesignFont DesignFontOf(std::string_view name);
 // caption in a font wider than the design's.
 bool LabelFitsCaption(const TControlModel& label);
 // Where such a label lies when its caption is `captionWidth` pixels wide: a caption wider than
-// the design grows the label away from the side it is aligned to (a right-aligned one to the
-// left, never past its parent's edge), one pixel wider than the text.
-TDesignRect FittedLabelRect(TDesignRect designed, TAlignment alignment, int captionWidth);
+// the design grows the label to the left, away from the field after it, so that the gap between
+// them stays (a font at 144 dpi is not exactly 1.5 times as wide); one pixel wider than the text,
+// and never past its parent's left edge, where it grows to the right instead.
+TDesignRect FittedLabelRect(TDesignRect designed, int captionWidth);
 
 }  // namespace zentrovia

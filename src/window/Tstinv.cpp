@@ -126,6 +126,9 @@ int TfoCalc::HemiSign(const std::string& text) { return (text == "N" || text == 
 
 void TfoCalc::ChgValues(TControlModel* sender) {
     if (!loaded) return;
+    // The hint may show the locator of the position about to change (the user types into the
+    // group under the pointer): it follows the new position below.
+    const bool hintShowsLocator = hoverGroup_ != nullptr && pnHint.Caption() == " " + WithLocator(longHint_);
     ReadPositions();
     const InverseResult r =
         SolveInverse({PointOf(*wpOrigin), PointOf(*wpDest), CurrentDeclination(), CurrentLinePath()});
@@ -151,6 +154,7 @@ void TfoCalc::ChgValues(TControlModel* sender) {
         }
         ShowDistance();
     }
+    if (hintShowsLocator) pnHint.SetCaption(" " + WithLocator(longHint_));
     btCalcClick(sender);
 }
 

@@ -276,22 +276,20 @@ int NavyPixels(QWidget* w) {
     return count;
 }
 
-TEST_F(WindowTest, EveryLabelShowsItsWholeTextAndKeepsItsAlignedEdge) {
+TEST_F(WindowTest, EveryLabelShowsItsWholeTextAndKeepsTheGapToItsField) {
     // Regression: no label was ever fitted, so "Azimuth =" lost its "A" and "Mag brg =" its "M".
     form->acUseWMM.Execute();
     struct Case {
         const char* name;
         int designLeft, designWidth;
-        bool right;
         const char* clicked;  // a button that changes the caption first, or nullptr
     };
     const Case cases[] = {
-        {"lbLat", 4, 43, false, nullptr},   {"lbLon", 4, 51, false, nullptr},
-        {"Label1", 4, 43, false, nullptr},  {"Label2", 4, 51, false, nullptr},
-        {"Label5", 6, 51, false, nullptr},  {"Label6", 24, 33, false, nullptr},
-        {"Label10", 8, 29, false, nullptr}, {"Label3", 22, 29, false, nullptr},
-        {"lbBrg", 16, 49, true, nullptr},   {"lbBrg", 16, 49, true, "btGEO"},  // "Mag brg ="
-        {"lbMVOrig", 0, 0, true, nullptr},  {"lbMVDest", 0, 0, true, nullptr},
+        {"lbLat", 4, 43, nullptr},   {"lbLon", 4, 51, nullptr},   {"Label1", 4, 43, nullptr},
+        {"Label2", 4, 51, nullptr},  {"Label5", 6, 51, nullptr},  {"Label6", 24, 33, nullptr},
+        {"Label10", 8, 29, nullptr}, {"Label3", 22, 29, nullptr}, {"lbBrg", 16, 49, nullptr},
+        {"lbBrg", 16, 49, "btGEO"},  // "Mag brg ="
+        {"lbMVOrig", 0, 0, nullptr}, {"lbMVDest", 0, 0, nullptr},
     };
     for (const Case& c : cases) {
         if (c.clicked != nullptr) QTest::mouseClick(W<QPushButton>(c.clicked), Qt::LeftButton);
@@ -300,10 +298,12 @@ TEST_F(WindowTest, EveryLabelShowsItsWholeTextAndKeepsItsAlignedEdge) {
         EXPECT_FALSE(label->text().isEmpty()) << c.name;
         EXPECT_GE(label->width(), textWidth) << c.name << " '" << label->text().toStdString() << "'";
         if (c.designWidth == 0) continue;  // sized by the logic, right edge at 190
-        if (c.right) {
+        // The gap to the field after the label stays: its right edge is the design's, unless the
+        // text is wider than the room up to its group's left edge.
+        if (textWidth + 1 <= c.designLeft + c.designWidth) {
             EXPECT_EQ(label->geometry().right(), c.designLeft + c.designWidth - 1) << c.name;
         } else {
-            EXPECT_EQ(label->x(), c.designLeft) << c.name;
+            EXPECT_EQ(label->x(), 0) << c.name;
         }
     }
     EXPECT_EQ(W<QLabel>("lbBrg")->text(), QStringLiteral("Mag brg ="));
@@ -465,7 +465,8 @@ TEST_F(WindowTest, MenuBarWithTheFocusOpensItsMenusFromTheKeyboard) {
         {{Qt::Key_Down}, "mnFile"},
         {{Qt::Key_Right, Qt::Key_Return}, "mnView"},
         {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter}, "TBSubmenuItem3"},
-        {{Qt::Key_Left, Qt::Key_Space}, "mnHelp"},  // Left from File wraps to the last menu, Help
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, "mnHelp"},
+        {{Qt::Key_Left, Qt::Key_Space}, "mnHelp"},  // Left from File wraps to Help
     };
     for (const Case& c : cases) {
         W<QPushButton>("btFormat")->setFocus();

@@ -83,7 +83,9 @@ TEST(ExitMessage, StaysUntilTheUserClosesIt) {
     user.stop();
 
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0], QStringLiteral("Invalid data type for 'SpecialDate'"));
+    EXPECT_EQ(shown[0],
+              QStringLiteral("Invalid data type for 'SpecialDate'\n"
+                             "in the key HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Result"));
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Failed to set data for 'Left'\n")))
         << shown[1].toStdString();
     EXPECT_TRUE(closedByUser) << "the message at exit went away before the user closed it";

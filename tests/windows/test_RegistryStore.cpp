@@ -147,10 +147,11 @@ TEST_F(RegistryStore, ReadingAcceptsWhatExistingStoresHold) {
     EXPECT_EQ(reg.ReadInteger(kTestSection, "IntQword", 4), 4);
     EXPECT_EQ(reg.ReadFloat(kTestSection, "FloatText", 1.5), 1.5);
     EXPECT_EQ(reg.ReadString(kTestSection, "TextDword", "d"), "d");
+    const std::string in = "\nin the key HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Test";
     const std::vector<std::string> expected = {
-        "Invalid data type for 'FloatShort'", "Failed to get data for 'FloatLong'",
-        "Failed to get data for 'IntLong'",   "Invalid data type for 'IntQword'",
-        "Invalid data type for 'FloatText'",  "Invalid data type for 'TextDword'",
+        "Invalid data type for 'FloatShort'" + in, "Failed to get data for 'FloatLong'" + in,
+        "Failed to get data for 'IntLong'" + in,   "Invalid data type for 'IntQword'" + in,
+        "Invalid data type for 'FloatText'" + in,  "Invalid data type for 'TextDword'" + in,
     };
     EXPECT_EQ(errors, expected);
 }
@@ -192,7 +193,9 @@ TEST_F(RegistryStore, WindowSavesAtExitAndLoadsAtTheNextStart) {
     EXPECT_TRUE(form.acF3.Checked());
     EXPECT_TRUE(form.acOnTop.Checked());
     EXPECT_TRUE(desktop.stayOnTop);
-    EXPECT_EQ(desktop.messages, std::vector<std::string>{"Invalid data type for 'Top'"});
+    EXPECT_EQ(desktop.messages,
+              std::vector<std::string>{"Invalid data type for 'Top'\nin the key "
+                                       "HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Window"});
     form.Destroy();
     EXPECT_EQ(Raw(window, L"Top").type, static_cast<DWORD>(REG_DWORD));  // written anew at exit
 }

@@ -230,7 +230,7 @@ TEST_F(Win32WindowTest, EndingTheSessionSavesToo) {
 // and a chosen item runs its action.
 TEST_F(Win32WindowTest, MenusShowTheModelsAndRunTheirActions) {
     const HMENU bar = GetMenu(window->Handle());
-    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    ASSERT_EQ(GetMenuItemCount(bar), 4);
     const HMENU options = GetSubMenu(bar, 2);
     SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(options), 2);
     const HMENU format = GetSubMenu(options, 1);
@@ -264,6 +264,97 @@ TEST_F(Win32WindowTest, MenusShowTheModelsAndRunTheirActions) {
     SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(format), 1);
     EXPECT_NE(item(format, 1, text).fState & MFS_CHECKED, 0u);
     EXPECT_EQ(item(format, 0, text).fState & MFS_CHECKED, 0u);
+}
+
+// Each group of choices that exclude each other shows one kind of mark: the model's and the IGRF
+// generation's items radio bullets as the date's do (the model once had check marks); Stay On Top,
+// a switch of its own, a check mark.
+TEST_F(Win32WindowTest, ExclusiveChoicesShowRadioBullets) {
+    const HMENU options = GetSubMenu(GetMenu(window->Handle()), 2);
+    SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(options), 2);
+    const HMENU declination = GetSubMenu(options, 2);
+    ASSERT_NE(declination, nullptr);
+    SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(declination), 2);
+    auto radio = [](HMENU menu, int index) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info);
+        return (info.fType & MFT_RADIOCHECK) != 0;
+    };
+    // a) b) c), separator, d) e) f), separator, the five dates.
+    const bool expected[] = {true, true, true, false, true, true, true, false, true, true, true, true, true};
+    ASSERT_EQ(GetMenuItemCount(declination), 13);
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(radio(declination, i), expected[i]) << i;
+    EXPECT_FALSE(radio(options, 0));  // Stay On Top
+}
+
+// Help > About Zentrovia: a modal box over the window with the core's text, CR LF for the edit,
+// closed by its button; the window takes input again afterwards.
+TEST_F(Win32WindowTest, AboutShowsTheVersionAndTheLicences) {
+    const HMENU help = GetSubMenu(GetMenu(window->Handle()), 3);
+    ASSERT_NE(help, nullptr);
+    SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(help), 3);
+    ASSERT_EQ(GetMenuItemCount(help), 1);
+    static std::wstring shown;
+    static bool ownerDisabled = false;
+    shown.clear();
+    // The windows of the tests before posted their quit, which would end the box's loop at once.
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    // Runs inside the box's own message loop: reads the box and closes it as a user would.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+        const HWND box = FindWindowW(kLongTextClass, nullptr);
+        if (box == nullptr) return;
+        KillTimer(nullptr, id);
+        ownerDisabled = !IsWindowEnabled(GetWindow(box, GW_OWNER));
+        shown = WindowTextOf(FindWindowExW(box, nullptr, L"EDIT", nullptr));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_NE(timer, 0u);
+    SendMessageW(window->Handle(), WM_COMMAND, GetMenuItemID(help, 0), 0);
+    const std::string text = Narrow(shown);
+    EXPECT_EQ(text.substr(0, 74),
+              "Zentrovia 2.14.0.22\r\n"
+              "Copyright 2014-2026 Vandrel\r\n"
+              "\r\n"
+              "Zentrovia\r\n"
+              "---------\r\n");
+    for (const char* notice :
+         {"\r\nGeographicLib, linked statically\r\n", "Copyright (c) 2008-2022, Charles Karney",
+          "\r\nThe mingw-w64 runtime and winpthreads, linked statically\r\n",
+          "GCC RUNTIME LIBRARY EXCEPTION"})
+        EXPECT_NE(text.find(notice), std::string::npos) << notice;
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_EQ(FindWindowW(kLongTextClass, nullptr), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(window->Handle()));
+}
+
+// The status bar's locator of the group under the pointer follows what is typed into that group
+// (it kept KO21nl after a new longitude until the pointer left and came back).
+TEST_F(Win32WindowTest, TheLocatorFollowsTypingUnderThePointer) {
+    // The status bar draws pnHint's caption itself (owner-drawn parts): the caption is what it shows.
+    form->PositionGroupEnter(&form->g1);
+    EXPECT_EQ(form->pnHint.Caption(), " Locator KP20li");
+    Type("OLonD", "2", true);
+    EXPECT_EQ(form->pnHint.Caption(), " Locator JP10li");
+}
+
+// A stored value of the wrong kind is reported with the key it is in: Latitude is in the Origin
+// and in the Destination.
+TEST_F(Win32WindowTest, AWrongKindNamesItsKey) {
+    window.reset();
+    form.reset();
+    store.CreateKey("Vandrel\\Zentrovia\\2.0\\Destination");
+    store.SetValue("Vandrel\\Zentrovia\\2.0\\Destination", "Latitude", TRegValue::Text("12.5"));
+    form = std::make_unique<TfoCalc>(desktop, store, versions);
+    window = std::make_unique<Win32CalcWindow>(*form, desktop);
+    ASSERT_TRUE(window->Create(SW_SHOWNORMAL));
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0],
+              "Invalid data type for 'Latitude'\n"
+              "in the key HKEY_CURRENT_USER\\Software\\Vandrel\\Zentrovia\\2.0\\Destination");
 }
 
 // A format change gives the edits the format's widths (minutes with decimals are wider in DM); the

@@ -152,6 +152,12 @@ public:
     void HoldHint(const std::string& message);
     // A keystroke, a click or a paste anywhere in the window: a held message gives way to the hint.
     void UserActed();
+    // The control the keyboard starts in: the Origin's latitude degrees, so that digits typed as
+    // the window opens go into a position.
+    TControlModel& StartFocus() { return OLatD; }
+    // The keyboard moved to `control`: its hint shows in the status bar as a hovered one does, so
+    // that a keyboard user reads what a mouse user reads.
+    void ControlFocused(TControlModel* control);
     bool HintHeld() const { return hintHeld_; }
 
     // ---- Controls ----

@@ -148,6 +148,10 @@ void TfoCalc::EditRefused(TControlModel* edit) {
     HoldHint(spin != nullptr && spin->RefusedSeparators() ? HowToWriteNumber() : GetLongHint(edit->Hint()));
 }
 
+void TfoCalc::ControlFocused(TControlModel* control) {
+    if (control != nullptr && !control->Hint().empty()) ShowAppHint(control->Hint());
+}
+
 void TfoCalc::HoldHint(const std::string& message) {
     pnHint.SetCaption(" " + message);
     hintHeld_ = true;

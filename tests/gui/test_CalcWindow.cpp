@@ -259,7 +259,31 @@ TEST_F(WindowTest, FixedSizeWindowWithoutMaximise) {
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Zentrovia - Ver 2.14.0.22"));
-    EXPECT_TRUE(window->MenuBar()->hasFocus());
+}
+
+// Regression: the window started with the focus on the menu bar, so digits typed at once were
+// lost; and a keyboard user never saw the hint a hovering mouse user reads.
+TEST_F(WindowTest, FocusStartsInTheOriginAndShowsEachControlsHint) {
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(WaitFor([this] { return W<NumericSpinEdit>("OLatD")->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(form->OLatD.Text(), "7");
+    const struct {
+        const char* control;
+        const char* hint;
+    } cases[] = {
+        {"DLonS", " Seconds (0 - 59.9999)"},
+        {"OLatD", " Degrees (0 - 89)"},
+        {"nDistDirect", " Distance (Nautical Mile)"},
+        {"btCopyRes", " Copy calculations to Clipboard"},
+        {"btFormat", " Format for co-ordinates"},
+    };
+    for (const auto& c : cases) {
+        window->Widget(QString::fromLatin1(c.control))->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(W<QLabel>("pnHint")->text().toStdString(), c.hint) << c.control;
+    }
+    QTest::keyClick(W<QPushButton>("btCopyRes"), Qt::Key_Space);
+    EXPECT_EQ(W<QLabel>("pnHint")->text().toStdString(), " Report copied");
 }
 
 // ---- What the user sees ----
@@ -531,6 +555,7 @@ TEST_F(WindowTest, TypedCommaMinusAndRangeReachTheEditAsTheyAreRead) {
     EXPECT_EQ(form->wpOrigin->LatDeg(), -9);
     auto* hint = W<QLabel>("pnHint");
     EXPECT_EQ(hint->text(), QStringLiteral(" Degrees (0 - 89.99999999)"));
+    QTest::mouseMove(W<QPushButton>("btCopyRes"));  // where an earlier test left it is no move
     QTest::mouseMove(W<QPushButton>("btSI"));  // the pointer passing over a control keeps it
     QApplication::processEvents();
     EXPECT_EQ(hint->text(), QStringLiteral(" Degrees (0 - 89.99999999)"));

@@ -109,6 +109,8 @@ public:
     void cbOnTopClick(TControlModel* sender);
     void acExitExecute(TControlModel* sender);
     void acAboutExecute(TControlModel* sender);
+    // Help > Keyboard shortcuts (F1): the keys that work in the window, in a message box.
+    void acShortcutsExecute(TControlModel* sender);
 
     // ---- Clipboard report and map links ----
     void btCopyResClick(TControlModel* sender);
@@ -222,6 +224,7 @@ public:
     TControlModel acNewDirect{"acNewDirect", TControlKind::Action},
         acNewBetween{"acNewBetween", TControlKind::Action};
     TControlModel acRhumbLine{"acRhumbLine", TControlKind::Action};
+    TControlModel acShortcuts{"acShortcuts", TControlKind::Action};
     // The date items of the Deklination sub-menu (plain menu items, one radio group).
     TControlModel acD1{"acD1", TControlKind::MenuItem}, acD2{"acD2", TControlKind::MenuItem},
         acD3{"acD3", TControlKind::MenuItem}, acD4{"acD4", TControlKind::MenuItem},

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -261,6 +262,27 @@ TEST_F(WindowTest, FixedSizeWindowWithoutMaximise) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Zentrovia - Ver 2.14.0.22"));
 }
 
+// F1, wherever the focus is, and Help > Keyboard shortcuts open one box with the list.
+TEST_F(WindowTest, F1ListsTheKeyboardShortcuts) {
+    QApplication::setActiveWindow(window.get());
+    QStringList boxes;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text().section(QLatin1Char('\n'), 0, 0);
+            box->accept();
+        }
+    });
+    closer.start();
+    QTest::keyClick(W<NumericSpinEdit>("DLatM"), Qt::Key_F1);
+    window->Action(QStringLiteral("acShortcuts"))->trigger();
+    closer.stop();
+    EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(),
+              "Ctrl+S: Options > Format > 1) DD MM SS.ssss|Ctrl+S: Options > Format > 1) DD MM SS.ssss");
+    EXPECT_EQ(window->Menu(QStringLiteral("mnHelp"))->title(), QStringLiteral("&Help"));
+}
+
 // Regression: the window started with the focus on the menu bar, so digits typed at once were
 // lost; and a keyboard user never saw the hint a hovering mouse user reads.
 TEST_F(WindowTest, FocusStartsInTheOriginAndShowsEachControlsHint) {
@@ -272,10 +294,8 @@ TEST_F(WindowTest, FocusStartsInTheOriginAndShowsEachControlsHint) {
         const char* control;
         const char* hint;
     } cases[] = {
-        {"DLonS", " Seconds (0 - 59.9999)"},
-        {"OLatD", " Degrees (0 - 89)"},
-        {"nDistDirect", " Distance (Nautical Mile)"},
-        {"btCopyRes", " Copy calculations to Clipboard"},
+        {"DLonS", " Seconds (0 - 59.9999)"},          {"OLatD", " Degrees (0 - 89)"},
+        {"nDistDirect", " Distance (Nautical Mile)"}, {"btCopyRes", " Copy calculations to Clipboard"},
         {"btFormat", " Format for co-ordinates"},
     };
     for (const auto& c : cases) {
@@ -489,7 +509,7 @@ TEST_F(WindowTest, MenuBarWithTheFocusOpensItsMenusFromTheKeyboard) {
         {{Qt::Key_Down}, "mnFile"},
         {{Qt::Key_Right, Qt::Key_Return}, "mnView"},
         {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter}, "TBSubmenuItem3"},
-        {{Qt::Key_Left, Qt::Key_Space}, "TBSubmenuItem3"},  // Left from File wraps to Options
+        {{Qt::Key_Left, Qt::Key_Space}, "mnHelp"},  // Left from File wraps to Help
     };
     for (const Case& c : cases) {
         W<QPushButton>("btFormat")->setFocus();
@@ -556,7 +576,7 @@ TEST_F(WindowTest, TypedCommaMinusAndRangeReachTheEditAsTheyAreRead) {
     auto* hint = W<QLabel>("pnHint");
     EXPECT_EQ(hint->text(), QStringLiteral(" Degrees (0 - 89.99999999)"));
     QTest::mouseMove(W<QPushButton>("btCopyRes"));  // where an earlier test left it is no move
-    QTest::mouseMove(W<QPushButton>("btSI"));  // the pointer passing over a control keeps it
+    QTest::mouseMove(W<QPushButton>("btSI"));       // the pointer passing over a control keeps it
     QApplication::processEvents();
     EXPECT_EQ(hint->text(), QStringLiteral(" Degrees (0 - 89.99999999)"));
     QTest::keyClick(lat, Qt::Key_Period);  // the next key ends it

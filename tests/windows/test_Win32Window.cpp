@@ -31,6 +31,7 @@ public:
     std::vector<std::string> messages;
     void Beep() override { ++beeps; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowInformation(const std::string& text) override { messages.push_back(text); }
 };
 
 class Win32WindowTest : public ::testing::Test {
@@ -163,6 +164,39 @@ TEST_F(Win32WindowTest, TypingFollowsTheModelsRules) {
     Type("OLatM", "59", true);
     SendMessageW(H("OLatM"), WM_KEYDOWN, VK_UP, 0);
     EXPECT_EQ(Text("OLatM"), "59");
+}
+
+// The keyboard starts in the Origin with its number selected, so the first digit replaces it;
+// each control the focus reaches shows its hint, as one under the pointer does.
+TEST_F(Win32WindowTest, FocusStartsInTheOriginAndShowsEachControlsHint) {
+    EXPECT_EQ(GetFocus(), H("OLatD"));
+    SendMessageW(H("OLatD"), WM_CHAR, L'7', 0);
+    EXPECT_EQ(Text("OLatD"), "7");
+    const struct {
+        const char* control;
+        const char* hint;
+    } cases[] = {
+        {"DLonS", " Seconds (0 - 59.9999)"},
+        {"OLatD", " Degrees (0 - 89)"},
+        {"nDistDirect", " Distance (Nautical Mile)"},
+        {"btCopyRes", " Copy calculations to Clipboard"},
+    };
+    for (const auto& c : cases) {
+        SetFocus(H(c.control));
+        EXPECT_EQ(form->pnHint.Caption(), c.hint) << c.control;
+    }
+    Click("btCopyRes");
+    EXPECT_EQ(form->pnHint.Caption(), " Report copied");
+}
+
+// "1,000.5" once became 1.0005: grouped thousands are read as such, unreadable separators refused.
+TEST_F(Win32WindowTest, ThousandsGroupedInTheDistance) {
+    Type("nDistDirect", "1,000.5", true);
+    EXPECT_EQ(Text("nDistDirect"), "1,000.5");
+    EXPECT_EQ(form->nDistDirect.Value(), 1000.5);
+    Type("nDistDirect", "1,2,3", true);
+    EXPECT_EQ(Text("nDistDirect"), "1,23");
+    EXPECT_EQ(form->pnHint.Caption(), " Write the number as 1234.5 or 1,234.5");
 }
 
 TEST_F(Win32WindowTest, CopyPutsTheFirstStartReportOnTheClipboardWithCrLf) {

@@ -264,7 +264,7 @@ TEST_F(Win32WindowTest, EndingTheSessionSavesToo) {
 // and a chosen item runs its action.
 TEST_F(Win32WindowTest, MenusShowTheModelsAndRunTheirActions) {
     const HMENU bar = GetMenu(window->Handle());
-    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    ASSERT_EQ(GetMenuItemCount(bar), 4);  // File, View, Options, Help
     const HMENU options = GetSubMenu(bar, 2);
     SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(options), 2);
     const HMENU format = GetSubMenu(options, 1);
@@ -292,6 +292,15 @@ TEST_F(Win32WindowTest, MenusShowTheModelsAndRunTheirActions) {
         EXPECT_EQ((info.fState & MFS_CHECKED) != 0, i == 0) << i;
     }
     std::string text;
+    // Help > Keyboard shortcuts, on F1: the list in one box.
+    const HMENU help = GetSubMenu(bar, 3);
+    SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(help), 3);
+    const UINT shortcuts = item(help, 0, text).wID;
+    EXPECT_EQ(text, "&Keyboard shortcuts\tF1");
+    SendMessageW(window->Handle(), WM_COMMAND, shortcuts, 0);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].substr(0, desktop.messages[0].find('\n')),
+              "Ctrl+S: Options > Format > 1) DD MM SS.ssss");
     const UINT dm = item(format, 1, text).wID;
     SendMessageW(window->Handle(), WM_COMMAND, dm, 0);
     EXPECT_EQ(Text("btFormat"), "DM.m");

@@ -226,11 +226,15 @@ void ListMenuShortcuts(const TfoCalc& form, std::string_view menu, const std::st
             const TMenuDef* sub = FindMenuDef(row->name);
             // A sub-menu shown in several menus is listed where it first shows.
             if (sub == nullptr || FirstRowShowing(row->name) != row) continue;
-            const std::string caption = WithoutAccessKey(MenuCaption(form, *sub));
-            ListMenuShortcuts(form, row->name, path.empty() ? caption : path + " > " + caption, lines);
+            std::string subPath = path;
+            if (!subPath.empty()) subPath += " > ";
+            subPath += WithoutAccessKey(MenuCaption(form, *sub));
+            ListMenuShortcuts(form, row->name, subPath, lines);
         } else if (const TControlModel* item = RowModel(form, *row);
                    item != nullptr && !item->ShortCut.empty()) {
-            lines.push_back(item->ShortCut + ": " + path + " > " + WithoutAccessKey(item->Caption()));
+            std::string line = item->ShortCut;
+            line.append(": ").append(path).append(" > ").append(WithoutAccessKey(item->Caption()));
+            lines.push_back(std::move(line));
         }
     }
 }

@@ -466,6 +466,35 @@ TEST_F(CommandLine, FirstStartReportsAreTheWindowsCopy) {
     EXPECT_EQ(Run({"--defaults", "direct", origin, "0", "0"}).out, direct);
 }
 
+// Regression: "zentrovia -style fusion" was refused as an unknown option; the toolkit's own
+// options open the window, anything else stays the command line's.
+TEST(WindowOptions, TheToolkitsOwnOptionsOpenTheWindow) {
+    const struct {
+        std::vector<std::string> args;
+        bool window;
+        bool platform;
+    } cases[] = {
+        {{"-style", "fusion"}, true, false},
+        {{"-style=fusion", "-reverse"}, true, false},
+        {{"--platform", "offscreen"}, true, true},
+        {{"-platform"}, false, false},  // its value missing
+        {{"-reverse=1"}, false, false},
+        {{"-reverse", "inverse"}, false, false},
+        {{"--format", "dms"}, false, false},
+        {{"inverse", "-style", "fusion"}, false, false},
+        {{"-"}, false, false},
+    };
+    for (const auto& c : cases) {
+        std::string where;
+        for (const std::string& a : c.args) where += a + " ";
+        bool platform = !c.platform;
+        EXPECT_EQ(cli::OnlyWindowOptions(c.args, platform), c.window) << where;
+        if (c.window) {
+            EXPECT_EQ(platform, c.platform) << where;
+        }
+    }
+}
+
 TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
     const struct {
         std::vector<std::string> args;

@@ -91,6 +91,7 @@ TEST_F(MenuDesign, TheMenuBarShowsFileViewOptionsAndHelp) {
               "  D&irect from Origin (radio 2)\n"
               "  &Point between  (radio 2)\n"
               "&Help >\n"
+              "  &Keyboard shortcuts\tF1\n"
               "  &About Zentrovia\n");
 }
 
@@ -99,8 +100,8 @@ TEST_F(MenuDesign, TheMenuBarShowsFileViewOptionsAndHelp) {
 TEST_F(MenuDesign, HelpAboutShowsTheVersionCopyrightAndLicences) {
     TfoCalc& f = Start();
     const std::vector<const TMenuRow*> help = MenuRowsOf("mnHelp");
-    ASSERT_EQ(help.size(), 1U);
-    RowModel(f, *help[0])->Execute();
+    ASSERT_EQ(help.size(), 2U);
+    RowModel(f, *help[1])->Execute();
     ASSERT_EQ(desktop.longTexts.size(), 1U);
     const auto& [title, text] = desktop.longTexts[0];
     EXPECT_EQ(title, "About Zentrovia");
@@ -117,6 +118,33 @@ TEST_F(MenuDesign, HelpAboutShowsTheVersionCopyrightAndLicences) {
           "GNU LESSER GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007"})
         EXPECT_NE(text.find(notice), std::string::npos) << notice;
     EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+// Help > Keyboard shortcuts lists what the menus and captions say now: a shortcut added to a row,
+// or a group's caption changing with its mode (Alt+I becomes Alt+P), shows without a second list.
+TEST_F(MenuDesign, KeyboardShortcutsAreListedFromTheMenusAndCaptions) {
+    TfoCalc& f = Start();
+    f.acShortcuts.Execute();
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0],
+              "Ctrl+S: Options > Format > 1) DD MM SS.ssss\n"
+              "Ctrl+M: Options > Format > 2) DD MM.mmmmmm\n"
+              "Ctrl+D: Options > Format > 3) DD.dddddddd\n"
+              "F1: Help > Keyboard shortcuts\n"
+              "Alt+F: the File menu\n"
+              "Alt+V: the View menu\n"
+              "Alt+T: the Options menu\n"
+              "Alt+H: the Help menu\n"
+              "Alt+O: to Origin\n"
+              "Alt+D: to Destination\n"
+              "Alt+B: to Bearing / Distance\n"
+              "Alt+I: to Direct from Origin (Calc new PSN)\n"
+              "Ctrl+V: a position from the clipboard into the group with the focus\n"
+              "Shift+F10 or the Menu key: the menu of the group with the focus\n");
+    f.acNewBetween.Execute();
+    const std::vector<std::string> lines = KeyboardShortcuts(f);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[11], "Alt+P: to Point between Origin and Destination");
 }
 
 TEST_F(MenuDesign, EachGroupOpensItsPopupMenu) {

@@ -568,6 +568,32 @@ TEST_F(Report, BearingAndDistanceWithoutDeclination) {
     EXPECT_EQ(desktop.clipboard, fixtures::WithCrLf(fixtures::kFirstStartReport));
 }
 
+// The keyboard reads what the pointer reads: the focused control's hint in the status bar; Copy,
+// which shows nothing else, says it copied; a refusal held there stays until the user acts.
+TEST_F(Report, FocusShowsTheHintAndCopySaysSo) {
+    TfoCalc& f = Start();
+    const struct {
+        const char* control;
+        const char* hint;
+    } cases[] = {
+        {"OLatD", " Degrees (0 - 89)"},
+        {"nTrack", " Azimuth in degrees"},
+        {"btSI", " Distance units (NM, km, m, ft or mi)"},
+        {"btCopyRes", " Copy calculations to Clipboard"},
+    };
+    for (const auto& c : cases) {
+        f.ControlFocused(f.FindControl(c.control));
+        EXPECT_EQ(f.pnHint.Caption(), c.hint) << c.control;
+    }
+    f.btCopyRes.Click();
+    EXPECT_EQ(f.pnHint.Caption(), " Report copied");
+    f.ControlFocused(&f.OLatD);
+    EXPECT_EQ(f.pnHint.Caption(), " Report copied");
+    f.UserActed();
+    EXPECT_EQ(f.pnHint.Caption(), " Degrees (0 - 89)");
+    EXPECT_EQ(&f.StartFocus(), &f.OLatD);
+}
+
 TEST_F(Report, DeclinationAndAltitudeLines) {
     StoreFloat(kSectionResult, "MagVarAlt_km_msl", 0.5);
     TfoCalc& f = Start();

@@ -1,7 +1,8 @@
 // What a user types into the numeric edits, keystroke by keystroke, under the locales the window
-// runs in: the edit holds only what it is read as, a decimal comma or full stop is the decimal
-// separator everywhere, a minus in the degrees of a position is its hemisphere, and a keystroke
-// beyond an edit's range is refused with a beep and the range in the status bar.
+// runs in: the edit holds only what it is read as, a lone decimal comma or full stop is the
+// decimal separator everywhere, thousands are grouped as the locale writes them, a minus in the degrees of a
+// position is its hemisphere, and a keystroke beyond an edit's range is refused with a beep and the range in
+// the status bar.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,8 +94,12 @@ TEST_F(Typing, CommaFullStopAndMinusInEveryEditAndLocale) {
             EXPECT_EQ(TypeOver(edit, keys), c.refused) << where;
             EXPECT_EQ(desktop.beeps - beeps, c.refused) << where;
             std::string shown = c.shown;
+            // The distance reaches the thousands: there the locale's grouping separator stays as
+            // typed, as "12,5" may yet become "12,500".
+            const std::string separator(1, c.key == '-' ? '.' : c.key);
+            const bool mayGroup = std::string(c.edit) == "nDistDirect" && l.separators.thousands == separator;
             if (const size_t comma = shown.find(','); comma != std::string::npos)
-                shown.replace(comma, 1, l.separators.decimal);
+                shown.replace(comma, 1, mayGroup ? separator : l.separators.decimal);
             EXPECT_EQ(edit.Text(), shown) << where;
 
             // The results come from what the edit shows, while typing and after leaving it.
@@ -185,6 +190,62 @@ TEST_F(Typing, BeyondTheRangeIsRefusedAndTheStatusBarSaysTheRange) {
     EXPECT_EQ(f.pnHint.Caption(), " Degrees (0 - 89)");
     f.UserActed();
     EXPECT_EQ(f.pnHint.Caption(), " Latitude (N or S)");
+}
+
+// The distance of the calculated position, typed key by key or pasted whole: thousands grouped
+// as the locale writes them, or before a decimal separator of the other kind, are read as
+// grouping ("1,000.5" once became 1.0005); separators that are neither are refused and the status
+// bar says how to write the number.
+TEST_F(Typing, ThousandsGroupedInTheDistance) {
+    struct Case {
+        const char* locale;
+        bool pasted;
+        const char* keys;
+        int refused;
+        const char* shown;
+        double value;
+        const char* hint;  // the status bar after a refusal
+    };
+    const Case cases[] = {
+        {"C.UTF-8", false, "1,000.5", 0, "1,000.5", 1000.5, nullptr},
+        {"C.UTF-8", false, "1,000", 0, "1,000", 1000, nullptr},
+        {"C.UTF-8", false, "1,234,567.25", 0, "1,234,567.25", 1234567.25, nullptr},
+        {"C.UTF-8", false, "12,5", 0, "12,5", 12.5, nullptr},
+        {"C.UTF-8", false, "1,0005", 0, "1.0005", 1.0005, nullptr},
+        {"C.UTF-8", false, "1.000,5", 0, "1.000,5", 1000.5, nullptr},
+        {"C.UTF-8", false, "1,2,3", 1, "1,23", 1.23, " Write the number as 1234.5 or 1,234.5"},
+        {"C.UTF-8", false, "1.5,3", 1, "1.53", 1.53, " Write the number as 1234.5 or 1,234.5"},
+        {"C.UTF-8", true, "5,637.412", 0, "5,637.412", 5637.412, nullptr},
+        {"C.UTF-8", true, "12,34.5", 1, "0.00000", 0, " Write the number as 1234.5 or 1,234.5"},
+        {"de_DE.UTF-8", false, "1.000", 0, "1.000", 1000, nullptr},
+        {"de_DE.UTF-8", false, "1.000,5", 0, "1.000,5", 1000.5, nullptr},
+        {"de_DE.UTF-8", false, "12.5", 0, "12.5", 12.5, nullptr},
+        {"de_DE.UTF-8", false, "1,000.5", 0, "1,000.5", 1000.5, nullptr},
+        {"de_DE.UTF-8", false, "1,5.3", 1, "1,53", 1.53, " Write the number as 1234,5 or 1.234,5"},
+        {"de_DE.UTF-8", true, "5.637,412", 0, "5.637,412", 5637.412, nullptr},
+        {"de_DE.UTF-8", true, "5.63.7", 1, "0,00000", 0, " Write the number as 1234,5 or 1.234,5"},
+    };
+    for (const Case& c : cases) {
+        ScopedLocale locale(c.locale);
+        SetNumberSeparators(std::string(c.locale) == "C.UTF-8" ? NumberSeparators{".", ","}
+                                                               : NumberSeparators{",", "."});
+        TfoCalc& f = Start();
+        const std::string where =
+            std::string(c.locale) + (c.pasted ? " pasted '" : " typed '") + c.keys + "'";
+        const int refused =
+            c.pasted ? (f.nDistDirect.UserType(c.keys) ? 0 : 1) : TypeOver(f.nDistDirect, c.keys);
+        EXPECT_EQ(refused, c.refused) << where;
+        EXPECT_EQ(f.nDistDirect.Text(), c.shown) << where;
+        EXPECT_DOUBLE_EQ(f.nDistDirect.Value(), c.value) << where;
+        if (c.hint != nullptr) {
+            EXPECT_EQ(f.pnHint.Caption(), c.hint) << where;
+        }
+        f.nDistDirect.LoseFocus();
+        EXPECT_DOUBLE_EQ(f.nDistDirect.Value(), c.value) << where << " after leaving";
+        form.reset();
+        ResetGlobals();
+    }
+    SetNumberSeparators({".", ","});
 }
 
 TEST(SpinEditTyping, WhatAKeystrokeLeaves) {

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppMain.h"
 #include "cli/CommandLine.h"
@@ -44,10 +45,15 @@ std::unique_ptr<zentrovia::ISettingsStore> ReadWindowSettings(
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The command line never creates a QApplication, so it answers without a display.
-    if (argc > 1) return zentrovia::cli::Main(argc, argv, ReadWindowSettings);
+    // The command line never creates a QApplication, so it answers without a display; the
+    // toolkit's own options ("-style fusion") are the window's.
+    bool platformNamed = false;
+    if (argc > 1 &&
+        !zentrovia::cli::OnlyWindowOptions(std::vector<std::string>(argv + 1, argv + argc), platformNamed))
+        return zentrovia::cli::Main(argc, argv, ReadWindowSettings);
     // Without a display the toolkit would abort; a platform named outright (offscreen, say) is the
     // caller's choice and is left to it.
+    if (platformNamed) return zentrovia::RunZentrovia(argc, argv);
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
         std::cerr << zentrovia::cli::NoDisplayText() << "\n";
         return 1;

@@ -731,6 +731,50 @@ std::string VersionText() {
     return VersionItemByNumber(own, 2) + " " + VersionItemByNumber(own, 3);
 }
 
+namespace {
+
+// The options every Qt program takes, and whether a value follows.
+struct WindowOptionRow {
+    const char* name;
+    bool takesValue;
+};
+constexpr WindowOptionRow kWindowOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"reverse", false},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"widgetcount", false},
+    {"display", true},         {"geometry", true},
+    {"title", true},           {"name", true},
+    {"visual", true},          {"ncols", true},
+    {"cmap", false},           {"nograb", false},
+    {"dograb", false},         {"sync", false},
+    {"dialogs", true},         {"fontengine", true},
+};
+
+}  // namespace
+
+bool OnlyWindowOptions(const std::vector<std::string>& args, bool& platform) {
+    platform = false;
+    if (args.empty()) return false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view a = args[i];
+        // Qt takes "-style" and "--style", and a value after "=" as well as in the next argument.
+        if (a.size() < 2 || a[0] != '-') return false;
+        a.remove_prefix(a[1] == '-' ? 2 : 1);
+        const size_t equals = a.find('=');
+        const std::string_view name = a.substr(0, equals);
+        const auto* row = std::find_if(std::begin(kWindowOptions), std::end(kWindowOptions),
+                                       [&](const WindowOptionRow& r) { return name == r.name; });
+        if (row == std::end(kWindowOptions)) return false;
+        if (row->takesValue && equals == std::string_view::npos && ++i >= args.size()) return false;
+        if (!row->takesValue && equals != std::string_view::npos) return false;
+        if (name == "platform") platform = true;
+    }
+    return true;
+}
+
 std::string NoDisplayText() {
     return "zentrovia: no display to open the window on; zentrovia --help shows the command line, "
            "xvfb-run -a zentrovia opens the window on a virtual display";

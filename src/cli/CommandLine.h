@@ -125,6 +125,11 @@ Environment ProcessEnvironment();
 // the window's settings as the program's entry opens them.
 int Main(int argc, char** argv, const SettingsReader& settings);
 
+// Whether the arguments are only the window toolkit's own options ("-style fusion", "-reverse",
+// "-platform offscreen"), which open the window rather than the command line; `platform` is set
+// when one names the platform outright.
+bool OnlyWindowOptions(const std::vector<std::string>& args, bool& platform);
+
 // The one line that `zentrovia` without arguments prints when there is no display to open the
 // window on.
 std::string NoDisplayText();

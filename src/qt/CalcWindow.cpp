@@ -50,6 +50,16 @@ void SetDesignedGeometry(QWidget* region) {
 }  // namespace
 
 bool AppEventFilter::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        // The focus lands on a spin box's text field: the control is the nearest named widget.
+        for (QObject* o = watched; o != nullptr && o != window_; o = o->parent()) {
+            if (TControlModel* m = form_.FindControl(o->objectName().toStdString())) {
+                form_.ControlFocused(m);
+                break;
+            }
+        }
+        return false;
+    }
     if ((e->type() != QEvent::KeyPress && e->type() != QEvent::MouseButtonPress) || !watched->isWidgetType())
         return false;
     form_.UserActed();
@@ -140,7 +150,10 @@ CalcWindow::~CalcWindow() {
 
 void CalcWindow::Start() {
     form_.Create();
-    menuBar_->setFocus(Qt::OtherFocusReason);
+    // Selected, as tabbing in selects it: the first digit typed replaces the number shown.
+    QWidget* start = widgets_.value(Q(form_.StartFocus().Name()));
+    start->setFocus(Qt::OtherFocusReason);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(start)) spin->selectAll();
 }
 
 QWidget* CalcWindow::Place(QWidget* w, TControlModel& m) {

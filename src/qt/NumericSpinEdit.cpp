@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 namespace zentrovia {
 
@@ -25,7 +26,8 @@ NumericSpinEdit::NumericSpinEdit(TSpinEditModel& model, QWidget* parent)
         ShowModelText(static_cast<int>(text.size()) - lineEdit()->cursorPosition());
     });
     // Refused by the validator below, or beyond the maximum length.
-    connect(lineEdit(), &QLineEdit::inputRejected, this, [this] { model_.RefuseTyping(); });
+    connect(lineEdit(), &QLineEdit::inputRejected, this,
+            [this] { model_.RefuseTyping(std::exchange(refusedSeparators_, false)); });
     for (TProp p : {TProp::Text, TProp::Alignment, TProp::MaxLength, TProp::Enabled, TProp::Visible,
                     TProp::Width, TProp::Hint})
         Mirror(p);
@@ -90,7 +92,9 @@ QAbstractSpinBox::StepEnabled NumericSpinEdit::stepEnabled() const {
 QValidator::State NumericSpinEdit::validate(QString& input, int& pos) const {
     (void)pos;
     // The model decides which keystrokes it takes; a refused one leaves the text as it was.
-    return model_.TypedText(input.toStdString()).accepted ? QValidator::Acceptable : QValidator::Invalid;
+    const TTypedText typed = model_.TypedText(input.toStdString());
+    refusedSeparators_ = typed.separatorsRefused;  // for the refusal the line edit reports next
+    return typed.accepted ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 void NumericSpinEdit::fixup(QString& input) const { (void)input; }

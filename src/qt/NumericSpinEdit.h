@@ -45,6 +45,7 @@ private:
     TSpinEditModel& model_;
     std::vector<QKeySequence> windowShortcuts_;
     std::function<bool()> pasteHandler_;
+    mutable bool refusedSeparators_ = false;
 };
 
 }  // namespace zentrovia

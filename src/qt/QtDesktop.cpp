@@ -116,6 +116,13 @@ void QtDesktop::ShowLongText(const std::string& title, const std::string& text) 
     SessionSignals::SetMessageOpen(false);
 }
 
+void QtDesktop::ShowInformation(const std::string& text) {
+    if (silenced_) return;
+    SessionSignals::SetMessageOpen(true);
+    QMessageBox::information(window_.data(), QStringLiteral("Zentrovia"), QString::fromStdString(text));
+    SessionSignals::SetMessageOpen(false);
+}
+
 void QtDesktop::SetStayOnTop(bool onTop) {
     if (window_.isNull()) return;
     if (window_->testAttribute(Qt::WA_WState_Created) &&

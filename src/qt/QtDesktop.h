@@ -24,6 +24,7 @@ public:
     void ShowMessage(const std::string& text) override;
     // A dialog named "longText" holding a read-only QPlainTextEdit and a Close button.
     void ShowLongText(const std::string& title, const std::string& text) override;
+    void ShowInformation(const std::string& text) override;
     // From here on messages are not shown: the program is ending before its window came up.
     void SilenceMessages() { silenced_ = true; }
     void SetStayOnTop(bool onTop) override;

@@ -101,6 +101,10 @@ void Win32Desktop::ShowMessage(const std::string& text) {
     MessageBoxW(window_, Wide(text).c_str(), L"Zentrovia", MB_OK | MB_ICONWARNING);
 }
 
+void Win32Desktop::ShowInformation(const std::string& text) {
+    MessageBoxW(window_, Wide(text).c_str(), L"Zentrovia", MB_OK | MB_ICONINFORMATION);
+}
+
 void Win32Desktop::SetStayOnTop(bool onTop) {
     if (window_ == nullptr) return;
     // Only the window's place in the stack changes: the control with the focus keeps it.

@@ -32,6 +32,7 @@ public:
     void ShowMessage(const std::string& text) override;
     // Win32LongText.cpp: a box of the class kLongTextClass, owned by the main window.
     void ShowLongText(const std::string& title, const std::string& text) override;
+    void ShowInformation(const std::string& text) override;
     void SetStayOnTop(bool onTop) override;
     void CloseMainWindow() override;
     int TextWidth(const std::string& text) override;

@@ -19,6 +19,9 @@ namespace zentrovia {
 
 namespace {
 
+// The window whose controls the focus hook reports on: one per thread, as a hook has no context.
+thread_local Win32CalcWindow* focusWindow = nullptr;
+
 constexpr wchar_t kClassName[] = L"ZentroviaCalc";
 constexpr int kFirstControlId = 100;
 // Per-monitor DPI came with Windows 10 (1607); where these are missing the system scales the
@@ -41,6 +44,8 @@ UINT WindowDpi(HWND hwnd) {
 Win32CalcWindow::Win32CalcWindow(TfoCalc& form, Win32Desktop& desktop) : form_(form), desktop_(desktop) {}
 
 Win32CalcWindow::~Win32CalcWindow() {
+    if (focusHook_ != nullptr) UnhookWindowsHookEx(focusHook_);
+    focusWindow = nullptr;
     for (TControlModel* m : form_.AllControls()) m->Observer = nullptr;
     desktop_.SetWindow(nullptr);
     desktop_.SetMeasureFont(nullptr, 96);
@@ -90,10 +95,23 @@ bool Win32CalcWindow::Create(int showCommand) {
     // Window creation: the user's settings (the window's place among them), the version texts.
     form_.Create();
     KeepOnAMonitor();
-    SetFocus(ControlOf(form_.OLatD)->hwnd);
+    focusWindow = this;
+    focusHook_ = SetWindowsHookExW(WH_CBT, &Win32CalcWindow::FocusHook, nullptr, GetCurrentThreadId());
+    // Selected, as tabbing in selects it: the first digit typed replaces the number shown.
+    const HWND start = ControlOf(form_.StartFocus())->hwnd;
+    SetFocus(start);
+    SendMessageW(start, EM_SETSEL, 0, -1);
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
     return true;
+}
+
+LRESULT CALLBACK Win32CalcWindow::FocusHook(int code, WPARAM wp, LPARAM lp) {
+    Win32CalcWindow* self = focusWindow;
+    if (code == HCBT_SETFOCUS && self != nullptr && !self->closed_) {
+        if (Control* c = self->ControlOf(reinterpret_cast<HWND>(wp))) self->form_.ControlFocused(c->model);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
 }
 
 int Win32CalcWindow::Run() {

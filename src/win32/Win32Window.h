@@ -72,6 +72,9 @@ private:
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
+    // Sees every focus change of the thread (keys, clicks, SetFocus): the focused control's hint
+    // shows in the status bar.
+    static LRESULT CALLBACK FocusHook(int code, WPARAM wp, LPARAM lp);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
 
     // ---- Controls (Win32Window.cpp) ----
@@ -154,6 +157,7 @@ private:
     HWND focusBeforeDeactivation_ = nullptr;
     HWND stepFrom_ = nullptr;  // a group box or label whose access key was pressed
     bool closed_ = false;
+    HHOOK focusHook_ = nullptr;
     bool syncingPlace_ = false;
 };
 

@@ -172,6 +172,20 @@ char AsciiDigit(char32_t cp) {
     return value < 0 ? '\0' : static_cast<char>('0' + value);
 }
 
+bool ParsePlain(const std::string& s, double& value) {
+    // One optional sign in front; std::from_chars reads the rest the same in every C locale.
+    size_t start = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) start = 1;
+    if (start == s.size() || s[start] == '-' || s[start] == '+') return false;
+    double v = 0;
+    const auto [end, error] =
+        std::from_chars(s.data() + start, s.data() + s.size(), v, std::chars_format::fixed);
+    if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 int DecimalDigitValue(char32_t cp) {
@@ -204,17 +218,7 @@ bool ParseShownNumber(const std::string& text, double& value) {
             return false;  // no hexadecimal, exponents, "inf" or "nan"
         }
     }
-    // One optional sign in front; std::from_chars reads the rest the same in every C locale.
-    size_t start = 0;
-    const bool negative = !s.empty() && s[0] == '-';
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) start = 1;
-    if (start == s.size() || s[start] == '-' || s[start] == '+') return false;
-    double v = 0;
-    const auto [end, error] =
-        std::from_chars(s.data() + start, s.data() + s.size(), v, std::chars_format::fixed);
-    if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
-    value = negative ? -v : v;
-    return true;
+    return ParsePlain(s, value);
 }
 
 std::string TSpinEditModel::FormatValue(double v) const {
@@ -228,7 +232,7 @@ double TSpinEditModel::Value() const {
     // A typed value is read within the bounds, as the edit will show it once the focus leaves:
     // the logic never sees a number the edit cannot hold (a latitude of 180, 99999999999 degrees).
     double v = 0;
-    return ParseShownNumber(Text(), v) ? WithinBounds(v) : minValue_;
+    return ReadShown(v) ? WithinBounds(v) : minValue_;
 }
 
 double TSpinEditModel::WithinBounds(double v) const {
@@ -271,7 +275,7 @@ void TSpinEditModel::SetMaxLength(int n) {
 
 void TSpinEditModel::LoseFocus() {
     double typed = 0;
-    if (!ParseShownNumber(Text(), typed)) return;  // an empty or unreadable text stays as it is
+    if (!ReadShown(typed)) return;  // an empty or unreadable text stays as it is
     const std::string shown = FormatValue(std::clamp(typed, minValue_, maxValue_));
     double reread = 0;
     // "90" becomes "90.000" without a recompute; "75" at most 59.9999, or "12.7" shown as "13"
@@ -287,50 +291,94 @@ void TSpinEditModel::StepBy(int steps) { SetValue(Value() + steps); }
 
 namespace {
 
-// What a typed text holds so far, while it is read one character at a time.
-struct TypingState {
-    bool separator = false, hasSign = false;
-    int fractionDigits = 0;
+// A typed text taken apart: the digit runs between the separators ("," "." or the locale's
+// decimal separator), the sign kept in the text, and the sign handed to a button.
+struct ScannedNumber {
+    std::string sign;
+    int signTyped = 0;
+    std::vector<std::string> runs{std::string()};  // raw bytes of each run of digits
+    std::vector<int> runDigits{0};                 // the digits each run shows
+    std::vector<std::string> separators;           // as typed, between the runs
 };
 
 // What the edit takes from its model for reading a typed text.
 struct TypingRules {
-    const std::string& decimal;  // the locale's decimal separator
+    const NumberSeparators& locale;
     int decimals;
     double minValue;
     bool signToButton;  // a sign goes to the hemisphere button, not into the text
+    bool grouping;      // the edit's numbers reach the thousands, so a separator may group them
 };
 
-// Takes one typed character (`raw`, its bytes as typed) into `typed`; false refuses the whole text.
-bool TakeTypedChar(char32_t cp, std::string_view raw, const TypingRules& rules, TypingState& state,
-                   TTypedText& typed) {
-    std::string& text = typed.text;
+TypingRules RulesOf(const TSpinEditModel& edit) {
+    const bool thousands = edit.MaxValue() >= 1000 || edit.MinValue() <= -1000;
+    return {GetNumberSeparators(), edit.Decimals(), edit.MinValue(), edit.OnSignTyped != nullptr, thousands};
+}
+
+// Takes one typed character (`raw`, its bytes as typed) into `scan`; false refuses the whole text.
+bool TakeTypedChar(char32_t cp, std::string_view raw, const TypingRules& rules, ScannedNumber& scan) {
     if (cp == U' ' || cp == U'\t') return true;  // pasted numbers come with blanks around
-    if (cp == U'.' || cp == U',') {
-        // A whole-number edit takes no fraction: "12.7" in the degrees of a DMS position was
-        // read as 12 and shown as 13 once left.
-        if (state.separator || rules.decimals <= 0) return false;
-        state.separator = true;
-        text += rules.decimal;
+    if (cp == U'.' || cp == U',' || raw == rules.locale.decimal) {
+        scan.separators.emplace_back(raw);
+        scan.runs.emplace_back();
+        scan.runDigits.push_back(0);
         return true;
     }
     if (DecimalDigitValue(cp) >= 0) {
-        // Digits beyond the decimals shown would be read but never shown.
-        if (state.separator && ++state.fractionDigits > rules.decimals) return false;
-        text.append(raw);
+        scan.runs.back().append(raw);
+        ++scan.runDigits.back();
         return true;
     }
     if (cp != U'-' && cp != U'+') return false;
-    if (state.hasSign) return false;
-    state.hasSign = true;
+    if (!scan.sign.empty() || scan.signTyped != 0) return false;
     if (rules.signToButton) {
-        typed.sign = cp == U'-' ? -1 : 1;
+        scan.signTyped = cp == U'-' ? -1 : 1;
         return true;
     }
     // A minus in a minutes edit, or behind the digits, is refused.
-    if (!text.empty() || rules.minValue >= 0) return false;
-    text.push_back(static_cast<char>(cp));
+    if (scan.runs.size() > 1 || !scan.runs[0].empty() || rules.minValue >= 0) return false;
+    scan.sign = static_cast<char>(cp);
     return true;
+}
+
+// Whether the runs before the last separator group thousands as a locale writes them: one to
+// three digits, then three at every separator ("1,234,567").
+bool GroupsThousands(const ScannedNumber& scan, size_t lastGroupRun) {
+    if (scan.runDigits[0] < 1 || scan.runDigits[0] > 3) return false;
+    for (size_t r = 1; r <= lastGroupRun; ++r)
+        if (scan.runDigits[r] != 3) return false;
+    return true;
+}
+
+enum class SeparatorReading { Decimal, Grouping, GroupingThenDecimal, Refused };
+
+// Which of its separators group thousands and which is the decimal one. A single "," or "."
+// is the decimal separator, as it always was, unless it is the locale's grouping separator
+// followed by three digits ("1,000" in English, "1.000" in German); a grouping separator with a
+// decimal separator of the other kind after it ("1,000.5", "1.000,5") groups; anything else
+// cannot be read and is refused.
+SeparatorReading ReadSeparators(const ScannedNumber& scan, const TypingRules& rules) {
+    const auto& seps = scan.separators;
+    const size_t n = seps.size();
+    if (n == 0) return SeparatorReading::Decimal;
+    const std::string& first = seps[0];
+    const bool sameKind =
+        std::all_of(seps.begin(), seps.end(), [&](const std::string& s) { return s == first; });
+    if (!sameKind) {
+        const bool groupsBeforeLast =
+            std::all_of(seps.begin(), seps.end() - 1, [&](const std::string& s) { return s == first; });
+        if (rules.grouping && groupsBeforeLast && GroupsThousands(scan, n - 1))
+            return SeparatorReading::GroupingThenDecimal;
+        return SeparatorReading::Refused;
+    }
+    const bool localeGroups =
+        rules.grouping && first == rules.locale.thousands && first != rules.locale.decimal;
+    if (localeGroups && GroupsThousands(scan, n - 1) && scan.runDigits[n] <= 3) {
+        // "12,5" may still become "12,500": until the third digit it reads as a decimal.
+        if (n == 1 && scan.runDigits[n] < 3) return SeparatorReading::Decimal;
+        return SeparatorReading::Grouping;
+    }
+    return n == 1 ? SeparatorReading::Decimal : SeparatorReading::Refused;
 }
 
 // The characters a UTF-8 text shows.
@@ -341,30 +389,84 @@ int ShownLength(const std::string& text) {
     return shown;
 }
 
-}  // namespace
+// The number with ASCII digits and a full stop, for std::from_chars.
+std::string PlainNumber(const ScannedNumber& scan, SeparatorReading reading) {
+    std::string plain = scan.sign;
+    for (size_t r = 0; r < scan.runs.size(); ++r) {
+        const bool decimalBefore =
+            r > 0 && (reading == SeparatorReading::Decimal ||
+                      (reading == SeparatorReading::GroupingThenDecimal && r + 1 == scan.runs.size()));
+        if (decimalBefore) plain.push_back('.');
+        const std::string& run = scan.runs[r];
+        for (size_t i = 0; i < run.size();) {
+            char32_t cp = 0;
+            NextUtf8(run, i, cp);
+            plain.push_back(AsciiDigit(cp));
+        }
+    }
+    return plain;
+}
 
-TTypedText TSpinEditModel::TypedText(const std::string& proposed) const {
+// Reads a typed text by the rules; `plain` receives the number as ASCII (possibly unfinished).
+TTypedText ReadTyped(const std::string& proposed, const TypingRules& rules, std::string& plain) {
     TTypedText typed;
-    const TypingRules rules{GetNumberSeparators().decimal, decimals_, minValue_, OnSignTyped != nullptr};
-    TypingState state;
+    ScannedNumber scan;
     for (size_t i = 0; i < proposed.size();) {
         const size_t start = i;
         char32_t cp = 0;
-        if (!rules.decimal.empty() && proposed.compare(i, rules.decimal.size(), rules.decimal) == 0) {
+        if (!rules.locale.decimal.empty() &&
+            proposed.compare(i, rules.locale.decimal.size(), rules.locale.decimal) == 0) {
             cp = U'.';
-            i += rules.decimal.size();
+            i += rules.locale.decimal.size();
         } else if (!NextUtf8(proposed, i, cp)) {
             return typed;
         }
         const std::string_view raw = std::string_view(proposed).substr(start, i - start);
-        if (!TakeTypedChar(cp, raw, rules, state, typed)) return typed;
+        if (!TakeTypedChar(cp, raw, rules, scan)) return typed;
     }
+    const SeparatorReading reading = ReadSeparators(scan, rules);
+    if (reading == SeparatorReading::Refused) {
+        typed.separatorsRefused = true;
+        return typed;
+    }
+    const bool hasDecimal = reading == SeparatorReading::GroupingThenDecimal ||
+                            (reading == SeparatorReading::Decimal && !scan.separators.empty());
+    // A whole-number edit takes no fraction: "12.7" in the degrees of a DMS position was read
+    // as 12 and shown as 13 once left. Digits beyond the decimals shown would be read but never
+    // shown.
+    if (hasDecimal && (rules.decimals <= 0 || scan.runDigits.back() > rules.decimals)) return typed;
+
+    // The edit shows a lone decimal separator as the locale's; grouping stays as typed, and so
+    // does a separator that may still turn out to group ("12,5" on the way to "12,500").
+    const bool mayGroup =
+        rules.grouping && scan.separators.size() == 1 && scan.separators[0] == rules.locale.thousands &&
+        scan.separators[0] != rules.locale.decimal && GroupsThousands(scan, 0) && scan.runDigits[1] <= 3;
+    std::string& text = typed.text;
+    text = scan.sign + scan.runs[0];
+    for (size_t s = 0; s < scan.separators.size(); ++s) {
+        const bool normalise = reading == SeparatorReading::Decimal && !mayGroup;
+        text += normalise ? rules.locale.decimal : scan.separators[s];
+        text += scan.runs[s + 1];
+    }
+    typed.sign = scan.signTyped;
+    plain = PlainNumber(scan, reading);
+    typed.accepted = true;
+    return typed;
+}
+
+}  // namespace
+
+TTypedText TSpinEditModel::TypedText(const std::string& proposed) const {
+    std::string plain;
+    TTypedText typed = ReadTyped(proposed, RulesOf(*this), plain);
+    if (!typed.accepted) return typed;
+    typed.accepted = false;
     // The edit's length limit counts what it would show: a sign that goes to the hemisphere button
     // and dropped blanks do not count ("-" typed in front of the two digits of a latitude).
     if (maxLength_ > 0 && ShownLength(typed.text) > maxLength_) return typed;
     // A number beyond the bounds is refused as it is typed, not cut to the bound in silence.
     double v = 0;
-    if (ParseShownNumber(typed.text, v) && (v > maxValue_ || v < minValue_)) return typed;
+    if (ParsePlain(plain, v) && (v > maxValue_ || v < minValue_)) return typed;
     typed.accepted = true;
     return typed;
 }
@@ -372,7 +474,7 @@ TTypedText TSpinEditModel::TypedText(const std::string& proposed) const {
 bool TSpinEditModel::UserType(const std::string& proposed) {
     const TTypedText typed = TypedText(proposed);
     if (!typed.accepted) {
-        RefuseTyping();
+        RefuseTyping(typed.separatorsRefused);
         return false;
     }
     if (typed.sign != 0 && OnSignTyped) {
@@ -387,8 +489,21 @@ bool TSpinEditModel::UserType(const std::string& proposed) {
     return true;
 }
 
-void TSpinEditModel::RefuseTyping() {
+void TSpinEditModel::RefuseTyping(bool separators) {
+    refusedSeparators_ = separators;
     if (OnRefused) OnRefused(this);
+}
+
+bool TSpinEditModel::ReadShown(double& v) const {
+    // The text as typed may group thousands ("1,000.5"); one the program set is read as shown.
+    std::string plain;
+    if (ReadTyped(Text(), RulesOf(*this), plain).accepted) return ParsePlain(plain, v);
+    return ParseShownNumber(Text(), v);
+}
+
+std::string HowToWriteNumber() {
+    const NumberSeparators& s = GetNumberSeparators();
+    return "Write the number as 1234" + s.decimal + "5 or 1" + s.thousands + "234" + s.decimal + "5";
 }
 
 }  // namespace zentrovia

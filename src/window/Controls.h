@@ -166,11 +166,15 @@ private:
 // What a keystroke makes of a spin edit's text.
 struct TTypedText {
     bool accepted = false;
-    // The text the edit then shows: blanks dropped, "," or "." as the locale's decimal separator
-    // (the edits never group thousands, so either can only be meant as the decimal point), a sign
-    // that a button shows taken out.
+    // The text the edit then shows: blanks dropped, a lone "," or "." as the locale's decimal
+    // separator, a sign that a button shows taken out. In an edit whose numbers reach the
+    // thousands, the locale's grouping separator before three digits ("1,000" in English,
+    // "1.000" in German) and any grouping separator before a decimal separator of the other kind
+    // ("1,000.5", "1.000,5") group thousands and stay as typed.
     std::string text;
     int sign = 0;  // -1 or +1 when a sign was typed for OnSignTyped, else 0
+    // Refused for its "," and ".": neither a decimal separator nor thousands grouped ("1,2,3").
+    bool separatorsRefused = false;
 };
 
 // A numeric spin edit: a floating value shown with a fixed number of decimals, within bounds.
@@ -202,8 +206,11 @@ public:
     bool UserType(const std::string& proposed);
     // What UserType would make of `proposed`, changing nothing (the toolkit's validator asks).
     TTypedText TypedText(const std::string& proposed) const;
-    // The toolkit refused a keystroke of its own accord (beyond the maximum length).
-    void RefuseTyping();
+    // A keystroke refused by the toolkit (beyond the maximum length; `separators`: its validator
+    // found the separators unreadable) or by UserType.
+    void RefuseTyping(bool separators = false);
+    // Whether the last refusal was for the separators, not for the range or the length.
+    bool RefusedSeparators() const { return refusedSeparators_; }
 
     TNotifyEvent OnRefused;
     // Set for an edit whose sign a button shows (the degrees of a position): a typed "-" or "+"
@@ -221,6 +228,9 @@ public:
 
 private:
     double WithinBounds(double v) const;
+    // Reads the text as typed (thousands grouped or not) or as the program set it.
+    bool ReadShown(double& v) const;
+    bool refusedSeparators_ = false;
 
     int decimals_ = 0;
     double minValue_ = 0, maxValue_ = 0;
@@ -231,6 +241,10 @@ private:
 // accepted), optional sign and blanks around. False when the text is not a number.
 // Digits of any script are read as the digits they are ("٤٥" is 45).
 bool ParseShownNumber(const std::string& text, double& value);
+
+// What the status bar says when a keystroke's separators cannot be read: how to write the number
+// with the locale's separators ("Write the number as 1234.5 or 1,234.5").
+std::string HowToWriteNumber();
 
 // The value 0..9 of a decimal digit that ParseShownNumber reads, or -1. The window's edits accept
 // exactly these, so that no digit is shown that is read as something else.

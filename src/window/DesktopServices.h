@@ -31,6 +31,9 @@ public:
     // A modal box with a title and a long text to scroll through (lines end in LF) and a button
     // that closes it.
     virtual void ShowLongText(const std::string& title, const std::string& text) = 0;
+    // A modal box that tells, not warns (the keyboard's shortcuts); a warning box where the desktop
+    // has no other.
+    virtual void ShowInformation(const std::string& text) { ShowMessage(text); }
     virtual void SetStayOnTop(bool onTop) = 0;
     virtual void CloseMainWindow() = 0;
     virtual int TextWidth(const std::string& text) = 0;  // pixels, in the window's font

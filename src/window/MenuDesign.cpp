@@ -1,5 +1,7 @@
 #include "window/MenuDesign.h"
 
+#include <cctype>
+
 #include "window/Tstinv.h"
 
 namespace zentrovia {
@@ -37,6 +39,7 @@ constexpr TMenuRow kRows[] = {
     {kMenuBar, kSub, "mnHelp"},
 
     {"mnFile", kItem, "acExit"},
+    {"mnHelp", kItem, "acShortcuts"},
     {"mnHelp", kItem, "acAbout"},
 
     {"mnView", kSub, "mnBing"},
@@ -191,6 +194,70 @@ int MenuRadioGroup(const TControlModel& item) {
     for (const TExclusiveChoice& c : kExclusiveChoices)
         if (item.Name() == c.name) return c.group;
     return 0;
+}
+
+namespace {
+
+// A caption as read aloud or listed: the access key's "&" gone, "&&" a plain "&".
+std::string WithoutAccessKey(const std::string& caption) {
+    std::string plain;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        plain.push_back(caption[i]);
+    }
+    return plain;
+}
+
+// The letter after a single "&", upper case, or '\0'.
+char AccessKeyOf(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1])));
+        ++i;
+    }
+    return '\0';
+}
+
+void ListMenuShortcuts(const TfoCalc& form, std::string_view menu, const std::string& path,
+                       std::vector<std::string>& lines) {
+    for (const TMenuRow* row : MenuRowsOf(menu)) {
+        if (row->kind == TMenuRowKind::SubMenu) {
+            const TMenuDef* sub = FindMenuDef(row->name);
+            // A sub-menu shown in several menus is listed where it first shows.
+            if (sub == nullptr || FirstRowShowing(row->name) != row) continue;
+            std::string subPath = path;
+            if (!subPath.empty()) subPath += " > ";
+            subPath += WithoutAccessKey(MenuCaption(form, *sub));
+            ListMenuShortcuts(form, row->name, subPath, lines);
+        } else if (const TControlModel* item = RowModel(form, *row);
+                   item != nullptr && !item->ShortCut.empty()) {
+            std::string line = item->ShortCut;
+            line.append(": ").append(path).append(" > ").append(WithoutAccessKey(item->Caption()));
+            lines.push_back(std::move(line));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> KeyboardShortcuts(const TfoCalc& form) {
+    std::vector<std::string> lines;
+    ListMenuShortcuts(form, kMenuBar, "", lines);
+    for (const TMenuRow* row : MenuRowsOf(kMenuBar)) {
+        const TMenuDef* menu = FindMenuDef(row->name);
+        const std::string caption = menu != nullptr ? MenuCaption(form, *menu) : std::string();
+        if (const char key = AccessKeyOf(caption))
+            lines.push_back(std::string("Alt+") + key + ": the " + WithoutAccessKey(caption) + " menu");
+    }
+    for (const char* group : {"g1", "g2", "g3", "gbDirect"}) {
+        const TControlModel* g = form.FindControl(group);
+        if (const char key = g != nullptr ? AccessKeyOf(g->Caption()) : '\0')
+            lines.push_back(std::string("Alt+") + key + ": to " + WithoutAccessKey(g->Caption()));
+    }
+    lines.emplace_back("Ctrl+V: a position from the clipboard into the group with the focus");
+    lines.emplace_back("Shift+F10 or the Menu key: the menu of the group with the focus");
+    return lines;
 }
 
 std::span<const TGroupMenu> GroupMenus() { return kGroupMenus; }

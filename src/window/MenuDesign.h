@@ -49,6 +49,11 @@ std::string MenuCaption(const TfoCalc& form, const TMenuDef& menu);
 TControlModel* MenuModel(const TfoCalc& form, const TMenuDef& menu);
 TControlModel* RowModel(const TfoCalc& form, const TMenuRow& row);
 
+// What the keyboard reaches, one line each ("Ctrl+S: Options > Format > 1) DD MM SS.ssss"): the
+// shortcuts of the menu bar's items, the access keys of its menus and of the groups as their
+// captions now stand, and the keys every group answers.
+std::vector<std::string> KeyboardShortcuts(const TfoCalc& form);
+
 // An item that shows whether it is ticked: one that ticks itself or a choice the handlers tick.
 bool MenuItemShowsTick(const TControlModel& item);
 // The group of choices that exclude each other an item belongs to, which the windows draw with radio

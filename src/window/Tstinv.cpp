@@ -384,6 +384,8 @@ void TfoCalc::btCopyResClick(TControlModel* sender) {
     if (dFAZ.Text().empty()) ChgValues(sender);
     const int tag = sender != nullptr ? sender->Tag() : 0;
     desktop_.SetClipboardText(JoinReport(BuildReport(tag), "\r\n"));
+    // A copy shows nothing else: say it happened.
+    HoldHint("Report copied");
 }
 
 }  // namespace zentrovia

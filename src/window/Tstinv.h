@@ -109,6 +109,8 @@ public:
     void cbOnTopClick(TControlModel* sender);
     void acExitExecute(TControlModel* sender);
     void acAboutExecute(TControlModel* sender);
+    // Help > Keyboard shortcuts (F1): the keys that work in the window, in a message box.
+    void acShortcutsExecute(TControlModel* sender);
 
     // ---- Clipboard report and map links ----
     void btCopyResClick(TControlModel* sender);
@@ -152,6 +154,12 @@ public:
     void HoldHint(const std::string& message);
     // A keystroke, a click or a paste anywhere in the window: a held message gives way to the hint.
     void UserActed();
+    // The control the keyboard starts in: the Origin's latitude degrees, so that digits typed as
+    // the window opens go into a position.
+    TControlModel& StartFocus() { return OLatD; }
+    // The keyboard moved to `control`: its hint shows in the status bar as a hovered one does, so
+    // that a keyboard user reads what a mouse user reads.
+    void ControlFocused(TControlModel* control);
     bool HintHeld() const { return hintHeld_; }
 
     // ---- Controls ----
@@ -216,6 +224,7 @@ public:
     TControlModel acNewDirect{"acNewDirect", TControlKind::Action},
         acNewBetween{"acNewBetween", TControlKind::Action};
     TControlModel acRhumbLine{"acRhumbLine", TControlKind::Action};
+    TControlModel acShortcuts{"acShortcuts", TControlKind::Action};
     // The date items of the Deklination sub-menu (plain menu items, one radio group).
     TControlModel acD1{"acD1", TControlKind::MenuItem}, acD2{"acD2", TControlKind::MenuItem},
         acD3{"acD3", TControlKind::MenuItem}, acD4{"acD4", TControlKind::MenuItem},

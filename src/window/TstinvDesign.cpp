@@ -20,29 +20,30 @@ const char* const kCopyHint = "Copy calculations to Clipboard";
 }  // namespace
 
 void TfoCalc::BuildDesign() {
-    all_ = {&foCalc,         &pnTop,          &Panel1,        &pnBot,
-            &pnStatus,       &tbMain,         &btFormat,      &g1,
-            &lbLat,          &lbLon,          &lbMVOrig,      &OLatD,
-            &OLatM,          &OLatS,          &OLonD,         &OLonM,
-            &OLonS,          &btOLat,         &btOLon,        &g2,
-            &Label1,         &Label2,         &lbMVDest,      &DLatD,
-            &DLatM,          &DLatS,          &DLonD,         &DLonM,
-            &DLonS,          &btDLat,         &btDLon,        &g3,
-            &Label5,         &Label6,         &Label10,       &dFAZ,
-            &dBAZ,           &eDIST,          &btGEORes,      &btSI,
-            &btCopyRes,      &gbDirect,       &lbBrg,         &Label3,
-            &nTrack,         &nDistDirect,    &btGEO,         &btDNM,
-            &btCopyPsn,      &ePXLat,         &ePXLon,        &pnModel,
-            &pnDate,         &pnHint,         &acExit,        &acOnTop,
-            &acAbout,        &acDMS,          &acDM,          &acD,
-            &acGMShowOrig,   &acGMShowDest,   &acGMShowCalc,  &acBingShowOrig,
-            &acBingShowDest, &acBingShowCalc, &acOSMShowOrig, &acOSMShowDest,
-            &acOSMShowCalc,  &acPasteOrig,    &acPasteDest,   &acNo_Dekl,
-            &acUseIGRF,      &acUseWMM,       &acIGRF12,      &acIGRF13,
-            &acIGRF14,       &acNewDirect,    &acNewBetween,  &acRhumbLine,
-            &acD1,           &acD2,           &acD3,          &acD4,
-            &acD5,           &TBSubmenuItem3, &tbFormat,      &tbIGRF,
-            &puOrigin,       &puDest,         &puCalc,        &tbCopyAs};
+    all_ = {&foCalc,         &pnTop,          &Panel1,         &pnBot,
+            &pnStatus,       &tbMain,         &btFormat,       &g1,
+            &lbLat,          &lbLon,          &lbMVOrig,       &OLatD,
+            &OLatM,          &OLatS,          &OLonD,          &OLonM,
+            &OLonS,          &btOLat,         &btOLon,         &g2,
+            &Label1,         &Label2,         &lbMVDest,       &DLatD,
+            &DLatM,          &DLatS,          &DLonD,          &DLonM,
+            &DLonS,          &btDLat,         &btDLon,         &g3,
+            &Label5,         &Label6,         &Label10,        &dFAZ,
+            &dBAZ,           &eDIST,          &btGEORes,       &btSI,
+            &btCopyRes,      &gbDirect,       &lbBrg,          &Label3,
+            &nTrack,         &nDistDirect,    &btGEO,          &btDNM,
+            &btCopyPsn,      &ePXLat,         &ePXLon,         &pnModel,
+            &pnDate,         &pnHint,         &acExit,         &acOnTop,
+            &acAbout,        &acDMS,          &acDM,           &acD,
+            &acGMShowOrig,   &acGMShowDest,   &acGMShowCalc,   &acBingShowOrig,
+            &acBingShowDest, &acBingShowCalc, &acOSMShowOrig,  &acOSMShowDest,
+            &acOSMShowCalc,  &acPasteOrig,    &acPasteDest,    &acNo_Dekl,
+            &acUseIGRF,      &acUseWMM,       &acIGRF12,       &acIGRF13,
+            &acIGRF14,       &acNewDirect,    &acNewBetween,   &acRhumbLine,
+            &acShortcuts,    &acD1,           &acD2,           &acD3,
+            &acD4,           &acD5,           &TBSubmenuItem3, &tbFormat,
+            &tbIGRF,         &puOrigin,       &puDest,         &puCalc,
+            &tbCopyAs};
     BuildCopyAsItems();
     for (TControlModel* c : all_) c->Siblings = &all_;
 
@@ -262,6 +263,8 @@ void TfoCalc::BuildDesign() {
         {acD3, 3, "&3) Use 01 JAN 2020 values", "", "", -1, 3, true},
         {acD4, 4, "&4) Use 01 JAN 2025 values", "", "", -1, 3, true},
         {acD5, 5, "&5) Use 01 JAN 2030 values", "", "", -1, 3, true},
+        {acShortcuts, 0, "&Keyboard shortcuts", "Keyboard shortcuts|The keys that work in this window", "F1",
+         -1, 0, false},
     };
     for (const Command& c : commands) {
         c.action.SetTag(c.tag);
@@ -298,6 +301,7 @@ void TfoCalc::BuildDesign() {
     btFormat.OnClick = [this](TControlModel* s) { btFormatClick(s); };
     pnHint.OnDblClick = [this](TControlModel* s) { pnHintDblClick(s); };
     acExit.OnExecute = [this](TControlModel* s) { acExitExecute(s); };
+    acShortcuts.OnExecute = [this](TControlModel* s) { acShortcutsExecute(s); };
     acOnTop.OnExecute = [this](TControlModel* s) { cbOnTopClick(s); };
     acAbout.OnExecute = [this](TControlModel* s) { acAboutExecute(s); };
     for (TControlModel* a : {&acDMS, &acDM, &acD}) a->OnExecute = [this](TControlModel* s) { acF1Click(s); };

@@ -5,6 +5,7 @@
 
 #include "geodesy/uCalcs.h"
 #include "text/AsciiText.h"
+#include "window/MenuDesign.h"
 #include "window/Tstinv.h"
 
 namespace zentrovia {
@@ -118,6 +119,11 @@ void TfoCalc::acGMShowOrigExecute(TControlModel* sender) {
     }
     HoldHint(why);  // chosen from a menu: the pointer passing on must not wipe the reason out
     desktop_.Beep();
+}
+
+void TfoCalc::acShortcutsExecute(TControlModel* sender) {
+    (void)sender;
+    desktop_.ShowInformation(JoinReport(KeyboardShortcuts(*this), "\n"));
 }
 
 }  // namespace zentrovia

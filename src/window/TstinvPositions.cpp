@@ -142,7 +142,14 @@ void TfoCalc::PositionSignTyped(TSpinEditModel& edit, int sign) {
 
 void TfoCalc::EditRefused(TControlModel* edit) {
     desktop_.Beep();
-    if (edit != nullptr) HoldHint(GetLongHint(edit->Hint()));
+    if (edit == nullptr) return;
+    // A range says nothing to one who wrote "1.2,3": say how a number is written instead.
+    const auto* spin = edit->Kind() == TControlKind::SpinEdit ? static_cast<TSpinEditModel*>(edit) : nullptr;
+    HoldHint(spin != nullptr && spin->RefusedSeparators() ? HowToWriteNumber() : GetLongHint(edit->Hint()));
+}
+
+void TfoCalc::ControlFocused(TControlModel* control) {
+    if (control != nullptr && !control->Hint().empty()) ShowAppHint(control->Hint());
 }
 
 void TfoCalc::HoldHint(const std::string& message) {

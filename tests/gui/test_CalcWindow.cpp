@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -259,7 +260,50 @@ TEST_F(WindowTest, FixedSizeWindowWithoutMaximise) {
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Zentrovia - Ver 2.14.0.22"));
-    EXPECT_TRUE(window->MenuBar()->hasFocus());
+}
+
+// F1, wherever the focus is, and Help > Keyboard shortcuts open one box with the list.
+TEST_F(WindowTest, F1ListsTheKeyboardShortcuts) {
+    QApplication::setActiveWindow(window.get());
+    QStringList boxes;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text().section(QLatin1Char('\n'), 0, 0);
+            box->accept();
+        }
+    });
+    closer.start();
+    QTest::keyClick(W<NumericSpinEdit>("DLatM"), Qt::Key_F1);
+    window->Action(QStringLiteral("acShortcuts"))->trigger();
+    closer.stop();
+    EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(),
+              "Ctrl+S: Options > Format > 1) DD MM SS.ssss|Ctrl+S: Options > Format > 1) DD MM SS.ssss");
+    EXPECT_EQ(window->Menu(QStringLiteral("mnHelp"))->title(), QStringLiteral("&Help"));
+}
+
+// Regression: the window started with the focus on the menu bar, so digits typed at once were
+// lost; and a keyboard user never saw the hint a hovering mouse user reads.
+TEST_F(WindowTest, FocusStartsInTheOriginAndShowsEachControlsHint) {
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(WaitFor([this] { return W<NumericSpinEdit>("OLatD")->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(form->OLatD.Text(), "7");
+    const struct {
+        const char* control;
+        const char* hint;
+    } cases[] = {
+        {"DLonS", " Seconds (0 - 59.9999)"},          {"OLatD", " Degrees (0 - 89)"},
+        {"nDistDirect", " Distance (Nautical Mile)"}, {"btCopyRes", " Copy calculations to Clipboard"},
+        {"btFormat", " Format for co-ordinates"},
+    };
+    for (const auto& c : cases) {
+        window->Widget(QString::fromLatin1(c.control))->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(W<QLabel>("pnHint")->text().toStdString(), c.hint) << c.control;
+    }
+    QTest::keyClick(W<QPushButton>("btCopyRes"), Qt::Key_Space);
+    EXPECT_EQ(W<QLabel>("pnHint")->text().toStdString(), " Report copied");
 }
 
 // ---- What the user sees ----
@@ -532,7 +576,8 @@ TEST_F(WindowTest, TypedCommaMinusAndRangeReachTheEditAsTheyAreRead) {
     EXPECT_EQ(form->wpOrigin->LatDeg(), -9);
     auto* hint = W<QLabel>("pnHint");
     EXPECT_EQ(hint->text(), QStringLiteral(" Degrees (0 - 89.99999999)"));
-    QTest::mouseMove(W<QPushButton>("btSI"));  // the pointer passing over a control keeps it
+    QTest::mouseMove(W<QPushButton>("btCopyRes"));  // where an earlier test left it is no move
+    QTest::mouseMove(W<QPushButton>("btSI"));       // the pointer passing over a control keeps it
     QApplication::processEvents();
     EXPECT_EQ(hint->text(), QStringLiteral(" Degrees (0 - 89.99999999)"));
     QTest::keyClick(lat, Qt::Key_Period);  // the next key ends it

@@ -31,6 +31,7 @@ public:
     std::vector<std::string> messages;
     void Beep() override { ++beeps; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowInformation(const std::string& text) override { messages.push_back(text); }
 };
 
 class Win32WindowTest : public ::testing::Test {
@@ -165,6 +166,39 @@ TEST_F(Win32WindowTest, TypingFollowsTheModelsRules) {
     EXPECT_EQ(Text("OLatM"), "59");
 }
 
+// The keyboard starts in the Origin with its number selected, so the first digit replaces it;
+// each control the focus reaches shows its hint, as one under the pointer does.
+TEST_F(Win32WindowTest, FocusStartsInTheOriginAndShowsEachControlsHint) {
+    EXPECT_EQ(GetFocus(), H("OLatD"));
+    SendMessageW(H("OLatD"), WM_CHAR, L'7', 0);
+    EXPECT_EQ(Text("OLatD"), "7");
+    const struct {
+        const char* control;
+        const char* hint;
+    } cases[] = {
+        {"DLonS", " Seconds (0 - 59.9999)"},
+        {"OLatD", " Degrees (0 - 89)"},
+        {"nDistDirect", " Distance (Nautical Mile)"},
+        {"btCopyRes", " Copy calculations to Clipboard"},
+    };
+    for (const auto& c : cases) {
+        SetFocus(H(c.control));
+        EXPECT_EQ(form->pnHint.Caption(), c.hint) << c.control;
+    }
+    Click("btCopyRes");
+    EXPECT_EQ(form->pnHint.Caption(), " Report copied");
+}
+
+// "1,000.5" once became 1.0005: grouped thousands are read as such, unreadable separators refused.
+TEST_F(Win32WindowTest, ThousandsGroupedInTheDistance) {
+    Type("nDistDirect", "1,000.5", true);
+    EXPECT_EQ(Text("nDistDirect"), "1,000.5");
+    EXPECT_EQ(form->nDistDirect.Value(), 1000.5);
+    Type("nDistDirect", "1,2,3", true);
+    EXPECT_EQ(Text("nDistDirect"), "1,23");
+    EXPECT_EQ(form->pnHint.Caption(), " Write the number as 1234.5 or 1,234.5");
+}
+
 TEST_F(Win32WindowTest, CopyPutsTheFirstStartReportOnTheClipboardWithCrLf) {
     Click("btCopyRes");
     EXPECT_EQ(Clipboard(), fixtures::WithCrLf(fixtures::kFirstStartReport));
@@ -230,7 +264,7 @@ TEST_F(Win32WindowTest, EndingTheSessionSavesToo) {
 // and a chosen item runs its action.
 TEST_F(Win32WindowTest, MenusShowTheModelsAndRunTheirActions) {
     const HMENU bar = GetMenu(window->Handle());
-    ASSERT_EQ(GetMenuItemCount(bar), 4);
+    ASSERT_EQ(GetMenuItemCount(bar), 4);  // File, View, Options, Help
     const HMENU options = GetSubMenu(bar, 2);
     SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(options), 2);
     const HMENU format = GetSubMenu(options, 1);
@@ -258,6 +292,15 @@ TEST_F(Win32WindowTest, MenusShowTheModelsAndRunTheirActions) {
         EXPECT_EQ((info.fState & MFS_CHECKED) != 0, i == 0) << i;
     }
     std::string text;
+    // Help > Keyboard shortcuts, on F1: the list in one box.
+    const HMENU help = GetSubMenu(bar, 3);
+    SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(help), 3);
+    const UINT shortcuts = item(help, 0, text).wID;
+    EXPECT_EQ(text, "&Keyboard shortcuts\tF1");
+    SendMessageW(window->Handle(), WM_COMMAND, shortcuts, 0);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].substr(0, desktop.messages[0].find('\n')),
+              "Ctrl+S: Options > Format > 1) DD MM SS.ssss");
     const UINT dm = item(format, 1, text).wID;
     SendMessageW(window->Handle(), WM_COMMAND, dm, 0);
     EXPECT_EQ(Text("btFormat"), "DM.m");

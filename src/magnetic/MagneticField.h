@@ -38,7 +38,8 @@ CompassZone CompassZoneOf(double horizontalNT);
 // "blackout", "caution" or "" as the records write the zone.
 const char* CompassZoneName(CompassZone zone);
 
-// A variation's zone, with the horizontal intensity it was read from (NaN when none was had).
+// A variation's zone, with the horizontal intensity it was read from (zone None where no field
+// was had).
 struct CompassCaution {
     CompassZone zone = CompassZone::None;
     double horizontalNT = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "magnetic/MagneticField.h"
+#include "magnetic/uIGRF.h"
 
 namespace zentrovia {
 namespace {
@@ -507,8 +508,14 @@ TEST(MagneticField, IgrfChangeIsTheSlopeOfTheSynthesis) {
         EXPECT_NEAR(f.change.F, slope(&FieldElements::F), 1e-4) << where;
         EXPECT_NEAR(f.change.D, slope(&FieldElements::D) * 60, 1e-5) << where;
         EXPECT_NEAR(f.change.I, slope(&FieldElements::I) * 60, 1e-5) << where;
-        // The elements themselves are the declination synthesis's.
-        EXPECT_NEAR(f.value.H, std::hypot(f.value.X, f.value.Y), 1e-9) << where;
+        // The elements themselves are the declination's reference synthesis's.
+        double X = 0, Y = 0, Z = 0, F = 0;
+        ASSERT_TRUE(IGRF_SynthesisOf(c.generation, c.date, c.altKm, 90 - c.latDeg, c.lonDeg, X, Y, Z, F))
+            << where;
+        EXPECT_NEAR(f.value.X, X, 1e-8) << where;
+        EXPECT_NEAR(f.value.Y, Y, 1e-8) << where;
+        EXPECT_NEAR(f.value.Z, Z, 1e-8) << where;
+        EXPECT_NEAR(f.value.F, F, 1e-8) << where;
     }
 }
 

@@ -3,6 +3,7 @@
 // intensity.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "magnetic/Declination.h"
@@ -53,10 +54,15 @@ struct CompassCaution {
 // east have no direction), or on an arithmetic fault.
 std::optional<MagneticField> MagneticFieldAt(double latDeg, double lonDeg, const DeclinationChoice& choice);
 
-// The WMM elements of modelYear (2010, 2015, 2020 or 2025) at decYear, without the refusals of
-// MagneticFieldAt: the synthesis itself, with the rates only when `rates` is set (change is zero
-// otherwise). False for another model year or an arithmetic fault.
-bool WMM_Field(int modelYear, double altKm, double latDeg, double lonDeg, double decYear, bool rates,
+// The WMM elements of modelYear (2010, 2015, 2020 or 2025) at decYear with their yearly change,
+// without the refusals of MagneticFieldAt. False for another model year, exactly at a geographic
+// pole or on an arithmetic fault.
+bool WMM_Field(int modelYear, double altKm, double latDeg, double lonDeg, double decYear,
                MagneticField& field);
+
+// The IGRF elements of generation 12, 13 or 14 with their yearly change, from 2000.0 to the
+// generation's last date. False otherwise, exactly at a geographic pole or on an arithmetic fault.
+bool IGRF_Field(std::uint8_t generation, double decYear, double altKm, double latDeg, double lonDeg,
+                MagneticField& field);
 
 }  // namespace zentrovia

@@ -50,22 +50,71 @@ bool SelectGeneration(std::uint8_t generation, Generation& out) {
     }
 }
 
-// The spherical sums in the geocentric frame for coefficients tc * column c0 + t * column c1 (the
-// field at a date, or with the weights of the slope its yearly change); ct, st the geocentric
-// colatitude's cosine and sine, ratio the reference radius over the radius.
-void SumField(const float* const* W, int c0, int c1, double tc, double t, double ct, double st, double ratio,
-              double elongDeg, double& X, double& Y, double& Z) {
-    double p[kTerms + 1] = {}, q[kTerms + 1] = {};
-    double cl[14] = {}, sl[14] = {};
+}  // namespace
+
+bool IGRF_Synthesis(double decYear, double altKm, double colatDeg, double elongDeg, double& X, double& Y,
+                    double& Z, double& F) {
+    return IGRF_SynthesisOf(igrfGeneration, decYear, altKm, colatDeg, elongDeg, X, Y, Z, F);
+}
+
+double IGRF_LastDate(std::uint8_t generation) {
+    Generation gen{};
+    return SelectGeneration(generation, gen) ? gen.lastDate : 0.0;
+}
+
+bool IGRF_SynthesisOf(std::uint8_t generation, double decYear, double altKm, double colatDeg, double elongDeg,
+                      double& X, double& Y, double& Z, double& F) {
+    // Date window first, before any work: also refuses a year that is not a number.
+    Generation gen{};
+    if (!(decYear >= 2000.0) || !SelectGeneration(generation, gen) || decYear > gen.lastDate) return false;
+
+    FpGuard guard;
     X = 0;
     Y = 0;
     Z = 0;
+    // The working set lives only in this call (pointers to the constant columns of the generation).
+    const float* const* W = gen.columns;
+    double p[kTerms + 1] = {}, q[kTerms + 1] = {};
+    double cl[14] = {}, sl[14] = {};
+
+    // Time weights: interpolate between 5-year epochs, extrapolate after the last with the SV.
+    int c0 = 0;
+    double t = 0, tc = 0;
+    if (decYear >= gen.lastEpoch) {
+        c0 = gen.lastColumn;
+        t = decYear - gen.lastEpoch;
+        tc = 1.0;
+    } else {
+        t = 0.2 * (decYear - 1900.0);
+        t = t - std::trunc(t);
+        c0 = static_cast<int>(std::trunc(0.2 * (decYear - 1995.0))) - 1;
+        tc = 1.0 - t;
+    }
+    const int c1 = c0 + 1;
+    if (c0 < 0 || c1 >= gen.columnCount) return false;
     // Coefficient j (counted from 1) at the date, times the current radial factor.
     auto G = [&](int j, double rr) {
         return (tc * static_cast<double>(W[c0][j - 1]) + t * static_cast<double>(W[c1][j - 1])) * rr;
     };
+
+    double ct = std::cos(Deg2Rad(colatDeg));
+    double st = std::sin(Deg2Rad(colatDeg));
     cl[1] = std::cos(Deg2Rad(elongDeg));
     sl[1] = std::sin(Deg2Rad(elongDeg));
+
+    // Geodetic to geocentric on the WGS-84 ellipsoid.
+    const double one = kA2 * st * st;
+    const double two = kB2 * ct * ct;
+    const double three = one + two;
+    const double rho = std::sqrt(three);
+    const double r = std::sqrt(altKm * (altKm + 2.0 * rho) + (kA2 * one + kB2 * two) / three);
+    const double cd = (altKm + rho) / r;
+    const double sd = (kA2 - kB2) / rho * ct * st / r;
+    const double ctOld = ct;
+    ct = ct * cd - st * sd;
+    st = st * cd + ctOld * sd;
+
+    const double ratio = kRefRadiusKm / r;
     double rr = ratio * ratio;
     p[1] = 1.0;
     p[3] = st;
@@ -121,98 +170,13 @@ void SumField(const float* const* W, int c0, int c1, double tc, double t, double
         }
         m = m + 1;
     }
-}
-
-bool Synthesis(std::uint8_t generation, double decYear, double altKm, double colatDeg, double elongDeg,
-               bool rates, double& X, double& Y, double& Z, double& F, double& dX, double& dY, double& dZ);
-
-}  // namespace
-
-bool IGRF_Synthesis(double decYear, double altKm, double colatDeg, double elongDeg, double& X, double& Y,
-                    double& Z, double& F) {
-    return IGRF_SynthesisOf(igrfGeneration, decYear, altKm, colatDeg, elongDeg, X, Y, Z, F);
-}
-
-double IGRF_LastDate(std::uint8_t generation) {
-    Generation gen{};
-    return SelectGeneration(generation, gen) ? gen.lastDate : 0.0;
-}
-
-bool IGRF_SynthesisOf(std::uint8_t generation, double decYear, double altKm, double colatDeg, double elongDeg,
-                      double& X, double& Y, double& Z, double& F) {
-    double dX = 0, dY = 0, dZ = 0;
-    return Synthesis(generation, decYear, altKm, colatDeg, elongDeg, false, X, Y, Z, F, dX, dY, dZ);
-}
-
-bool IGRF_FieldOf(std::uint8_t generation, double decYear, double altKm, double colatDeg, double elongDeg,
-                  double& X, double& Y, double& Z, double& F, double& dX, double& dY, double& dZ) {
-    return Synthesis(generation, decYear, altKm, colatDeg, elongDeg, true, X, Y, Z, F, dX, dY, dZ);
-}
-
-namespace {
-
-bool Synthesis(std::uint8_t generation, double decYear, double altKm, double colatDeg, double elongDeg,
-               bool rates, double& X, double& Y, double& Z, double& F, double& dX, double& dY, double& dZ) {
-    // Date window first, before any work: also refuses a year that is not a number.
-    Generation gen{};
-    if (!(decYear >= 2000.0) || !SelectGeneration(generation, gen) || decYear > gen.lastDate) return false;
-
-    FpGuard guard;
-    // The working set lives only in this call (pointers to the constant columns of the generation).
-    const float* const* W = gen.columns;
-
-    // Time weights: interpolate between 5-year epochs, extrapolate after the last with the SV.
-    int c0 = 0;
-    double t = 0, tc = 0;
-    if (decYear >= gen.lastEpoch) {
-        c0 = gen.lastColumn;
-        t = decYear - gen.lastEpoch;
-        tc = 1.0;
-    } else {
-        t = 0.2 * (decYear - 1900.0);
-        t = t - std::trunc(t);
-        c0 = static_cast<int>(std::trunc(0.2 * (decYear - 1995.0))) - 1;
-        tc = 1.0 - t;
-    }
-    const int c1 = c0 + 1;
-    if (c0 < 0 || c1 >= gen.columnCount) return false;
-
-    double ct = std::cos(Deg2Rad(colatDeg));
-    double st = std::sin(Deg2Rad(colatDeg));
-
-    // Geodetic to geocentric on the WGS-84 ellipsoid.
-    const double one = kA2 * st * st;
-    const double two = kB2 * ct * ct;
-    const double three = one + two;
-    const double rho = std::sqrt(three);
-    const double r = std::sqrt(altKm * (altKm + 2.0 * rho) + (kA2 * one + kB2 * two) / three);
-    const double cd = (altKm + rho) / r;
-    const double sd = (kA2 - kB2) / rho * ct * st / r;
-    const double ctOld = ct;
-    ct = ct * cd - st * sd;
-    st = st * cd + ctOld * sd;
-
-    const double ratio = kRefRadiusKm / r;
-    SumField(W, c0, c1, tc, t, ct, st, ratio, elongDeg, X, Y, Z);
-    if (rates) {
-        // The slope of the coefficients: between epochs the change of one interval over its five
-        // years, after the last epoch the secular-variation column itself.
-        const bool extrapolated = decYear >= gen.lastEpoch;
-        SumField(W, c0, c1, extrapolated ? 0.0 : -0.2, extrapolated ? 1.0 : 0.2, ct, st, ratio, elongDeg, dX,
-                 dY, dZ);
-        const double dxOld = dX;
-        dX = dX * cd + dZ * sd;
-        dZ = dZ * cd - dxOld * sd;
-    }
 
     // Back to the geodetic frame.
     const double xOld = X;
     X = X * cd + Z * sd;
     Z = Z * cd - xOld * sd;
     F = std::sqrt(X * X + Y * Y + Z * Z);
-    return !guard.Faulted() && std::isfinite(F) && std::isfinite(dX + dY + dZ);
+    return !guard.Faulted() && std::isfinite(F);
 }
-
-}  // namespace
 
 }  // namespace zentrovia

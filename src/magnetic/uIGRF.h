@@ -21,12 +21,6 @@ bool IGRF_Synthesis(double decYear, double altKm, double colatDeg, double elongD
 bool IGRF_SynthesisOf(std::uint8_t generation, double decYear, double altKm, double colatDeg, double elongDeg,
                       double& X, double& Y, double& Z, double& F);
 
-// The same field with its yearly change dX, dY, dZ (nT/year): the slope of the five-year interval
-// the date falls in, or after the generation's last epoch its predicted secular variation. An
-// interval runs from its epoch up to before the next, as the interpolation takes it.
-bool IGRF_FieldOf(std::uint8_t generation, double decYear, double altKm, double colatDeg, double elongDeg,
-                  double& X, double& Y, double& Z, double& F, double& dX, double& dY, double& dZ);
-
 // The last date (inclusive) generation 12, 13 or 14 covers; 0 for any other generation.
 double IGRF_LastDate(std::uint8_t generation);
 

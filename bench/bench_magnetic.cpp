@@ -33,6 +33,7 @@ const std::vector<Point>& Points() {
         std::uniform_real_distribution<double> lat(-80, 80), lon(-180, 180), alt(0, 12),
             year(2025.0, 2029.99);
         std::vector<Point> v;
+        v.reserve(256);
         for (int i = 0; i < 256; ++i) v.push_back({lat(rng), lon(rng), alt(rng), year(rng)});
         return v;
     }();
@@ -158,7 +159,7 @@ namespace {
 class GeographicLibField {
 public:
     template <class At>
-    GeographicLibField(int N, double epoch, At at) : N_(N), epoch_(epoch) {
+    GeographicLibField(int N, double epoch, At at) : epoch_(epoch) {
         C_.assign((N + 1) * (N + 2) / 2, 0.0);
         S_.assign(N * (N + 1) / 2, 0.0);
         C1_.assign(C_.size(), 0.0);
@@ -208,7 +209,6 @@ private:
     }
 
     static constexpr double kRefRadiusM = 6371200.0;
-    int N_;
     double epoch_;
     std::vector<double> C_, S_, C1_, S1_;
     GeographicLib::Geocentric earth_{kWgs84SemiMajorM, kWgs84Flattening};

@@ -436,24 +436,28 @@ std::string Where(const TestRow& r) {
 // Each element within half a unit of its printed last decimal (and a hair for the printing).
 void ExpectPrinted(const TestRow& r, const MagneticField& f, double angle, double nT, double angleRate,
                    double nTRate) {
-    const std::string where = Where(r);
-    const FieldElements& v = f.value;
-    const FieldChange& c = f.change;
-    EXPECT_NEAR(v.D, r.D, angle) << where;
-    EXPECT_NEAR(v.I, r.I, angle) << where;
-    EXPECT_NEAR(v.H, r.H, nT) << where;
-    EXPECT_NEAR(v.X, r.X, nT) << where;
-    EXPECT_NEAR(v.Y, r.Y, nT) << where;
-    EXPECT_NEAR(v.Z, r.Z, nT) << where;
-    EXPECT_NEAR(v.F, r.F, nT) << where;
-    // Published in degrees per year, computed in arc-minutes per year.
-    EXPECT_NEAR(c.D / 60, r.dD, angleRate) << where;
-    EXPECT_NEAR(c.I / 60, r.dI, angleRate) << where;
-    EXPECT_NEAR(c.H, r.dH, nTRate) << where;
-    EXPECT_NEAR(c.X, r.dX, nTRate) << where;
-    EXPECT_NEAR(c.Y, r.dY, nTRate) << where;
-    EXPECT_NEAR(c.Z, r.dZ, nTRate) << where;
-    EXPECT_NEAR(c.F, r.dF, nTRate) << where;
+    const struct {
+        const char* name;
+        double computed, published, tolerance;
+    } checks[] = {
+        {"D", f.value.D, r.D, angle},
+        {"I", f.value.I, r.I, angle},
+        {"H", f.value.H, r.H, nT},
+        {"X", f.value.X, r.X, nT},
+        {"Y", f.value.Y, r.Y, nT},
+        {"Z", f.value.Z, r.Z, nT},
+        {"F", f.value.F, r.F, nT},
+        // Published in degrees per year, computed in arc-minutes per year.
+        {"dD", f.change.D / 60, r.dD, angleRate},
+        {"dI", f.change.I / 60, r.dI, angleRate},
+        {"dH", f.change.H, r.dH, nTRate},
+        {"dX", f.change.X, r.dX, nTRate},
+        {"dY", f.change.Y, r.dY, nTRate},
+        {"dZ", f.change.Z, r.dZ, nTRate},
+        {"dF", f.change.F, r.dF, nTRate},
+    };
+    for (const auto& c : checks)
+        EXPECT_NEAR(c.computed, c.published, c.tolerance) << Where(r) << " " << c.name;
 }
 
 MagneticField Wmm(const TestRow& r) {

@@ -513,9 +513,11 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
         {{"--csb=1", "inverse"}, "zentrovia: unknown option \"--csb\"; did you mean --csv?\n"},
         {{"-v"}, "zentrovia: unknown option \"-v\" (zentrovia --help lists them)\n"},
         {{"forward", "1 2", "3 4"},
-         "zentrovia: unknown command \"forward\": inverse, direct, between, declination or waypoints\n"},
+         "zentrovia: unknown command \"forward\": inverse, direct, between, declination, waypoints or "
+         "field\n"},
         {{"--defaults"},
-         "zentrovia: no command: inverse, direct, between, declination or waypoints (zentrovia --help)\n"},
+         "zentrovia: no command: inverse, direct, between, declination, waypoints or field (zentrovia "
+         "--help)\n"},
         {{"inverse", "1 2"}, "zentrovia: inverse takes 2 arguments (ORIGIN DESTINATION), not 1\n"},
         {{"--format", "dd", "inverse", "1 2", "3 4"}, "zentrovia: --format \"dd\": not one of dms, dm, d\n"},
         {{"--unit=yd", "inverse", "1 2", "3 4"}, "zentrovia: --unit \"yd\": not one of nm, km, m, ft, mi\n"},
@@ -751,6 +753,7 @@ const char* const kHelp = R"(Usage: zentrovia                     open the windo
        zentrovia [OPTIONS] between ORIGIN DESTINATION DISTANCE
        zentrovia [OPTIONS] declination POSITION
        zentrovia [OPTIONS] waypoints ORIGIN DESTINATION --count N|--every DISTANCE
+       zentrovia [OPTIONS] field POSITION
        zentrovia [OPTIONS] --csv|--json COMMAND < jobs
 
 Writes the report of the window's Copy button for the positions and options given,
@@ -792,7 +795,8 @@ Options (by default the options stored by the window apply; they are never writt
   -V, --version          the program's name and version
 
 A job line holds GeodSolve's numbers (inverse: lat1 lon1 lat2 lon2; direct: lat1 lon1
-azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination: lat lon),
+azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination and field:
+lat lon),
 or the command's arguments as fields separated by ';', a tab or commas, quoted as in
 CSV where needed. Blank lines, lines starting with '#' and a header line give no record.
 Between ';' a distance is in the unit of --unit: "60 24 45 1000" is 1000 m, but
@@ -1435,9 +1439,9 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "N 59:54.614561,E 024:00.000000,geodesic,\r\n"},
         {{"--csv", "--model", "wmm", "--date", "2025", "declination"},
          "51.4778 -0.0014\n90 0\n",
-         "line,latitude,longitude,declination_model,declination_date,declination,error\r\n"
-         "1,51.477800000,-0.001400000,WMM2025,2025.000,0.949941436,\r\n"
-         "2,90.000000000,0.000000000,WMM2025,2025.000,,no variation for this position and date\r\n"},
+         "line,latitude,longitude,declination_model,declination_date,declination,caution,error\r\n"
+         "1,51.477800000,-0.001400000,WMM2025,2025.000,0.949941436,,\r\n"
+         "2,90.000000000,0.000000000,WMM2025,2025.000,,,no variation for this position and date\r\n"},
         {{"--json", "--model", "wmm", "--date", "2025", "--magnetic", "direct"},
          "60 24 45 10000\n90 0;45;1\n",
          "{\"line\":1,\"origin_latitude\":60.000000000,\"origin_longitude\":24.000000000,\"magnetic_"
@@ -1445,13 +1449,15 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "45.000000000,\"azimuth\":54.798384673,\"distance\":10000.000,\"unit\":\"m\",\"distance_m\":10000."
          "000,"
          "\"latitude\":60.051659220,\"longitude\":24.146667641,\"declination_model\":\"WMM2025\","
-         "\"declination_date\":2025.000,\"origin_declination\":9.798384673,\"path\":\"geodesic\",\"error\":"
+         "\"declination_date\":2025.000,\"origin_declination\":9.798384673,\"origin_caution\":null,\"path\":"
+         "\"geodesic\",\"error\":"
          "null}\n"
          "{\"line\":2,\"origin_latitude\":90.000000000,\"origin_longitude\":0.000000000,\"magnetic_bearing\":"
          "45.000000000,\"azimuth\":null,\"distance\":1.000,\"unit\":\"NM\",\"distance_m\":1852.000,"
          "\"latitude\":null,"
          "\"longitude\":null,\"declination_model\":\"WMM2025\",\"declination_date\":2025.000,"
-         "\"origin_declination\":null,\"path\":\"geodesic\",\"error\":\"ORIGIN: no variation for this "
+         "\"origin_declination\":null,\"origin_caution\":null,\"path\":\"geodesic\",\"error\":\"ORIGIN: no "
+         "variation for this "
          "position and date\"}\n"},
     };
     for (const auto& c : cases) {
@@ -1604,6 +1610,74 @@ TEST_F(CommandLine, RhumbLineInEachForm) {
     }
 }
 
+// The field of one position: the report, and its record with the columns of the declination and
+// then the elements. WMM2025's official test value at 13 S 59 W, 2027.5, height 0: D -17.49,
+// I -15.26, H 22401.493010, X 21365.849306, Y -6732.560620, Z -6112.313520, F 23220.406233 and
+// per year D -0.173690 and I -0.385680 degrees, H -68.873971, X -86.099325, Y -44.070217,
+// Z -143.226783, F -28.743372 nT.
+TEST_F(CommandLine, FieldReportAndRecords) {
+    const Result r =
+        Run({"--defaults", "--format", "d", "--model", "wmm", "--date", "2027.5", "field", "-13 -59"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "MAGNETIC FIELD\n"
+              "Declination: 2027.5 WMM2025\n"
+              "Position\n"
+              "Latitude:    S 13.00000000\n"
+              "Longitude:   W 059.00000000\n"
+              "Element               Value   Change/year\n"
+              "Declination D        -17.49\u00B0        -10.4'/yr\n"
+              "Inclination I        -15.26\u00B0        -23.1'/yr\n"
+              "Horizontal H       22,401.5 nT      -68.9 nT/yr\n"
+              "North X            21,365.8 nT      -86.1 nT/yr\n"
+              "East Y             -6,732.6 nT      -44.1 nT/yr\n"
+              "Down Z             -6,112.3 nT     -143.2 nT/yr\n"
+              "Total F            23,220.4 nT      -28.7 nT/yr\n"
+              "-----------------------------\n");
+
+    const Result csv =
+        Run({"--defaults", "--csv", "--model", "wmm", "--date", "2027.5", "field"}, "-13 -59\n90 0\n");
+    EXPECT_EQ(csv.status, 1);
+    const std::string header =
+        "line,latitude,longitude,declination_model,declination_date,declination_deg,inclination_deg,"
+        "horizontal_nT,north_nT,east_nT,down_nT,total_nT,declination_change_arcmin_per_year,"
+        "inclination_change_arcmin_per_year,horizontal_change_nT_per_year,north_change_nT_per_year,"
+        "east_change_nT_per_year,down_change_nT_per_year,total_change_nT_per_year,caution,error\r\n";
+    ASSERT_EQ(csv.out.substr(0, header.size()), header);
+    const size_t second = csv.out.find("\r\n2,");
+    ASSERT_NE(second, std::string::npos) << csv.out;
+    EXPECT_EQ(csv.out.substr(second + 2),
+              "2,90.000000000,0.000000000,WMM2025,2027.500,,,,,,,,,,,,,,,,no magnetic field "
+              "for this position and date\r\n");
+    EXPECT_EQ(csv.err, "zentrovia: line 2: no magnetic field for this position and date\n");
+    // The first record's cells against the published figures, each to its printed precision (the
+    // intensities to 1e-3 nT, as far as the published figures are reproducible).
+    std::vector<std::string> cells;
+    std::string error;
+    ASSERT_TRUE(cli::SplitJobLine(csv.out.substr(header.size(), second - header.size()), cells, error));
+    ASSERT_EQ(cells.size(), 21u);
+    EXPECT_EQ(cells[0] + "," + cells[1] + "," + cells[2] + "," + cells[3] + "," + cells[4],
+              "1,-13.000000000,-59.000000000,WMM2025,2027.500");
+    const double published[] = {-17.49,       -15.26,       22401.493010,   21365.849306,   -6732.560620,
+                                -6112.313520, 23220.406233, -0.173690 * 60, -0.385680 * 60, -68.873971,
+                                -86.099325,   -44.070217,   -143.226783,    -28.743372};
+    const double tolerance[] = {0.005, 0.005, 1e-3, 1e-3, 1e-3, 1e-3, 1e-3,
+                                3e-5,  3e-5,  2e-6, 2e-6, 2e-6, 2e-6, 2e-6};
+    for (size_t i = 0; i < std::size(published); ++i)
+        EXPECT_NEAR(std::stod(cells[5 + i]), published[i], tolerance[i]) << i;
+    EXPECT_EQ(cells[19], "");  // no compass zone
+    EXPECT_EQ(cells[20], "");
+
+    // JSON: the zone's word, or null outside the zones; the field needs a model.
+    const Result json =
+        Run({"--defaults", "--json", "--model", "wmm", "--date", "2025", "field"}, "80 -96\n");
+    EXPECT_NE(json.out.find(",\"caution\":\"caution\",\"error\":null}\n"), std::string::npos) << json.out;
+    const Result noModel = Run({"--defaults", "field", "45 10"});
+    EXPECT_EQ(noModel.status, 2);
+    EXPECT_EQ(noModel.err, "zentrovia: field needs a declination model (--model igrf12|igrf13|igrf14|wmm)\n");
+}
+
 // CSV is data: the same bytes whatever the locale's separators.
 TEST_F(CommandLine, CsvIsTheSameInEveryLocale) {
     const std::string c = Run({"--defaults", "--csv", "inverse"}, "60.3378 24.9537 59.4133 24.8328\n").out;
@@ -1694,10 +1768,10 @@ TEST_F(CommandLine, StreamsThatFailStopTheRun) {
                                                                             6));
     EXPECT_EQ(wide.status, 1);
     EXPECT_EQ(wide.out, "");
-    EXPECT_EQ(
-        wide.err,
-        "zentrovia: standard input is UTF-16 little-endian text; save it as UTF-8 (or plain text) and run "
-        "again\n");
+    EXPECT_EQ(wide.err,
+              "zentrovia: standard input is UTF-16 little-endian text; save it as UTF-8 (or plain text) "
+              "and run "
+              "again\n");
 }
 
 // ---- The window and the command line on the same jobs ----
@@ -1824,19 +1898,22 @@ WP003  N 59.41330000  E 024.83280000  183.761           103.221       0.000
 -----------------------------
 )"},
         {{"--defaults", "--csv", "waypoints", h, t, "--count", "3"},
-         "waypoint,latitude,longitude,azimuth,distance_from_origin,distance_to_go,unit,distance_from_origin_"
+         "waypoint,latitude,longitude,azimuth,distance_from_origin,distance_to_go,unit,distance_from_"
+         "origin_"
          "m,"
          "distance_to_go_m,path\r\n"
          "WP001,60.337800000,24.953700000,183.813765496,0.000,55.735,NM,0.000,103220.997,geodesic\r\n"
          "WP002,59.875580201,24.892410910,183.760630182,27.867,27.867,NM,51610.498,51610.498,geodesic\r\n"
          "WP003,59.413300000,24.832800000,183.709191156,55.735,0.000,NM,103220.997,0.000,geodesic\r\n"},
         {{"--defaults", "--format", "dm", "--csv", "--rhumb", "waypoints", h, t, "--every", "30"},
-         "waypoint,latitude,longitude,azimuth,distance_from_origin,distance_to_go,unit,distance_from_origin_"
+         "waypoint,latitude,longitude,azimuth,distance_from_origin,distance_to_go,unit,distance_from_"
+         "origin_"
          "m,"
          "distance_to_go_m,latitude_text,longitude_text,path\r\n"
          "WP001,60.337800000,24.953700000,183.761154804,0.000,55.735,NM,0.000,103221.011,N 60:20.268000,"
          "E 024:57.222000,rhumb\r\n"
-         "WP002,59.840192561,24.888207309,183.761154804,30.000,25.735,NM,55560.000,47661.011,N 59:50.411554,"
+         "WP002,59.840192561,24.888207309,183.761154804,30.000,25.735,NM,55560.000,47661.011,N "
+         "59:50.411554,"
          "E 024:53.292439,rhumb\r\n"
          "WP003,59.413300000,24.832800000,183.761154804,55.735,0.000,NM,103221.011,0.000,N 59:24.798000,"
          "E 024:49.968000,rhumb\r\n"},
@@ -1853,7 +1930,8 @@ WP003  N 59.41330000  E 024.83280000  183.761           103.221       0.000
 {"type":"Feature","properties":{"name":"WP003","azimuth":183.709191156,"distance_from_origin":55.735,"distance_to_go":0.000,"unit":"NM","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.832800000,59.413300000]}}
 ]}
 )"},
-        {{"--defaults", "--gpx", "waypoints", h, t, "--count", "3"}, R"(<?xml version="1.0" encoding="UTF-8"?>
+        {{"--defaults", "--gpx", "waypoints", h, t, "--count", "3"},
+         R"(<?xml version="1.0" encoding="UTF-8"?>
 <gpx version="1.1" creator="Zentrovia" xmlns="http://www.topografix.com/GPX/1/1" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd">
   <rte>
     <rtept lat="60.337800000" lon="24.953700000"><name>WP001</name></rtept>

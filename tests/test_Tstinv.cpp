@@ -487,6 +487,33 @@ TEST_F(Declination, WmmUsesTheYearAndNamesTheModel) {
     EXPECT_EQ(f.pnDate.Caption(), "2027.4");
 }
 
+// The variation near a magnetic pole carries its zone as its hint; elsewhere it has none.
+TEST_F(Declination, VariationHintNamesTheCompassZone) {
+    desktop.today = EncodeDate(2027, 5, 20);
+    TfoCalc& f = Start();
+    f.acUseWMM.Execute();
+    f.acD2.Execute();
+    EXPECT_EQ(f.lbMVOrig.Hint(), "");
+    // N 84 W 100, near the north magnetic pole: the horizontal field is below 2,000 nT.
+    f.OLatD.UserType("84");
+    f.OLatM.UserType("0");
+    f.OLatS.UserType("0");
+    f.OLonD.UserType("100");
+    f.OLonM.UserType("0");
+    f.OLonS.UserType("0");
+    f.btOLon.Click();
+    EXPECT_EQ(f.btOLon.Caption(), "W");
+    const std::string hint = f.lbMVOrig.Hint();
+    EXPECT_EQ(hint.rfind("Caution: horizontal field 1,", 0), 0u) << hint;
+    EXPECT_EQ(hint.substr(hint.size() - 46), " nT, compass unreliable near the magnetic pole") << hint;
+    EXPECT_EQ(f.lbMVDest.Hint(), "");
+    f.ShowAppHint(hint);
+    EXPECT_EQ(f.pnHint.Caption(), " " + hint);
+    // "Not used": no variation, no zone.
+    f.acNo_Dekl.Execute();
+    EXPECT_EQ(f.lbMVOrig.Hint(), "");
+}
+
 TEST_F(Declination, MagneticBearingsAndBackToTrue) {
     TfoCalc& f = Start();
     f.acUseWMM.Execute();

@@ -22,10 +22,16 @@ TWPRec Record(const GeoPoint& p) {
 
 GeoPoint Point(const TWPRec& r) { return {r.LatDeg(), r.LonDeg()}; }
 
-Outcome<double> VariationAt(const TWPRec& position, const DeclinationChoice& choice) {
+// The variation with its compass zone, read from the horizontal intensity of the same synthesis.
+// A refused variation carries no zone: the zone qualifies a variation that is shown.
+Outcome<double> VariationAt(const TWPRec& position, const DeclinationChoice& choice,
+                            CompassCaution& caution) {
+    caution = CompassCaution{};
     if (choice.model == DeclinationModel::None) return Outcome<double>::Failed(Failure::NotRequested);
-    const std::optional<double> d = DeclinationAt(position, choice);
-    return d ? Outcome<double>::Of(*d) : Outcome<double>::Failed(Failure::NoVariation);
+    const DeclinationReading d = ReadDeclination(position, choice);
+    if (d.declination && d.horizontalNT) caution = {CompassZoneOf(*d.horizontalNT), *d.horizontalNT};
+    return d.declination ? Outcome<double>::Of(*d.declination)
+                         : Outcome<double>::Failed(Failure::NoVariation);
 }
 
 // A magnetic bearing exists only where the variation at its starting point does.
@@ -89,11 +95,11 @@ InverseResult InverseAlong(const InverseJob& job, LinePath path) {
     InverseResult r;
     if (!ValidPoint(job.origin) || !ValidPoint(job.destination)) {
         const auto bad = Outcome<double>::Failed(Failure::InvalidInput);
-        return {bad, bad, bad, bad, bad, bad, bad};
+        return {bad, bad, bad, bad, bad, bad, bad, {}, {}};
     }
     const TWPRec origin = Record(job.origin), destination = Record(job.destination);
-    r.originVariation = VariationAt(origin, job.declination);
-    r.destinationVariation = VariationAt(destination, job.declination);
+    r.originVariation = VariationAt(origin, job.declination, r.originCaution);
+    r.destinationVariation = VariationAt(destination, job.declination, r.destinationCaution);
     if (origin.SameAs(destination)) {
         r.fwdAzDeg = r.backAzDeg = Outcome<double>::Failed(Failure::IdenticalPositions);
         r.distM = Outcome<double>::Of(0.0);
@@ -113,7 +119,7 @@ DirectResult DirectAlong(const DirectJob& job, LinePath path) {
         return r;
     }
     const TWPRec origin = Record(job.origin);
-    r.originVariation = VariationAt(origin, job.declination);
+    r.originVariation = VariationAt(origin, job.declination, r.originCaution);
     if (!job.azMagnetic) {
         r.trueAzDeg = Outcome<double>::Of(job.azDeg);
     } else if (r.originVariation) {
@@ -159,6 +165,8 @@ const char* FailureText(Failure failure) {
             return "a rhumb line through a pole has no course to steer";
         case Failure::TooManyPoints:
             return "more than 100,000 waypoints";
+        case Failure::NoField:
+            return "no magnetic field for this position and date";
     }
     return "";
 }
@@ -267,8 +275,22 @@ Outcome<GeoPoint> RhumbPosition(const GeoPoint& origin, double azi12Deg, double 
 }
 
 Outcome<double> SolveDeclination(const GeoPoint& position, const DeclinationChoice& choice) {
+    CompassCaution caution;
+    return SolveDeclination(position, choice, caution);
+}
+
+Outcome<double> SolveDeclination(const GeoPoint& position, const DeclinationChoice& choice,
+                                 CompassCaution& caution) {
+    caution = CompassCaution{};
     if (!ValidPoint(position)) return Outcome<double>::Failed(Failure::InvalidInput);
-    return VariationAt(Record(position), choice);
+    return VariationAt(Record(position), choice, caution);
+}
+
+Outcome<MagneticField> SolveField(const GeoPoint& position, const DeclinationChoice& choice) {
+    if (choice.model == DeclinationModel::None) return Outcome<MagneticField>::Failed(Failure::NotRequested);
+    if (!ValidPoint(position)) return Outcome<MagneticField>::Failed(Failure::InvalidInput);
+    const std::optional<MagneticField> f = MagneticFieldAt(position.latDeg, position.lonDeg, choice);
+    return f ? Outcome<MagneticField>::Of(*f) : Outcome<MagneticField>::Failed(Failure::NoField);
 }
 
 }  // namespace zentrovia

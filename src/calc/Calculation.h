@@ -11,6 +11,7 @@
 
 #include "geodesy/uCalcs.h"
 #include "magnetic/Declination.h"
+#include "magnetic/MagneticField.h"
 
 namespace zentrovia {
 
@@ -29,6 +30,7 @@ enum class Failure {
     InvalidInput,        // a latitude outside -90..90, a value that is not finite
     RhumbThroughPole,    // a rhumb line that starts, ends or would go on through a pole
     TooManyPoints,       // waypoints beyond kMaxWaypoints
+    NoField,             // the model gives no field for this position and date
 };
 
 // The message a user reads for a failure ("no variation for this position and date", ...).
@@ -72,6 +74,8 @@ struct InverseResult {
     Outcome<double> distM;  // 0 for identical positions
     // Magnetic bearings: each true azimuth minus the variation at its own starting point.
     Outcome<double> fwdMagDeg, backMagDeg;
+    // The compass zone at each end, where a model was asked for.
+    CompassCaution originCaution, destinationCaution;
 };
 
 // Along the job's path: SolveRhumbInverse for a rhumb line.
@@ -93,6 +97,7 @@ struct DirectResult {
     Outcome<double>
         trueAzDeg;  // the true azimuth of the job, 0..360 (before any turn for a negative distance)
     Outcome<GeoPoint> position;
+    CompassCaution originCaution;  // the zone at the Origin, where a model was asked for
 };
 
 // Along the job's path: SolveRhumbDirect for a rhumb line.
@@ -143,5 +148,14 @@ Outcome<GeoPoint> RhumbPosition(const GeoPoint& origin, double azi12Deg, double 
 // ---- Declination at one position ----
 
 Outcome<double> SolveDeclination(const GeoPoint& position, const DeclinationChoice& choice);
+// The same, with the compass zone there.
+Outcome<double> SolveDeclination(const GeoPoint& position, const DeclinationChoice& choice,
+                                 CompassCaution& caution);
+
+// ---- The whole field at one position ----
+
+// NotRequested without a model, InvalidInput for a position that is none, NoField where the model
+// gives none (a date outside it, a geographic pole).
+Outcome<MagneticField> SolveField(const GeoPoint& position, const DeclinationChoice& choice);
 
 }  // namespace zentrovia

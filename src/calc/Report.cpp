@@ -59,6 +59,19 @@ void AddLinePath(std::vector<std::string>& lines, LinePath path) {
     if (path == LinePath::Rhumb) lines.push_back("Line: Rhumb");
 }
 
+void AddCaution(std::vector<std::string>& lines, const CompassCaution& caution,
+                const NumberSeparators& separators) {
+    if (caution.zone != CompassZone::None) lines.push_back(CautionText(caution, separators));
+}
+
+// `text` right-aligned in `width` characters (a UTF-8 sequence counts as one).
+std::string PadLeft(const std::string& text, size_t width) {
+    size_t shown = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++shown;
+    return shown >= width ? text : std::string(width - shown, ' ') + text;
+}
+
 std::string VariationLine(const Outcome<double>& variation, const ReportStyle& style,
                           const NumberSeparators& separators) {
     return variation ? VariationText(*variation, style.magVarDecimals, separators) : std::string();
@@ -111,6 +124,8 @@ std::vector<std::string> InverseReport(const InverseJob& job, const InverseResul
         // Destination first, then Origin; the bearings below take Origin first.
         lines.push_back("Mag Decl:    " + VariationLine(result.destinationVariation, style, separators));
         lines.push_back("Mag Decl:    " + VariationLine(result.originVariation, style, separators));
+        AddCaution(lines, result.destinationCaution, separators);
+        AddCaution(lines, result.originCaution, separators);
     }
     lines.push_back("Azimuth (GEO)");
     lines.push_back("Forward:     " + AngleText(result.fwdAzDeg, separators));
@@ -147,6 +162,7 @@ std::vector<std::string> DirectReport(const DirectJob& job, const DirectResult& 
     } else {
         lines.push_back("Mag bearing: " + entries.azimuth);
         lines.push_back("Azimuth:     " + AngleText(result.trueAzDeg, separators));
+        AddCaution(lines, result.originCaution, separators);
     }
     lines.push_back("Distance:    " + entries.distance + " " + entries.unitLabel);
     AddLinePath(lines, job.path);
@@ -178,13 +194,74 @@ std::vector<std::string> BetweenReport(const BetweenJob& job, const BetweenResul
 }
 
 std::vector<std::string> DeclinationReport(const GeoPoint& position, const Outcome<double>& variation,
-                                           const ReportStyle& style, const NumberSeparators& separators) {
+                                           const ReportStyle& style, const NumberSeparators& separators,
+                                           const CompassCaution& caution) {
     std::vector<std::string> lines;
     lines.push_back("DECLINATION");
     AddDeclinationLines(lines, style, separators);
     lines.push_back("Position");
     AddPositionPair(lines, position, style, separators);
     lines.push_back("Mag Decl:    " + (variation ? VariationLine(variation, style, separators) : "???"));
+    AddCaution(lines, caution, separators);
+    lines.push_back(kReportRule);
+    return lines;
+}
+
+std::string CautionText(const CompassCaution& caution, const NumberSeparators& separators) {
+    const char* what = caution.zone == CompassZone::Blackout  ? "unreliable"
+                       : caution.zone == CompassZone::Caution ? "may be erratic"
+                                                              : nullptr;
+    if (what == nullptr) return std::string();
+    return "Caution: horizontal field " + Picture("#,##0", caution.horizontalNT, separators) +
+           " nT, compass " + what + " near the magnetic pole";
+}
+
+std::vector<std::string> FieldLines(const Outcome<MagneticField>& field, const NumberSeparators& separators) {
+    // Angles to 0.01 degree and arc-minutes to 0.1, intensities to 0.1 nT: the precision the
+    // models' own calculators print.
+    struct Row {
+        const char* label;
+        double FieldElements::*value;
+        double FieldChange::*change;
+        bool angle;
+    };
+    static const Row kRows[] = {
+        {"Declination D", &FieldElements::D, &FieldChange::D, true},
+        {"Inclination I", &FieldElements::I, &FieldChange::I, true},
+        {"Horizontal H", &FieldElements::H, &FieldChange::H, false},
+        {"North X", &FieldElements::X, &FieldChange::X, false},
+        {"East Y", &FieldElements::Y, &FieldChange::Y, false},
+        {"Down Z", &FieldElements::Z, &FieldChange::Z, false},
+        {"Total F", &FieldElements::F, &FieldChange::F, false},
+    };
+    std::vector<std::string> lines;
+    std::string header = "Element";
+    header.resize(16, ' ');
+    lines.push_back(header + PadLeft("Value", 11) + "   " + PadLeft("Change/year", 11));
+    for (const Row& r : kRows) {
+        std::string value = "???", change = "???";
+        if (field) {
+            value = Picture(r.angle ? "0.00" : "#,##0.0", field->value.*r.value, separators);
+            change = Picture(r.angle ? "0.0" : "#,##0.0", field->change.*r.change, separators);
+        }
+        std::string line = r.label;
+        line.resize(16, ' ');
+        line += PadLeft(value, 11) + (r.angle ? "\u00B0  " : " nT") + PadLeft(change, 11) +
+                (r.angle ? "'/yr" : " nT/yr");
+        lines.push_back(line);
+    }
+    if (field) AddCaution(lines, {CompassZoneOf(field->value.H), field->value.H}, separators);
+    return lines;
+}
+
+std::vector<std::string> FieldReport(const GeoPoint& position, const Outcome<MagneticField>& field,
+                                     const ReportStyle& style, const NumberSeparators& separators) {
+    std::vector<std::string> lines;
+    lines.push_back("MAGNETIC FIELD");
+    AddDeclinationLines(lines, style, separators);
+    lines.push_back("Position");
+    AddPositionPair(lines, position, style, separators);
+    for (std::string& line : FieldLines(field, separators)) lines.push_back(std::move(line));
     lines.push_back(kReportRule);
     return lines;
 }

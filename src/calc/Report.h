@@ -52,7 +52,23 @@ std::vector<std::string> BetweenReport(const BetweenJob& job, const BetweenResul
 // The declination report of the command line; a variation that failed shows as "???".
 std::vector<std::string> DeclinationReport(const GeoPoint& position, const Outcome<double>& variation,
                                            const ReportStyle& style,
-                                           const NumberSeparators& separators = GetNumberSeparators());
+                                           const NumberSeparators& separators = GetNumberSeparators(),
+                                           const CompassCaution& caution = {});
+
+// "Caution: horizontal field 3,210 nT, compass unreliable near the magnetic pole" in the blackout
+// zone, "... compass may be erratic ..." in the caution zone, empty outside both.
+std::string CautionText(const CompassCaution& caution,
+                        const NumberSeparators& separators = GetNumberSeparators());
+
+// The field report of the command line and of the window's field dialog: the position, then each
+// element with its unit and yearly change on a line of its own, then the compass zone where one
+// applies. An element that could not be computed shows as "???".
+std::vector<std::string> FieldReport(const GeoPoint& position, const Outcome<MagneticField>& field,
+                                     const ReportStyle& style,
+                                     const NumberSeparators& separators = GetNumberSeparators());
+// The element lines alone (from the header line on), for a report that names its own position.
+std::vector<std::string> FieldLines(const Outcome<MagneticField>& field,
+                                    const NumberSeparators& separators = GetNumberSeparators());
 
 // The lines joined, each followed by `lineEnd`.
 std::string JoinReport(const std::vector<std::string>& lines, const char* lineEnd);

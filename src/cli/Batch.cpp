@@ -10,6 +10,7 @@
 #include <functional>
 #include <istream>
 #include <ostream>
+#include <utility>
 #include <variant>
 
 #include "cli/CliText.h"
@@ -166,6 +167,23 @@ enum Col : int {
     cDecl,
     cForwardMag,
     cBackMag,
+    cOriginCaution,
+    cDestCaution,
+    cCaution,
+    cFieldD,
+    cFieldI,
+    cFieldH,
+    cFieldX,
+    cFieldY,
+    cFieldZ,
+    cFieldF,
+    cChangeD,
+    cChangeI,
+    cChangeH,
+    cChangeX,
+    cChangeY,
+    cChangeZ,
+    cChangeF,
     cOriginLatText,
     cOriginLonText,
     cDestLatText,
@@ -201,6 +219,23 @@ const char* const kColumnNames[cCount] = {
     "declination",
     "forward_magnetic_bearing",
     "back_magnetic_bearing",
+    "origin_caution",
+    "destination_caution",
+    "caution",
+    "declination_deg",
+    "inclination_deg",
+    "horizontal_nT",
+    "north_nT",
+    "east_nT",
+    "down_nT",
+    "total_nT",
+    "declination_change_arcmin_per_year",
+    "inclination_change_arcmin_per_year",
+    "horizontal_change_nT_per_year",
+    "north_change_nT_per_year",
+    "east_change_nT_per_year",
+    "down_change_nT_per_year",
+    "total_change_nT_per_year",
     "origin_latitude_text",
     "origin_longitude_text",
     "destination_latitude_text",
@@ -218,7 +253,9 @@ std::vector<Col> ColumnsOf(const Setup& s) {
         case Command::Inverse:
             c.insert(c.end(), {cOriginLat, cOriginLon, cDestLat, cDestLon, cForward, cBack, cDistance, cUnit,
                                cDistanceM});
-            if (model) c.insert(c.end(), {cModel, cDate, cOriginDecl, cDestDecl, cForwardMag, cBackMag});
+            if (model)
+                c.insert(c.end(), {cModel, cDate, cOriginDecl, cDestDecl, cForwardMag, cBackMag,
+                                   cOriginCaution, cDestCaution});
             if (s.formatColumns)
                 c.insert(c.end(), {cOriginLatText, cOriginLonText, cDestLatText, cDestLonText});
             break;
@@ -226,7 +263,7 @@ std::vector<Col> ColumnsOf(const Setup& s) {
             c.insert(c.end(), {cOriginLat, cOriginLon});
             if (s.magnetic) c.push_back(cMagBearing);
             c.insert(c.end(), {cAzimuth, cDistance, cUnit, cDistanceM, cLat, cLon});
-            if (s.magnetic) c.insert(c.end(), {cModel, cDate, cOriginDecl});
+            if (s.magnetic) c.insert(c.end(), {cModel, cDate, cOriginDecl, cOriginCaution});
             if (s.formatColumns) c.insert(c.end(), {cOriginLatText, cOriginLonText, cLatText, cLonText});
             break;
         case Command::Between:
@@ -236,8 +273,15 @@ std::vector<Col> ColumnsOf(const Setup& s) {
                 c.insert(c.end(),
                          {cOriginLatText, cOriginLonText, cDestLatText, cDestLonText, cLatText, cLonText});
             break;
+        case Command::Field:
+            c.insert(c.end(), {cLat, cLon, cModel, cDate, cFieldD, cFieldI, cFieldH, cFieldX, cFieldY,
+                               cFieldZ, cFieldF, cChangeD, cChangeI, cChangeH, cChangeX, cChangeY, cChangeZ,
+                               cChangeF, cCaution});
+            if (s.formatColumns) c.insert(c.end(), {cLatText, cLonText});
+            c.push_back(cError);  // a position's field has no line to follow
+            return c;
         default:
-            c.insert(c.end(), {cLat, cLon, cModel, cDate, cDecl});
+            c.insert(c.end(), {cLat, cLon, cModel, cDate, cDecl, cCaution});
             if (s.formatColumns) c.insert(c.end(), {cLatText, cLonText});
             c.push_back(cError);
             return c;
@@ -1131,6 +1175,8 @@ private:
             record_.Degrees(cDestDecl, r.destinationVariation);
             record_.Angle(cForwardMag, r.fwdMagDeg);
             record_.Angle(cBackMag, r.backMagDeg);
+            Caution(cOriginCaution, r.originCaution);
+            Caution(cDestCaution, r.destinationCaution);
         }
         Texts(cOriginLatText, cOriginLonText, job.first);
         Texts(cDestLatText, cDestLonText, job.second);
@@ -1142,6 +1188,7 @@ private:
             record_.Azimuth(cMagBearing, job.azimuth);
             Model();
             record_.Degrees(cOriginDecl, r.originVariation);
+            Caution(cOriginCaution, r.originCaution);
         }
         record_.Angle(cAzimuth, r.trueAzDeg);
         GivenDistance(job, d.job.distM);
@@ -1172,8 +1219,31 @@ private:
         record_.Position(cLat, cLon, v.position);
         Model();
         record_.Degrees(cDecl, v.variation);
+        Caution(cCaution, v.caution);
         Texts(cLatText, cLonText, v.position);
     }
+    void Cells(const Job&, const FieldSolution& f) {
+        record_.Position(cLat, cLon, f.position);
+        Model();
+        if (f.field) {
+            const FieldElements& v = f.field->value;
+            const FieldChange& c = f.field->change;
+            // Degrees as every record writes them; nT and the yearly changes to 1e-6, the
+            // precision the models' published test values are printed to.
+            const std::pair<Col, double> cells[] = {
+                {cFieldH, v.H},  {cFieldX, v.X},  {cFieldY, v.Y},  {cFieldZ, v.Z},
+                {cFieldF, v.F},  {cChangeD, c.D}, {cChangeI, c.I}, {cChangeH, c.H},
+                {cChangeX, c.X}, {cChangeY, c.Y}, {cChangeZ, c.Z}, {cChangeF, c.F},
+            };
+            record_.Degrees(cFieldD, v.D);
+            record_.Degrees(cFieldI, v.I);
+            for (const auto& [col, value] : cells) record_.Fixed(col, value, 6);
+            Caution(cCaution, {CompassZoneOf(v.H), v.H});
+        }
+        Texts(cLatText, cLonText, f.position);
+    }
+    // The zone's word, or an empty cell outside both zones (and where no field was had).
+    void Caution(Col col, const CompassCaution& caution) { record_.Set(col, CompassZoneName(caution.zone)); }
 
     const Setup& s_;
     std::ostream& out_;

@@ -70,6 +70,7 @@ const CommandRow kCommands[] = {
     {Command::Between, "between", "ORIGIN DESTINATION DISTANCE"},
     {Command::Declination, "declination", "POSITION"},
     {Command::Waypoints, "waypoints", "ORIGIN DESTINATION", " --count N|--every DISTANCE"},
+    {Command::Field, "field", "POSITION"},
 };
 
 const CommandRow* FindCommand(Command command) {
@@ -84,7 +85,7 @@ const CommandRow* FindCommand(std::string_view name) {
     return nullptr;
 }
 
-// "inverse, direct, between or declination"
+// "inverse, direct, between, declination or field"
 std::string CommandList() {
     std::string list;
     const size_t n = std::size(kCommands);
@@ -438,9 +439,10 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
         if (!hasModel) return "--magnetic " + NeedsModel();
     }
     if (command == Command::Declination && !hasModel) return "declination " + NeedsModel();
-    if (o.rhumb && command == Command::Declination)
+    if (o.rhumb && (command == Command::Declination || command == Command::Field))
         return "--rhumb applies to inverse, direct, between and waypoints";
     s.path = o.rhumb ? LinePath::Rhumb : LinePath::Geodesic;
+    if (command == Command::Field && !hasModel) return "field " + NeedsModel();
     s.style.coordFormat = CoordFormatOfCode(format);
     s.style.magVarDecimals = stored.magVarDecimals;
     s.style.dateChosen = option > 0;
@@ -486,7 +488,10 @@ struct ReportLines {
         return BetweenReport(b.job, b.result, entries, s.style);
     }
     std::vector<std::string> operator()(const DeclinationSolution& v) const {
-        return DeclinationReport(v.position, v.variation, s.style);
+        return DeclinationReport(v.position, v.variation, s.style, GetNumberSeparators(), v.caution);
+    }
+    std::vector<std::string> operator()(const FieldSolution& f) const {
+        return FieldReport(f.position, f.field, s.style);
     }
     std::vector<std::string> operator()(const WaypointsSolution& w) const {
         return WaypointsReport(w.job, w.result, s.unit, s.style);
@@ -807,7 +812,8 @@ std::string UsageText() {
     text +=
         "\n"
         "A job line holds GeodSolve's numbers (inverse: lat1 lon1 lat2 lon2; direct: lat1 lon1\n"
-        "azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination: lat lon),\n"
+        "azi1 s12 in metres; between: lat1 lon1 lat2 lon2 s in metres; declination and field:\n"
+        "lat lon),\n"
         "or the command's arguments as fields separated by ';', a tab or commas, quoted as in\n"
         "CSV where needed. Blank lines, lines starting with '#' and a header line give no record.\n"
         "Between ';' a distance is in the unit of --unit: \"60 24 45 1000\" is 1000 m, but\n"

@@ -1,8 +1,9 @@
-// The command line: `zentrovia inverse|direct|between|declination|waypoints ...` computes without a
-// window. One job from the arguments is written as the window's report; with --csv or --json, one
-// job per line of standard input is written as one record of data. Waypoints are always one job of
-// the arguments, written as a report or as data (CSV, JSON, GeoJSON, GPX). The calculation is the
-// core's; the user's stored settings are read through the settings store, never written.
+// The command line: `zentrovia inverse|direct|between|declination|field|waypoints ...` computes
+// without a window. One job from the arguments is written as the window's report; with --csv or
+// --json, one job per line of standard input is written as one record of data. Waypoints are always
+// one job of the arguments, written as a report or as data (CSV, JSON, GeoJSON, GPX). The
+// calculation is the core's; the user's stored settings are read through the settings store, never
+// written.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;  // an argument or option that cannot be read or used
 
-enum class Command { None, Inverse, Direct, Between, Declination, Waypoints };
+enum class Command { None, Inverse, Direct, Between, Declination, Waypoints, Field };
 // GeoJson and Gpx are the waypoints' own.
 enum class Output { Report, Csv, Json, GeoJson, Gpx };
 enum class DateChoice { Stored, Today, Year };

@@ -149,8 +149,17 @@ JobOutcome SolveJob(const Setup& setup, const Job& job) {
             outcome.solution = w;
             break;
         }
+        case Command::Field: {
+            FieldSolution f{job.first, SolveField(job.first, decl)};
+            if (!f.field && f.field.failure != Failure::NotRequested)
+                failures.push_back(FailureText(f.field.failure));
+            outcome.solution = f;
+            break;
+        }
         default: {
-            DeclinationSolution v{job.first, SolveDeclination(job.first, decl)};
+            DeclinationSolution v;
+            v.position = job.first;
+            v.variation = SolveDeclination(job.first, decl, v.caution);
             NoteFailure(failures, "", v.variation);
             outcome.solution = v;
             break;

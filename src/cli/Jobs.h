@@ -67,6 +67,11 @@ struct BetweenSolution {
 struct DeclinationSolution {
     GeoPoint position;
     Outcome<double> variation;
+    CompassCaution caution;
+};
+struct FieldSolution {
+    GeoPoint position;
+    Outcome<MagneticField> field;
 };
 struct WaypointsSolution {
     WaypointsJob job;
@@ -78,7 +83,8 @@ struct WaypointsSolution {
 // earlier one (no direct position without the variation that turns its magnetic bearing) is not
 // listed again.
 struct JobOutcome {
-    std::variant<InverseSolution, DirectSolution, BetweenSolution, DeclinationSolution, WaypointsSolution>
+    std::variant<InverseSolution, DirectSolution, BetweenSolution, DeclinationSolution, WaypointsSolution,
+                 FieldSolution>
         solution;
     std::vector<std::string> failures;
 };

@@ -60,24 +60,35 @@ int DeclinationDateDecimals(const DeclinationChoice& choice, int least) {
 }
 
 std::optional<double> DeclinationAt(const TWPRec& position, const DeclinationChoice& choice) {
-    if (choice.model == DeclinationModel::None) return std::nullopt;
-    if (!position.Valid) return std::nullopt;
-    if (!(choice.decYear > 0)) return std::nullopt;  // also a year that is not a number
+    return ReadDeclination(position, choice).declination;
+}
+
+DeclinationReading ReadDeclination(const TWPRec& position, const DeclinationChoice& choice) {
+    DeclinationReading reading;
+    if (choice.model == DeclinationModel::None) return reading;
+    if (!position.Valid) return reading;
+    if (!(choice.decYear > 0)) return reading;  // also a year that is not a number
 
     FpGuard guard;
     double declination = 0;
+    double horizontal = NAN;
     bool ok = false;
     if (choice.model == DeclinationModel::Igrf) {
         double X = 0, Y = 0, Z = 0, F = 0;
         // Both models take the altitude as height above the ellipsoid (no geoid correction).
         ok = IGRF_SynthesisOf(choice.igrfGeneration, choice.decYear, choice.altKm, 90 - position.LatDeg(),
                               position.LonDeg(), X, Y, Z, F);
-        if (ok) declination = Rad2Deg(ArcTan2(Y, X));
+        if (ok) {
+            declination = Rad2Deg(ArcTan2(Y, X));
+            horizontal = std::sqrt(X * X + Y * Y);
+        }
     } else {
-        ok = WMM_MagVar(position, declination, choice.decYear, choice.altKm);
+        ok = WMM_MagVar(position, declination, horizontal, choice.decYear, choice.altKm);
     }
-    if (!ok || guard.Faulted() || !std::isfinite(declination)) return std::nullopt;
-    return declination;
+    if (guard.Faulted()) return reading;
+    if (std::isfinite(horizontal)) reading.horizontalNT = horizontal;
+    if (ok && std::isfinite(declination)) reading.declination = declination;
+    return reading;
 }
 
 // A member of the position record, defined beside the models it calls so that the record's module

@@ -46,4 +46,13 @@ int DeclinationDateDecimals(const DeclinationChoice& choice, int least);
 // geographic pole) or the synthesis faults.
 std::optional<double> DeclinationAt(const TWPRec& position, const DeclinationChoice& choice);
 
+// The declination as DeclinationAt gives it, with the horizontal intensity (nT) of the same
+// synthesis: that is there also where the declination is refused near a magnetic pole, so the
+// refusal can say why; empty where no synthesis ran.
+struct DeclinationReading {
+    std::optional<double> declination;
+    std::optional<double> horizontalNT;
+};
+DeclinationReading ReadDeclination(const TWPRec& position, const DeclinationChoice& choice);
+
 }  // namespace zentrovia

@@ -242,6 +242,13 @@ bool WMM_Synthesis(double altKm, double latDeg, double lonDeg, double decYear, d
 }
 
 bool WMM_MagVar(const TWPRec& position, double& declination, double decYear, double altKm) {
+    double horizontalNT = 0;
+    return WMM_MagVar(position, declination, horizontalNT, decYear, altKm);
+}
+
+bool WMM_MagVar(const TWPRec& position, double& declination, double& horizontalNT, double decYear,
+                double altKm) {
+    horizontalNT = NAN;
     const int modelYear = ModelYear(decYear);
     if (modelYear == 0) return false;
 
@@ -252,6 +259,7 @@ bool WMM_MagVar(const TWPRec& position, double& declination, double decYear, dou
     if (!WMM_Synthesis(altKm, position.LatDeg(), position.LonDeg(), decYear, D, I, F, params)) return false;
     declination = D;
     const double H = std::cos(Deg2Rad(I)) * F;
+    horizontalNT = H;
     if (H < 1000.0) return false;                                    // near a magnetic pole
     if (90.0 - std::fabs(position.LatDeg()) <= 0.001) return false;  // at a geographic pole
     return !guard.Faulted();

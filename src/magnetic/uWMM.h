@@ -47,6 +47,10 @@ bool WMM_Synthesis(double altKm, double latDeg, double lonDeg, double decYear, d
 // 2030.0). False outside the models' years, where the horizontal intensity is below 1000 nT (near
 // the magnetic poles), within 0.001 degree of a geographic pole, or on an arithmetic fault.
 bool WMM_MagVar(const TWPRec& position, double& declination, double decYear, double altKm);
+// The same, with the horizontal intensity of the synthesis (nT): set also where the declination is
+// refused near a pole, NaN where no synthesis ran.
+bool WMM_MagVar(const TWPRec& position, double& declination, double& horizontalNT, double decYear,
+                double altKm);
 
 // "WMM2010" ... "WMM2025" for the model that WMM_MagVar uses at that date, else "WMM????".
 std::string WMM_ModelName(double decYear);

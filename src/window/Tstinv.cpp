@@ -132,8 +132,8 @@ void TfoCalc::ChgValues(TControlModel* sender) {
     ReadPositions();
     const InverseResult r =
         SolveInverse({PointOf(*wpOrigin), PointOf(*wpDest), CurrentDeclination(), CurrentLinePath()});
-    ShowVariation(lbMVOrig, *wpOrigin, r.originVariation);
-    ShowVariation(lbMVDest, *wpDest, r.destinationVariation);
+    ShowVariation(lbMVOrig, *wpOrigin, r.originVariation, r.originCaution);
+    ShowVariation(lbMVDest, *wpDest, r.destinationVariation, r.destinationCaution);
     if (!r.fwdAzDeg || !r.distM) {
         if (r.fwdAzDeg.failure == Failure::IdenticalPositions) desktop_.Beep();
         fwdAz = 0;
@@ -187,10 +187,14 @@ DeclinationChoice TfoCalc::CurrentDeclination() const {
     return {DeclinationModelFromCode(deklModel), igrfGeneration, magVarYear, magVarAltKm};
 }
 
-void TfoCalc::ShowVariation(TControlModel& label, TWPRec& position, const Outcome<double>& variation) {
+void TfoCalc::ShowVariation(TControlModel& label, TWPRec& position, const Outcome<double>& variation,
+                            const CompassCaution& caution) {
     // The record keeps 0 for a variation that could not be computed; what is shown and reported
     // comes from the outcome, which says it failed.
     position.MagVar = variation ? *variation : 0.0;
+    // Near a magnetic pole the variation carries its zone as its hint, which the status bar shows
+    // when the pointer rests on it; elsewhere the label has no hint, as before.
+    label.SetHint(HasModel() ? CautionText(caution) : std::string());
     if (!HasModel()) {
         label.SetCaption("");
         return;

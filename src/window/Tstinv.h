@@ -253,7 +253,8 @@ private:
     void ConfigureCoordinateEdits();
     void SetTrueBearingState();
     void ShowLinePath();
-    void ShowVariation(TControlModel& label, TWPRec& position, const Outcome<double>& variation);
+    void ShowVariation(TControlModel& label, TWPRec& position, const Outcome<double>& variation,
+                       const CompassCaution& caution);
     void WritePositionEdits(const TPositionGroupView& group, const TWPRec& position);
     const TWPRec* CopyAsPosition(int position) const;
     std::string WithLocator(const std::string& longHint) const;

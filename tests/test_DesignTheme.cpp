@@ -111,6 +111,10 @@ TEST(DesignTheme, DarkPaletteLiftsNoMoreThanNeeded) {
         EXPECT_GE(ContrastRatio(c.drawn, kBreezeDark.face), kMinTextContrast);
         EXPECT_LT(ContrastRatio(c.lessLifted, kBreezeDark.face), kMinTextContrast);
     }
+    // On a button face drawn as a gradient, the lightest of its colours decides.
+    const TColor gradient[] = {0x31363B, 0x3C4146, 0x484D52};
+    EXPECT_EQ(Hex(DrawnTextColor(0x000080, gradient, kBreezeDark)), "#BABADC");
+    EXPECT_LT(ContrastRatio(0xB9B9DC, 0x484D52), kMinTextContrast);
     // A colour that already reads on the background stays: the palette's own text.
     EXPECT_EQ(Hex(WithContrast(0xEFF0F1, 0x31363B, kMinTextContrast)), "#EFF0F1");
 }

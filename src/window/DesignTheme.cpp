@@ -66,9 +66,18 @@ TColor DrawnFill(TColor designed, const TDesktopPalette& palette) {
 }
 
 TColor DrawnTextColor(TColor designed, TColor background, const TDesktopPalette& palette) {
+    return DrawnTextColor(designed, std::span<const TColor>(&background, 1), palette);
+}
+
+TColor DrawnTextColor(TColor designed, std::span<const TColor> backgrounds, const TDesktopPalette& palette) {
     if (designed == kParentColor || palette.highContrast) return palette.faceText;
     if (!IsDarkPalette(palette)) return designed;
-    return WithContrast(designed, background, kMinTextContrast);
+    // Each lift only moves further towards the same end, so the background that asks the most
+    // decides; a second round settles backgrounds that ask for opposite ends as well as can be.
+    TColor drawn = designed;
+    for (int round = 0; round < 2; ++round)
+        for (TColor background : backgrounds) drawn = WithContrast(drawn, background, kMinTextContrast);
+    return drawn;
 }
 
 int DesignDpiForFont(double desktopFontPt) {

@@ -3,6 +3,8 @@
 // desktop font asks for. Both windows (Qt and Win32) draw what these give; neither decides.
 #pragma once
 
+#include <span>
+
 #include "window/Controls.h"
 #include "window/DesignLayout.h"
 
@@ -41,6 +43,9 @@ TColor DrawnFill(TColor designed, const TDesktopPalette& palette);
 // (kParentColor: the palette's text). A light palette keeps the design's colour; a dark one lifts it
 // in its hue to kMinTextContrast against the background; high contrast uses the palette's text.
 TColor DrawnTextColor(TColor designed, TColor background, const TDesktopPalette& palette);
+// The same on a background of several colours (a style's gradient on a button face): the colour
+// reads on every one of them.
+TColor DrawnTextColor(TColor designed, std::span<const TColor> backgrounds, const TDesktopPalette& palette);
 
 // The design is laid out for a desktop font of this size; a larger desktop font enlarges the whole
 // window by the same ratio, as a screen of higher DPI does. A smaller one leaves the design as is:

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <iterator>
 
 #include "qt/NumericSpinEdit.h"
@@ -553,19 +554,39 @@ void CalcWindow::MirrorColor(TControlModel& m, QWidget* w) {
         // text: a button's face, or the fill of the group the label is in.
         QPalette pal = w->palette();
         const bool button = qobject_cast<QPushButton*>(w) != nullptr;
-        TColor background = FromQColor(QApplication::palette().color(QPalette::Button));
-        if (!button) {
-            const TControlModel* group = form_.FindControl(std::string(DesignGroupOf(m.Name())));
-            background = DrawnFill(group != nullptr ? group->Color() : kParentColor, desktop);
-        }
-        const QColor drawn = ToQColor(DrawnTextColor(m.Color(), background, desktop));
+        if (button && buttonFaces_.empty()) buttonFaces_ = ButtonFaceColors();
+        const TControlModel* group = form_.FindControl(std::string(DesignGroupOf(m.Name())));
+        const TColor fill = DrawnFill(group != nullptr ? group->Color() : kParentColor, desktop);
+        const QColor drawn = ToQColor(button ? DrawnTextColor(m.Color(), buttonFaces_, desktop)
+                                             : DrawnTextColor(m.Color(), fill, desktop));
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
             pal.setColor(group, button ? QPalette::ButtonText : QPalette::WindowText, drawn);
         w->setPalette(pal);
     }
 }
 
+std::vector<TColor> CalcWindow::ButtonFaceColors() const {
+    // The style's button face as it draws it (some shade it, lighter than the palette's button
+    // colour): a button without a caption, drawn off screen, inside its bevel.
+    QPushButton probe;
+    probe.setFont(font());
+    probe.setPalette(QApplication::palette());
+    probe.resize(ScaleDesignPixels(38, dpi_), ScaleDesignPixels(21, dpi_));
+    QImage face(probe.size(), QImage::Format_RGB32);
+    face.fill(QApplication::palette().color(QPalette::Window));
+    probe.render(&face);
+    std::vector<TColor> colors;
+    const int inset = ScaleDesignPixels(3, dpi_);
+    for (int y = inset; y < face.height() - inset; ++y)
+        for (int x = inset; x < face.width() - inset; ++x)
+            if (const TColor c = FromQColor(face.pixelColor(x, y));
+                std::find(colors.begin(), colors.end(), c) == colors.end())
+                colors.push_back(c);
+    return colors;
+}
+
 void CalcWindow::RecolorAll() {
+    buttonFaces_.clear();
     // Groups first: the colours of the labels in them depend on their fills.
     for (bool groups : {true, false})
         for (TControlModel* m : form_.AllControls())
@@ -577,8 +598,9 @@ void CalcWindow::RecolorAll() {
 // ---- Events ----
 
 bool CalcWindow::event(QEvent* e) {
-    // The desktop's colour scheme changed while running (light to dark, or back).
-    if (e->type() == QEvent::ApplicationPaletteChange) RecolorAll();
+    // The desktop's colour scheme changed while running (light to dark, or back): the window's
+    // palette, never set by the window itself, follows the application's.
+    if (e->type() == QEvent::PaletteChange) RecolorAll();
     if (e->type() == QEvent::StatusTip) {
         form_.ShowAppHint(static_cast<QStatusTipEvent*>(e)->tip().toStdString());
         return true;

@@ -90,6 +90,8 @@ private:
     void MirrorAction(TControlModel& m, QAction* a, TProp p);
     void MirrorColor(TControlModel& m, QWidget* w);
     void RecolorAll();
+    // The colours the style paints a button's face in, for the captions that must read on it.
+    std::vector<TColor> ButtonFaceColors() const;
     // Puts the widget at a design rectangle, enlarged for the desktop's font.
     void SetScaledGeometry(QWidget* w, TDesignRect designed) const;
     void SetDesignedGeometry(QWidget* region) const;
@@ -119,6 +121,7 @@ private:
     QHash<QString, QMenu*> menus_;
     AppEventFilter* appEvents_ = nullptr;
     QList<QWidget*> tabOrder_;
+    std::vector<TColor> buttonFaces_;  // for the palette in use; found again when it changes
     bool destroyed_ = false;
     bool picturesLoaded_ = false;
     bool syncingPosition_ = false;

@@ -1,7 +1,7 @@
 // Measures, in a picture of the calculator's window, the contrast of every label's and caption's
 // text against the background it is drawn on, and fails when one is below WCAG's 4.5:1.
 //
-//   zentrovia_contrast_check <window.png> [control the window lacks ...]
+//   zentrovia_contrast_check <window.png>
 //
 // The picture is the window without a frame (as a virtual display without a window manager shows
 // it), perhaps with a native menu bar above the client area; its width tells how much the design is
@@ -11,10 +11,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
-#include <algorithm>
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "window/DesignTheme.h"
 
@@ -106,11 +103,10 @@ Measure MeasureText(const QImage& picture, TDesignRect r, bool gradient) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: zentrovia_contrast_check <window.png> [control the window lacks ...]\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zentrovia_contrast_check <window.png>\n");
         return 2;
     }
-    const std::vector<std::string> leftOut(argv + 2, argv + argc);
     const QImage picture = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
     if (picture.isNull()) {
         std::fprintf(stderr, "contrast check: %s is no picture\n", argv[1]);
@@ -138,10 +134,7 @@ int main(int argc, char** argv) {
         p.top += menuHeight;
         report(name, p, gradient);
     };
-    for (const Text& t : kTexts) {
-        if (std::find(leftOut.begin(), leftOut.end(), std::string(t.name)) == leftOut.end())
-            inPicture(t.name, PartOf(t), t.part == Part::InsideBevel);
-    }
+    for (const Text& t : kTexts) inPicture(t.name, PartOf(t), t.part == Part::InsideBevel);
     // The legal notice, centred in the top bar between the menu and the format button.
     const TDesignRect menu = DesignRectInClient("tbMain"), format = DesignRectInClient("btFormat");
     inPicture("pnTop", {menu.left + menu.width + 4, 2, format.left - menu.width - 8, 17});

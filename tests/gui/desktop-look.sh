@@ -16,8 +16,12 @@ fail() { echo "desktop look: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
 pid=""
+# Ended as a session ends it (SIGTERM: the window closes as File > Exit does).
 cleanup() {
-    if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null; fi
+    if [ -n "$pid" ]; then
+        kill -TERM "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -445,14 +445,7 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
         if (p == TProp::Hint) w->setAccessibleDescription(Q(GetLongHint(m.Hint())));
     }
     if (auto* spin = qobject_cast<NumericSpinEdit*>(w)) {
-        if (p == TProp::Width && m.Width() > 0) {
-            // The edit's width follows the format, in design pixels enlarged as the window is.
-            TDesignRect r = Designed(m.Name());
-            r.width = m.Width();
-            SetScaledGeometry(spin, r);
-            return;
-        }
-        spin->Mirror(p);
+        MirrorSpin(m, spin, p);
         return;
     }
     switch (p) {
@@ -503,12 +496,7 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
             }
             break;
         case TProp::Color:
-            // A group's new fill changes what its labels' colours must read on.
-            if (m.Kind() == TControlKind::Group) {
-                RecolorAll();
-            } else {
-                MirrorColor(m, w);
-            }
+            ColorChanged(m, w);
             break;
         case TProp::Alignment:
             if (auto* l = qobject_cast<QLabel*>(w);
@@ -529,6 +517,26 @@ void CalcWindow::FitLabel(TControlModel& m, QLabel* l) {
     // The caption's width as drawn, in design pixels (rounded up: never a pixel short).
     const int drawn = l->fontMetrics().horizontalAdvance(l->text());
     SetScaledGeometry(l, FittedLabelRect(Designed(m.Name()), m.Alignment(), (drawn * 96 + dpi_ - 1) / dpi_));
+}
+
+void CalcWindow::MirrorSpin(TControlModel& m, NumericSpinEdit* spin, TProp p) {
+    if (p != TProp::Width || m.Width() <= 0) {
+        spin->Mirror(p);
+        return;
+    }
+    // The edit's width follows the format, in design pixels enlarged as the window is.
+    TDesignRect r = Designed(m.Name());
+    r.width = m.Width();
+    SetScaledGeometry(spin, r);
+}
+
+void CalcWindow::ColorChanged(TControlModel& m, QWidget* w) {
+    // A group's new fill changes what its labels' colours must read on.
+    if (m.Kind() == TControlKind::Group) {
+        RecolorAll();
+    } else {
+        MirrorColor(m, w);
+    }
 }
 
 void CalcWindow::SetScaledGeometry(QWidget* w, TDesignRect designed) const {

@@ -89,6 +89,8 @@ private:
     void Mirror(TControlModel& m, QWidget* w, TProp p);
     void MirrorAction(TControlModel& m, QAction* a, TProp p);
     void MirrorColor(TControlModel& m, QWidget* w);
+    void MirrorSpin(TControlModel& m, NumericSpinEdit* spin, TProp p);
+    void ColorChanged(TControlModel& m, QWidget* w);
     void RecolorAll();
     // The colours the style paints a button's face in, for the captions that must read on it.
     std::vector<TColor> ButtonFaceColors() const;

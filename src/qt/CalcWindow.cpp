@@ -15,11 +15,13 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <iterator>
 
 #include "qt/NumericSpinEdit.h"
 #include "qt/WindowLook.h"
 #include "window/DesignLayout.h"
+#include "window/DesignTheme.h"
 #include "window/MenuDesign.h"
 
 // The pictures live in a static library: their resource must be pulled in explicitly.
@@ -34,6 +36,11 @@ QColor ToQColor(TColor c) {
                   static_cast<int>(c & 0xFF));
 }
 
+TColor FromQColor(const QColor& c) {
+    return (static_cast<TColor>(c.red()) << 16) | (static_cast<TColor>(c.green()) << 8) |
+           static_cast<TColor>(c.blue());
+}
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A control's place in its parent, from the design table both windows share.
@@ -42,9 +49,10 @@ TDesignRect Designed(const std::string& name) {
     return place != nullptr ? place->rect : TDesignRect{};
 }
 
-void SetDesignedGeometry(QWidget* region) {
-    const TDesignRect r = Designed(region->objectName().toStdString());
-    region->setGeometry(r.left, r.top, r.width, r.height);
+// The desktop's colours: the application's palette, which follows the desktop's colour scheme.
+TDesktopPalette DesktopPalette() {
+    const QPalette app = QApplication::palette();
+    return {FromQColor(app.color(QPalette::Window)), FromQColor(app.color(QPalette::WindowText)), false};
 }
 
 }  // namespace
@@ -73,6 +81,13 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* e) {
     return false;
 }
 
+int CalcWindow::DesktopFontDpi() {
+    // The desktop's own font (its theme's), which the program's font replaces for its widgets.
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const double points = desktop.pointSizeF() > 0 ? desktop.pointSizeF() : desktop.pixelSize() * 72.0 / 96;
+    return DesignDpiForFont(points);
+}
+
 QFont CalcWindow::DesignFont() {
     QFont font;
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
@@ -84,7 +99,9 @@ QFont CalcWindow::DesignFont() {
         font.setStyleHint(QFont::SansSerif);
         font.setStretch(QFont::SemiCondensed);
     }
-    font.setPixelSize(11);  // 8 points at 96 dots per inch; Qt scales logical pixels on high-DPI screens
+    // 8 points at 96 dots per inch, enlarged for a larger desktop font; Qt scales logical pixels
+    // on high-DPI screens.
+    font.setPixelSize(ScaleDesignPixels(11, DesktopFontDpi()));
     return font;
 }
 
@@ -112,13 +129,16 @@ QIcon CalcWindow::Picture(int index) {
     return SvgIcon(QString::fromLatin1(files[index]), {16, 32});  // 32 for screens scaled by two
 }
 
-CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop) : QWidget(nullptr), form_(form), desktop_(desktop) {
+CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop)
+    : QWidget(nullptr), form_(form), desktop_(desktop), dpi_(DesktopFontDpi()) {
     InitPictures();
     setObjectName(QStringLiteral("foCalc"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth + 2 * kInnerBorder, kClientHeight + 2 * kInnerBorder);
+    setFixedSize(ScaleDesignPixels(kClientWidth + 2 * kInnerBorder, dpi_),
+                 ScaleDesignPixels(kClientHeight + 2 * kInnerBorder, dpi_));
     setFont(DesignFont());
+    desktop_.SetLayoutDpi(dpi_);
     // Rendered from zentrovia.svg ahead of time: drawing the SVG here loaded the SVG module at
     // every start only for this icon.
     QIcon icon;
@@ -130,7 +150,7 @@ CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop) : QWidget(nullptr), fo
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("clientArea"));
-    client_->setGeometry(kInnerBorder, kInnerBorder, kClientWidth, kClientHeight);
+    SetScaledGeometry(client_, {kInnerBorder, kInnerBorder, kClientWidth, kClientHeight});
 
     BuildRegions();
     BuildMenus();
@@ -174,7 +194,7 @@ QWidget* CalcWindow::Place(QWidget* w, TControlModel& m) {
     }
     TDesignRect r = Designed(m.Name());
     if (m.Kind() == TControlKind::SpinEdit && m.Width() > 0) r.width = m.Width();
-    w->setGeometry(r.left, r.top, r.width, r.height);
+    SetScaledGeometry(w, r);
     widgets_.insert(w->objectName(), w);
     Bind(m, w);
     return w;
@@ -188,8 +208,7 @@ void CalcWindow::BuildRegions() {
     pnTop->setFocusPolicy(Qt::TabFocus);
     // A menu bar sizes itself to its parent: give it a host of the design's size.
     auto* menuHost = new QWidget(pnTop);
-    const TDesignRect menuPlace = Designed("tbMain");
-    menuHost->setGeometry(menuPlace.left, menuPlace.top, menuPlace.width, menuPlace.height);
+    SetScaledGeometry(menuHost, Designed("tbMain"));
     auto* hostLayout = new QHBoxLayout(menuHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
     menuBar_ = new FocusMenuBar(menuHost);
@@ -439,7 +458,7 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
         if (p == TProp::Hint) w->setAccessibleDescription(Q(GetLongHint(m.Hint())));
     }
     if (auto* spin = qobject_cast<NumericSpinEdit*>(w)) {
-        spin->Mirror(p);
+        MirrorSpin(m, spin, p);
         return;
     }
     switch (p) {
@@ -485,11 +504,12 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
                     syncingPosition_ = false;
                 }
             } else if (m.AutoSize) {
-                w->setGeometry(m.Left(), w->y(), m.Width(), w->height());
+                const TDesignRect r = ScaleDesignRect({m.Left(), 0, m.Width(), 0}, dpi_);
+                w->setGeometry(r.left, w->y(), r.width, w->height());
             }
             break;
         case TProp::Color:
-            MirrorColor(m, w);
+            ColorChanged(m, w);
             break;
         case TProp::Alignment:
             if (auto* l = qobject_cast<QLabel*>(w);
@@ -507,33 +527,101 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
 
 void CalcWindow::FitLabel(TControlModel& m, QLabel* l) {
     if (!LabelFitsCaption(m)) return;
-    const TDesignRect r = FittedLabelRect(Designed(m.Name()), l->fontMetrics().horizontalAdvance(l->text()));
-    l->setGeometry(r.left, r.top, r.width, r.height);
+    // The caption's width as drawn, in design pixels (rounded up: never a pixel short).
+    const int drawn = l->fontMetrics().horizontalAdvance(l->text());
+    SetScaledGeometry(l, FittedLabelRect(Designed(m.Name()), (drawn * 96 + dpi_ - 1) / dpi_));
+}
+
+void CalcWindow::MirrorSpin(TControlModel& m, NumericSpinEdit* spin, TProp p) {
+    if (p != TProp::Width || m.Width() <= 0) {
+        spin->Mirror(p);
+        return;
+    }
+    // The edit's width follows the format, in design pixels enlarged as the window is.
+    TDesignRect r = Designed(m.Name());
+    r.width = m.Width();
+    SetScaledGeometry(spin, r);
+}
+
+void CalcWindow::ColorChanged(TControlModel& m, QWidget* w) {
+    // A group's new fill changes what its labels' colours must read on.
+    if (m.Kind() == TControlKind::Group) {
+        RecolorAll();
+    } else {
+        MirrorColor(m, w);
+    }
+}
+
+void CalcWindow::SetScaledGeometry(QWidget* w, TDesignRect designed) const {
+    const TDesignRect r = ScaleDesignRect(designed, dpi_);
+    w->setGeometry(r.left, r.top, r.width, r.height);
+}
+
+void CalcWindow::SetDesignedGeometry(QWidget* region) const {
+    SetScaledGeometry(region, Designed(region->objectName().toStdString()));
 }
 
 void CalcWindow::MirrorColor(TControlModel& m, QWidget* w) {
+    const TDesktopPalette desktop = DesktopPalette();
     if (qobject_cast<QGroupBox*>(w) != nullptr) {
         // Groups carry meaning by their background (light green: magnetic bearings).
         w->setAutoFillBackground(m.Color() != kParentColor);
         QPalette pal = w->palette();
-        pal.setColor(QPalette::Window,
-                     m.Color() == kParentColor ? palette().color(QPalette::Window) : ToQColor(m.Color()));
+        pal.setColor(QPalette::Window, ToQColor(DrawnFill(m.Color(), desktop)));
         w->setPalette(pal);
     } else if (m.Color() != kParentColor) {
         // The colour of a live control only: a disabled one keeps the style's greyed text, so that
-        // it does not look as if it could be clicked.
+        // it does not look as if it could be clicked. The colour reads on what lies behind the
+        // text: a button's face, or the fill of the group the label is in.
         QPalette pal = w->palette();
-        const QPalette::ColorRole role =
-            qobject_cast<QPushButton*>(w) != nullptr ? QPalette::ButtonText : QPalette::WindowText;
+        const bool button = qobject_cast<QPushButton*>(w) != nullptr;
+        if (button && buttonFaces_.empty()) buttonFaces_ = ButtonFaceColors();
+        const TControlModel* group = form_.FindControl(std::string(DesignGroupOf(m.Name())));
+        const TColor fill = DrawnFill(group != nullptr ? group->Color() : kParentColor, desktop);
+        const QColor drawn = ToQColor(button ? DrawnTextColor(m.Color(), buttonFaces_, desktop)
+                                             : DrawnTextColor(m.Color(), fill, desktop));
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-            pal.setColor(group, role, ToQColor(m.Color()));
+            pal.setColor(group, button ? QPalette::ButtonText : QPalette::WindowText, drawn);
         w->setPalette(pal);
     }
+}
+
+std::vector<TColor> CalcWindow::ButtonFaceColors() const {
+    // The style's button face as it draws it (some shade it, lighter than the palette's button
+    // colour): a button without a caption, drawn off screen, inside its bevel.
+    QPushButton probe;
+    probe.setFont(font());
+    probe.setPalette(QApplication::palette());
+    probe.resize(ScaleDesignPixels(38, dpi_), ScaleDesignPixels(21, dpi_));
+    QImage face(probe.size(), QImage::Format_RGB32);
+    face.fill(QApplication::palette().color(QPalette::Window));
+    probe.render(&face);
+    std::vector<TColor> colors;
+    const int inset = ScaleDesignPixels(3, dpi_);
+    for (int y = inset; y < face.height() - inset; ++y)
+        for (int x = inset; x < face.width() - inset; ++x)
+            if (const TColor c = FromQColor(face.pixelColor(x, y));
+                std::find(colors.begin(), colors.end(), c) == colors.end())
+                colors.push_back(c);
+    return colors;
+}
+
+void CalcWindow::RecolorAll() {
+    buttonFaces_.clear();
+    // Groups first: the colours of the labels in them depend on their fills.
+    for (bool groups : {true, false})
+        for (TControlModel* m : form_.AllControls())
+            if (QWidget* w = widgets_.value(Q(m->Name()));
+                w != nullptr && (m->Kind() == TControlKind::Group) == groups)
+                MirrorColor(*m, w);
 }
 
 // ---- Events ----
 
 bool CalcWindow::event(QEvent* e) {
+    // The desktop's colour scheme changed while running (light to dark, or back): the window's
+    // palette, never set by the window itself, follows the application's.
+    if (e->type() == QEvent::PaletteChange) RecolorAll();
     if (e->type() == QEvent::StatusTip) {
         form_.ShowAppHint(static_cast<QStatusTipEvent*>(e)->tip().toStdString());
         return true;

@@ -62,8 +62,11 @@ public:
     // group: its edit menu). True when one opened.
     bool OpenMenuOfFocus();
 
-    // The window's font: Tahoma 8 pt (11 pixels) where installed, else the desktop's sans serif.
+    // The window's font: Tahoma 8 pt (11 pixels) where installed, else the desktop's sans serif;
+    // enlarged as the desktop's font is.
     static QFont DesignFont();
+    // The DPI the design is laid out at for the desktop's font (96: as designed).
+    static int DesktopFontDpi();
     // The pictures of the actions: 0 exit, 1 unused, 2 Bing Maps, 3 Google Maps.
     static QIcon Picture(int index);
 
@@ -86,6 +89,14 @@ private:
     void Mirror(TControlModel& m, QWidget* w, TProp p);
     void MirrorAction(TControlModel& m, QAction* a, TProp p);
     void MirrorColor(TControlModel& m, QWidget* w);
+    void MirrorSpin(TControlModel& m, NumericSpinEdit* spin, TProp p);
+    void ColorChanged(TControlModel& m, QWidget* w);
+    void RecolorAll();
+    // The colours the style paints a button's face in, for the captions that must read on it.
+    std::vector<TColor> ButtonFaceColors() const;
+    // Puts the widget at a design rectangle, enlarged for the desktop's font.
+    void SetScaledGeometry(QWidget* w, TDesignRect designed) const;
+    void SetDesignedGeometry(QWidget* region) const;
     void FitLabel(TControlModel& m, QLabel* l);
     QMenu* NewMenu(const QString& title, const QString& name, QWidget* parent);
     // A right click on the group opens its pop-up menu; a group without one shows none.
@@ -103,6 +114,7 @@ private:
 
     TfoCalc& form_;
     QtDesktop& desktop_;
+    int dpi_;                    // the design's pixels are laid out at this DPI (the desktop's font)
     QWidget* client_ = nullptr;  // the 400 x 246 area inside the inner border
     QMenuBar* menuBar_ = nullptr;
     QStyle* groupBoxStyle_ = nullptr;  // shared by the group boxes
@@ -111,6 +123,7 @@ private:
     QHash<QString, QMenu*> menus_;
     AppEventFilter* appEvents_ = nullptr;
     QList<QWidget*> tabOrder_;
+    std::vector<TColor> buttonFaces_;  // for the palette in use; found again when it changes
     bool destroyed_ = false;
     bool picturesLoaded_ = false;
     bool syncingPosition_ = false;

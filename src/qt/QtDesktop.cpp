@@ -146,7 +146,8 @@ void QtDesktop::CloseMainWindow() {
 
 int QtDesktop::TextWidth(const std::string& text) {
     const QFont font = window_.isNull() ? QApplication::font() : window_->font();
-    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
+    const int drawn = QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
+    return (drawn * 96 + layoutDpi_ - 1) / layoutDpi_;  // rounded up: never a pixel short
 }
 
 void QtDesktop::ApplyLocaleSeparators() {

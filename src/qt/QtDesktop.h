@@ -13,6 +13,8 @@ class QtDesktop : public IDesktopServices {
 public:
     // The window that messages belong to and that stays on top; set once it exists.
     void SetWindow(QWidget* window) { window_ = window; }
+    // The DPI the window lays its design out at; TextWidth reports its widths in design pixels.
+    void SetLayoutDpi(int dpi) { layoutDpi_ = dpi > 0 ? dpi : 96; }
 
     void Beep() override;
     void SetClipboardText(const std::string& text) override;
@@ -37,6 +39,7 @@ public:
 private:
     bool silenced_ = false;
     QPointer<QWidget> window_;
+    int layoutDpi_ = 96;
 };
 
 }  // namespace zentrovia

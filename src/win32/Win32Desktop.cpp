@@ -128,4 +128,11 @@ int Win32Desktop::TextWidth(const std::string& text) {
     return (size.cx * 96 + measureDpi_ - 1) / measureDpi_;
 }
 
+bool Win32Desktop::HighContrast() const {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 }  // namespace zentrovia

@@ -36,6 +36,8 @@ public:
     void SetStayOnTop(bool onTop) override;
     void CloseMainWindow() override;
     int TextWidth(const std::string& text) override;
+    // Windows' high-contrast mode is on: the window draws in the system's colours only.
+    virtual bool HighContrast() const;
 
 private:
     HWND window_ = nullptr;

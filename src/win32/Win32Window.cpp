@@ -5,8 +5,10 @@
 // After windows.h, which the window's header brings.
 #include <commctrl.h>
 #include <oleacc.h>
+#include <uxtheme.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "geodesy/NumFormat.h"
 #include "settings/RegistryStore.h"
@@ -81,6 +83,7 @@ bool Win32CalcWindow::Create(int showCommand) {
                         kDesignClientWidth, kDesignClientHeight, nullptr, nullptr, instance, this);
     if (hwnd_ == nullptr) return false;
     dpi_ = static_cast<int>(WindowDpi(hwnd_));
+    ReadDesktopLook();
     desktop_.SetWindow(hwnd_);
     // Without it (a system without the service) the controls keep the names Windows gives them.
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
@@ -90,6 +93,7 @@ bool Win32CalcWindow::Create(int showCommand) {
     BuildMenus();
     CreateControls();
     BuildAccelerators();
+    ThemeStatusBar();
     Layout();
 
     // Window creation: the user's settings (the window's place among them), the version texts.
@@ -149,14 +153,82 @@ void Win32CalcWindow::MakeFonts() {
         if (*f != nullptr) DeleteObject(*f);
         *f = nullptr;
     }
-    // Tahoma 8 pt, that is 11 pixels at 96 dpi, scaled for the monitor.
+    // Tahoma 8 pt, that is 11 pixels at 96 dpi, scaled for the monitor and the desktop's font.
     auto make = [](int pixels, int weight) {
         return CreateFontW(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
     };
     font_ = make(Scale(11), FW_NORMAL);
     boldFont_ = make(Scale(11), FW_BOLD);
-    desktop_.SetMeasureFont(font_, dpi_);
+    desktop_.SetMeasureFont(font_, LayoutDpi());
+}
+
+namespace {
+TColor FromColorRef(COLORREF c) {
+    return (static_cast<TColor>(GetRValue(c)) << 16) | (static_cast<TColor>(GetGValue(c)) << 8) |
+           GetBValue(c);
+}
+}  // namespace
+
+void Win32CalcWindow::ReadDesktopLook() {
+    palette_ = {FromColorRef(GetSysColor(COLOR_BTNFACE)), FromColorRef(GetSysColor(COLOR_BTNTEXT)),
+                desktop_.HighContrast()};
+
+    // The message font's height is in pixels of the system's DPI; negative, it is the characters'
+    // height, which is what points measure.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    double points = 0;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) != FALSE) {
+        const HDC screen = GetDC(nullptr);
+        const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        if (systemDpi > 0) points = std::abs(metrics.lfMessageFont.lfHeight) * 72.0 / systemDpi;
+    }
+    fontDpi_ = DesignDpiForFont(points);
+
+    // A dark title bar where the user chose the dark app mode and the system offers one for
+    // Win32 windows (Windows 10 20H1 on); elsewhere the call fails and changes nothing.
+    DWORD lightApps = 1, size = sizeof lightApps;
+    const bool dark =
+        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &lightApps, &size) == ERROR_SUCCESS &&
+        lightApps == 0;
+    using SetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+    static const auto setAttribute = [] {
+        const HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+        return dwm == nullptr ? nullptr
+                              : reinterpret_cast<SetWindowAttributeFn>(
+                                    reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+    }();
+    if (setAttribute != nullptr) {
+        constexpr DWORD kUseImmersiveDarkMode = 20;  // DWMWA_USE_IMMERSIVE_DARK_MODE
+        const BOOL on = dark ? TRUE : FALSE;
+        setAttribute(hwnd_, kUseImmersiveDarkMode, &on, sizeof on);
+    }
+}
+
+void Win32CalcWindow::FollowDesktopLook() {
+    const int fontDpi = fontDpi_;
+    ReadDesktopLook();
+    for (auto& [color, brush] : brushes_) DeleteObject(brush);
+    brushes_.clear();
+    // The common controls take the system's colours from this message, passed on by their parent.
+    if (statusBar_ != nullptr) SendMessageW(statusBar_, WM_SYSCOLORCHANGE, 0, 0);
+    ThemeStatusBar();
+    if (fontDpi != fontDpi_) {
+        MakeFonts();
+        Layout();
+    }
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void Win32CalcWindow::ThemeStatusBar() {
+    // In high contrast the status bar is drawn in the system's colours, as Windows draws every
+    // control then; a visual style would keep its own light face behind the panels' white text.
+    if (statusBar_ != nullptr)
+        SetWindowTheme(statusBar_, palette_.highContrast ? L"" : nullptr,
+                       palette_.highContrast ? L"" : nullptr);
 }
 
 void Win32CalcWindow::CreateControls() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "win32/Win32Desktop.h"
+#include "window/DesignTheme.h"
 #include "window/MenuDesign.h"
 #include "window/Tstinv.h"
 
@@ -89,7 +90,14 @@ private:
     void MirrorAlignment(const Control& c);
     void Layout();
     void MakeFonts();
-    int Scale(int designPixels) const { return MulDiv(designPixels, dpi_, 96); }
+    // The monitor's DPI and the desktop's message font together enlarge the design.
+    int LayoutDpi() const { return MulDiv(dpi_, fontDpi_, 96); }
+    int Scale(int designPixels) const { return MulDiv(designPixels, LayoutDpi(), 96); }
+    // The system's colours, high contrast and message font; the title bar dark in a dark app mode.
+    void ReadDesktopLook();
+    // After the user changed colours, high contrast or fonts: new brushes, fonts, places, paint.
+    void FollowDesktopLook();
+    void ThemeStatusBar();
     // A control's or a group's design rectangle in the client area, scaled.
     RECT DesignedRect(std::string_view name) const;
     RECT ControlRect(const Control& c) const;
@@ -144,6 +152,8 @@ private:
     IAccPropServices* accessibility_ = nullptr;
     HACCEL accelerators_ = nullptr;
     int dpi_ = 96;
+    int fontDpi_ = 96;         // the design enlarged for the desktop's message font (96: as designed)
+    TDesktopPalette palette_;  // the system's face and text colours, and high contrast
     HFONT font_ = nullptr, boldFont_ = nullptr;
     std::map<TColor, HBRUSH> brushes_;
     std::vector<std::unique_ptr<Control>> controls_;

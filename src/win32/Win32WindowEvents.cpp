@@ -31,9 +31,10 @@ HBRUSH Win32CalcWindow::GroupBrush(const Control* c) {
         if (TControlModel* g = group.empty() ? nullptr : form_.FindControl(std::string(group)))
             color = g->Color();
     }
-    if (color == kParentColor) return GetSysColorBrush(COLOR_BTNFACE);
-    auto [it, added] = brushes_.try_emplace(color, nullptr);
-    if (added) it->second = CreateSolidBrush(ToColorRef(color));
+    const TColor fill = DrawnFill(color, palette_);
+    if (fill == palette_.face) return GetSysColorBrush(COLOR_BTNFACE);
+    auto [it, added] = brushes_.try_emplace(fill, nullptr);
+    if (added) it->second = CreateSolidBrush(ToColorRef(fill));
     return it->second;
 }
 
@@ -41,8 +42,10 @@ void Win32CalcWindow::PaintStatusPanel(const DRAWITEMSTRUCT& item) {
     if (item.itemID >= std::size(kStatusPanels)) return;
     const TControlModel* m = form_.FindControl(kStatusPanels[item.itemID]);
     if (m == nullptr) return;
+    // In high contrast on the system's face, whatever face a visual style gave the bar.
+    if (palette_.highContrast) FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, m->Color() == kParentColor ? GetSysColor(COLOR_BTNTEXT) : ToColorRef(m->Color()));
+    SetTextColor(item.hDC, ToColorRef(DrawnTextColor(m->Color(), palette_.face, palette_)));
     const HGDIOBJ old = SelectObject(item.hDC, font_);
     RECT r = item.rcItem;
     r.left += Scale(2);
@@ -58,8 +61,10 @@ void Win32CalcWindow::PaintStatusPanel(const DRAWITEMSTRUCT& item) {
 LRESULT Win32CalcWindow::PaintButton(const Control& c, const NMCUSTOMDRAW& draw) {
     // A button with a caption colour of its own (navy) is drawn here: themed push buttons draw
     // their captions in the theme's colour whatever the program asks. A disabled one keeps the
-    // system's greyed look, so that it does not look as if it could be clicked.
-    if (draw.dwDrawStage != CDDS_PREPAINT || c.model->Color() == kParentColor || !IsWindowEnabled(c.hwnd))
+    // system's greyed look, so that it does not look as if it could be clicked. In high contrast
+    // the system draws it in its own colours.
+    if (draw.dwDrawStage != CDDS_PREPAINT || c.model->Color() == kParentColor || !IsWindowEnabled(c.hwnd) ||
+        palette_.highContrast)
         return CDRF_DODEFAULT;
     const HDC dc = draw.hdc;
     RECT r = draw.rc;
@@ -77,7 +82,7 @@ LRESULT Win32CalcWindow::PaintButton(const Control& c, const NMCUSTOMDRAW& draw)
     }
     const HGDIOBJ old = SelectObject(dc, c.bold ? boldFont_ : font_);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ToColorRef(c.model->Color()));
+    SetTextColor(dc, ToColorRef(DrawnTextColor(c.model->Color(), palette_.face, palette_)));
     const std::wstring text = Wide(c.model->Caption());
     RECT textRect = r;
     if (pressed) OffsetRect(&textRect, 1, 1);
@@ -243,9 +248,16 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             LOGBRUSH lb{};
             GetObjectW(brush, sizeof lb, &lb);
             SetBkColor(dc, lb.lbColor);
-            if (c != nullptr && c->model->Color() != kParentColor &&
-                c->model->Kind() != TControlKind::Group && IsWindowEnabled(c->hwnd))
-                SetTextColor(dc, ToColorRef(c->model->Color()));
+            // Every caption in a colour that reads on its background; a group's caption, which
+            // the DC would draw in black, in the system's text colour (on a black face too).
+            if (c != nullptr && IsWindowEnabled(c->hwnd)) {
+                const TColor designed =
+                    c->model->Kind() == TControlKind::Group ? kParentColor : c->model->Color();
+                const TColor background = (static_cast<TColor>(GetRValue(lb.lbColor)) << 16) |
+                                          (static_cast<TColor>(GetGValue(lb.lbColor)) << 8) |
+                                          GetBValue(lb.lbColor);
+                SetTextColor(dc, ToColorRef(DrawnTextColor(designed, background, palette_)));
+            }
             return reinterpret_cast<LRESULT>(brush);
         }
         case WM_DRAWITEM: {
@@ -341,6 +353,12 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_MOVE:
             RememberPlace();
             return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+        case WM_THEMECHANGED:
+            // Colours, high contrast, the message font or the app mode changed.
+            FollowDesktopLook();
+            break;
         case WM_DPICHANGED: {
             dpi_ = HIWORD(wp);
             MakeFonts();

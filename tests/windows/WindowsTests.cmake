@@ -115,3 +115,18 @@ add_test(NAME window_under_wine
                  ${CMAKE_BINARY_DIR}/window-under-wine)
 set_tests_properties(window_under_wine PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
                                                   RUN_SERIAL ON TIMEOUT 120)
+
+# The window in Windows' high contrast: every label and caption at 4.5:1 or more, measured in its
+# picture by the Linux build's checker (ZENTROVIA_LINUX_BUILD, which make test passes).
+add_executable(HighContrastWindow ${t}/windows/HighContrastWindow.cpp)
+target_compile_options(HighContrastWindow PRIVATE ${ZENTROVIA_WARNINGS})
+target_link_libraries(HighContrastWindow PRIVATE zentrovia_win32)
+set_target_properties(HighContrastWindow PROPERTIES WIN32_EXECUTABLE ON)
+if(ZENTROVIA_LINUX_BUILD AND EXISTS ${ZENTROVIA_LINUX_BUILD}/tests/zentrovia_contrast_check)
+    add_test(NAME win_high_contrast
+             COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${CMAKE_CURRENT_LIST_DIR}/wine-desktop.sh
+                     ${CMAKE_CURRENT_LIST_DIR}/high-contrast.sh $<TARGET_FILE:HighContrastWindow>
+                     ${ZENTROVIA_LINUX_BUILD}/tests/zentrovia_contrast_check ${CMAKE_BINARY_DIR}/high-contrast.png)
+    set_tests_properties(win_high_contrast PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
+                                                      RUN_SERIAL ON TIMEOUT 300)
+endif()

@@ -1,0 +1,62 @@
+// How the design's colours and sizes follow the desktop: the colours a window draws for a light,
+// dark or high-contrast palette, the contrast they are measured by, and the enlargement a larger
+// desktop font asks for. Both windows (Qt and Win32) draw what these give; neither decides.
+#pragma once
+
+#include <span>
+
+#include "window/Controls.h"
+#include "window/DesignLayout.h"
+
+namespace zentrovia {
+
+// Relative luminance of an sRGB colour as WCAG 2 defines it: 0 for black, 1 for white.
+double RelativeLuminance(TColor c);
+// WCAG 2 contrast ratio of two colours: 1 (the same) up to 21 (black on white), either order.
+double ContrastRatio(TColor a, TColor b);
+// The least contrast WCAG 2 (AA) asks of text of normal size against its background.
+inline constexpr double kMinTextContrast = 4.5;
+
+// The desktop's colours as a window sees them: the face its labels, groups and panels lie on, the
+// text drawn on it, and Windows' high-contrast mode (the system's colours everywhere).
+struct TDesktopPalette {
+    TColor face = 0xF0F0F0;
+    TColor faceText = 0x000000;
+    bool highContrast = false;
+};
+
+// A dark palette is one whose face is darker than its text (Breeze Dark, Adwaita dark, a
+// high-contrast black scheme).
+bool IsDarkPalette(const TDesktopPalette& palette);
+
+// `c` itself when it already has `ratio` against `background`; otherwise the least mixture of `c`
+// with white or black (whichever contrasts more with the background) that has it. Mixing with
+// white or black keeps the colour's hue: navy becomes a light blue, not a grey.
+TColor WithContrast(TColor c, TColor background, double ratio);
+
+// The colour a group is filled with. `designed` is its model's colour (kParentColor: none of its
+// own). A light palette keeps the design's colour; a dark one darkens it in its hue until the
+// palette's text reads on it; high contrast drops it for the face.
+TColor DrawnFill(TColor designed, const TDesktopPalette& palette);
+// The colour a caption or label text is drawn in on `background` (what the window actually paints
+// behind it: the face, a group's drawn fill, a button's face). `designed` is its model's colour
+// (kParentColor: the palette's text). A light palette keeps the design's colour; a dark one lifts it
+// in its hue to kMinTextContrast against the background; high contrast uses the palette's text.
+TColor DrawnTextColor(TColor designed, TColor background, const TDesktopPalette& palette);
+// The same on a background of several colours (a style's gradient on a button face): the colour
+// reads on every one of them.
+TColor DrawnTextColor(TColor designed, std::span<const TColor> backgrounds, const TDesktopPalette& palette);
+
+// The design is laid out for a desktop font of this size; a larger desktop font enlarges the whole
+// window by the same ratio, as a screen of higher DPI does. A smaller one leaves the design as is:
+// its 8 pt text is already the smallest that reads.
+inline constexpr double kDesignDesktopFontPt = 9.0;
+// The DPI that enlarges the 96-dpi design as much as a desktop font of `desktopFontPt` points asks
+// for: 96 up to kDesignDesktopFontPt, proportionally above it; 96 for a size that is not a size.
+int DesignDpiForFont(double desktopFontPt);
+// Design pixels at `dpi` (96: as designed), rounded half away from zero as MulDiv does.
+int ScaleDesignPixels(int designPixels, int dpi);
+// A design rectangle at `dpi`: its edges scaled, not its size, so that neighbours stay touching.
+TDesignRect ScaleDesignRect(TDesignRect r, int dpi);
+
+}  // namespace zentrovia

@@ -1,0 +1,99 @@
+// The Qt window's colours follow the desktop's palette while it runs: the design's navy, maroon
+// and green on a light palette, the same hues lifted (text) or darkened (fills) on a dark one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "magnetic/uIGRF.h"
+#include "qt/CalcWindow.h"
+#include "settings/RegFileStore.h"
+
+namespace zentrovia {
+namespace {
+
+// KDE's Breeze Dark: window 49,54,59 with text 239,240,241.
+QPalette BreezeDark() {
+    QPalette p(QColor(239, 240, 241), QColor(49, 54, 59));
+    p.setColor(QPalette::Window, QColor(49, 54, 59));
+    p.setColor(QPalette::WindowText, QColor(239, 240, 241));
+    p.setColor(QPalette::Button, QColor(49, 54, 59));
+    p.setColor(QPalette::ButtonText, QColor(239, 240, 241));
+    p.setColor(QPalette::Base, QColor(35, 38, 41));
+    p.setColor(QPalette::Text, QColor(239, 240, 241));
+    return p;
+}
+
+class WindowThemeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        deklModel = 0;
+        magVarDate = 0;
+        light = QApplication::palette();
+        store = std::make_unique<RegFileSettingsStore>(DefaultSettingsPath());
+        form = std::make_unique<TfoCalc>(desktop, *store, versions);
+        window = std::make_unique<CalcWindow>(*form, desktop);
+        window->Start();
+        window->show();
+    }
+    void TearDown() override {
+        QApplication::setPalette(light);
+        window->close();
+        window.reset();
+        form.reset();
+    }
+    QString TextColor(const char* name, QPalette::ColorRole role = QPalette::WindowText) {
+        QWidget* w = window->Widget(QString::fromLatin1(name));
+        return w == nullptr ? QStringLiteral("missing") : w->palette().color(role).name().toUpper();
+    }
+    QString Fill(const char* name) { return TextColor(name, QPalette::Window); }
+
+    QTemporaryDir config;
+    QtDesktop desktop;
+    BuiltInVersionSource versions;
+    std::unique_ptr<RegFileSettingsStore> store;
+    std::unique_ptr<TfoCalc> form;
+    std::unique_ptr<CalcWindow> window;
+    QPalette light;
+};
+
+TEST_F(WindowThemeTest, ColoursFollowThePaletteWhileRunning) {
+    QTest::mouseClick(qobject_cast<QPushButton*>(window->Widget(QStringLiteral("btGEORes"))), Qt::LeftButton);
+    // With a model off the GEO button is disabled: the green comes from the presenter directly.
+    form->g3.SetColor(kMagneticGreen);
+    const struct {
+        const char *name, *onLight, *onDark;
+    } labels[] = {
+        {"lbLat", "#000080", "#9999CC"},    // navy on the dark face
+        {"pnModel", "#800000", "#C78F8F"},  // maroon on the dark face
+        {"Label5", "#000080", "#EFEFF7"},   // navy on the darkened green
+    };
+    for (const auto& l : labels) EXPECT_EQ(TextColor(l.name), QLatin1String(l.onLight)) << l.name;
+    EXPECT_EQ(Fill("g3"), QLatin1String("#C0DCC0"));
+
+    QApplication::setPalette(BreezeDark());
+    QApplication::processEvents();  // the change reaches the widgets as posted events
+    for (const auto& l : labels) EXPECT_EQ(TextColor(l.name), QLatin1String(l.onDark)) << l.name;
+    EXPECT_EQ(Fill("g3"), QLatin1String("#637163"));  // the text reads on it at 4.5:1
+    EXPECT_EQ(Fill("g1"), QLatin1String("#31363B"));
+
+    QApplication::setPalette(light);
+    QApplication::processEvents();
+    for (const auto& l : labels) EXPECT_EQ(TextColor(l.name), QLatin1String(l.onLight)) << l.name;
+    EXPECT_EQ(Fill("g3"), QLatin1String("#C0DCC0"));
+}
+
+TEST_F(WindowThemeTest, ButtonCaptionsStayNavyOnALightPalette) {
+    for (const char* name : {"btOLat", "btSI", "btCopyRes", "btCopyPsn"})
+        EXPECT_EQ(TextColor(name, QPalette::ButtonText), QLatin1String("#000080")) << name;
+}
+
+}  // namespace
+}  // namespace zentrovia

@@ -1,0 +1,144 @@
+// The colours the windows draw for light, dark and high-contrast palettes, and the design's size
+// for the desktop's font.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "window/DesignTheme.h"
+
+namespace zentrovia {
+namespace {
+
+std::string Hex(TColor c) {
+    char s[16];
+    std::snprintf(s, sizeof s, "#%06X", static_cast<unsigned>(c));
+    return s;
+}
+
+TEST(DesignTheme, ContrastRatioMatchesPublishedValues) {
+    // WebAIM's contrast checker: #767676 is the lightest grey that passes AA on white, #777777
+    // just fails; black on white is the largest ratio there is.
+    const struct {
+        TColor a, b;
+        double ratio;
+    } cases[] = {
+        {0x000000, 0xFFFFFF, 21.0}, {0xFFFFFF, 0x000000, 21.0}, {0x767676, 0xFFFFFF, 4.54},
+        {0x777777, 0xFFFFFF, 4.48}, {0x0000FF, 0xFFFFFF, 8.59}, {0xFF0000, 0xFFFFFF, 4.0},
+        {0x808080, 0x808080, 1.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.005) << Hex(c.a) << " on " << Hex(c.b);
+}
+
+// Palettes users have: Windows' classic light face, Breeze Dark (KDE), Adwaita dark (GNOME), and
+// Windows' high-contrast black and white schemes.
+constexpr TDesktopPalette kLight{0xF0F0F0, 0x000000, false};
+constexpr TDesktopPalette kBreezeDark{0x31363B, 0xEFF0F1, false};
+constexpr TDesktopPalette kAdwaitaDark{0x242424, 0xFFFFFF, false};
+constexpr TDesktopPalette kHighContrastBlack{0x000000, 0xFFFFFF, true};
+constexpr TDesktopPalette kHighContrastWhite{0xFFFFFF, 0x000000, true};
+
+TEST(DesignTheme, DarkIsAFaceDarkerThanItsText) {
+    EXPECT_FALSE(IsDarkPalette(kLight));
+    EXPECT_FALSE(IsDarkPalette(kHighContrastWhite));
+    EXPECT_TRUE(IsDarkPalette(kBreezeDark));
+    EXPECT_TRUE(IsDarkPalette(kAdwaitaDark));
+    EXPECT_TRUE(IsDarkPalette(kHighContrastBlack));
+}
+
+TEST(DesignTheme, LightPaletteKeepsTheDesignsColours) {
+    // Teal on the light face is below 4.5:1, and still the design's colour there.
+    for (TColor designed : {0x000080u, 0x800000u, 0x008080u}) {
+        EXPECT_EQ(Hex(DrawnTextColor(designed, kLight.face, kLight)), Hex(designed));
+        EXPECT_EQ(Hex(DrawnTextColor(designed, 0xC0DCC0, kLight)), Hex(designed));
+    }
+    EXPECT_EQ(Hex(DrawnFill(kMagneticGreen, kLight)), "#C0DCC0");
+    EXPECT_EQ(Hex(DrawnFill(kParentColor, kLight)), "#F0F0F0");
+    EXPECT_EQ(Hex(DrawnTextColor(kParentColor, kLight.face, kLight)), "#000000");
+}
+
+TEST(DesignTheme, HighContrastDrawsThePalettesColoursOnly) {
+    for (const TDesktopPalette& p : {kHighContrastBlack, kHighContrastWhite}) {
+        for (TColor designed : {0x000080u, 0x800000u, 0x008080u, kParentColor})
+            EXPECT_EQ(Hex(DrawnTextColor(designed, p.face, p)), Hex(p.faceText)) << Hex(designed);
+        EXPECT_EQ(Hex(DrawnFill(kMagneticGreen, p)), Hex(p.face));
+    }
+}
+
+// True when `c` has the hue of `designed`: the same channels are the largest and the smallest,
+// and those that are equal stay equal.
+bool SameHue(TColor designed, TColor c) {
+    const auto ch = [](TColor v, int i) { return static_cast<int>((v >> (16 - 8 * i)) & 0xFF); };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int a = ch(designed, i) - ch(designed, j), b = ch(c, i) - ch(c, j);
+            if ((a > 0) != (b > 0) || (a == 0) != (b == 0)) return false;
+        }
+    return true;
+}
+
+TEST(DesignTheme, DarkPaletteReachesTheContrastInTheDesignsHue) {
+    // The colours that read 1.3:1 (navy) and 1.1:1 (maroon) on a dark face.
+    for (const TDesktopPalette& p : {kBreezeDark, kAdwaitaDark, kHighContrastBlack}) {
+        const TDesktopPalette dark{p.face, p.faceText, false};
+        const TColor green = DrawnFill(kMagneticGreen, dark);
+        EXPECT_GE(ContrastRatio(green, dark.faceText), kMinTextContrast) << Hex(green);
+        EXPECT_TRUE(SameHue(kMagneticGreen, green)) << Hex(green);
+        for (TColor background : {dark.face, green}) {
+            for (TColor designed : {0x000080u, 0x800000u, 0x008080u}) {
+                const TColor drawn = DrawnTextColor(designed, background, dark);
+                const std::string what = Hex(designed) + " on " + Hex(background) + ": " + Hex(drawn);
+                EXPECT_GE(ContrastRatio(drawn, background), kMinTextContrast) << what;
+                EXPECT_TRUE(SameHue(designed, drawn)) << what;
+            }
+        }
+    }
+}
+
+TEST(DesignTheme, DarkPaletteLiftsNoMoreThanNeeded) {
+    // Navy and maroon on Breeze Dark's face: the least mixture with white that reaches 4.5:1,
+    // one step of the mixture less falls short.
+    const struct {
+        TColor designed, drawn, lessLifted;
+    } cases[] = {
+        {0x000080, 0x9999CC, 0x9898CC},
+        {0x800000, 0xC78F8F, 0xC78E8E},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Hex(DrawnTextColor(c.designed, kBreezeDark.face, kBreezeDark)), Hex(c.drawn));
+        EXPECT_GE(ContrastRatio(c.drawn, kBreezeDark.face), kMinTextContrast);
+        EXPECT_LT(ContrastRatio(c.lessLifted, kBreezeDark.face), kMinTextContrast);
+    }
+    // On a button face drawn as a gradient, the lightest of its colours decides.
+    const TColor gradient[] = {0x31363B, 0x3C4146, 0x484D52};
+    EXPECT_EQ(Hex(DrawnTextColor(0x000080, gradient, kBreezeDark)), "#BABADC");
+    EXPECT_LT(ContrastRatio(0xB9B9DC, 0x484D52), kMinTextContrast);
+    // A colour that already reads on the background stays: the palette's own text.
+    EXPECT_EQ(Hex(WithContrast(0xEFF0F1, 0x31363B, kMinTextContrast)), "#EFF0F1");
+}
+
+TEST(DesignTheme, DesktopFontEnlargesTheDesignAsDpiDoes) {
+    const struct {
+        double pt;
+        int dpi;
+    } cases[] = {
+        {8, 96}, {9, 96}, {10, 107}, {12, 128}, {14, 149}, {18, 192}, {-1, 96}, {NAN, 96},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DesignDpiForFont(c.pt), c.dpi) << c.pt << " pt";
+
+    // The edges scaled, not the sizes: 43 + 4 scaled is 70.5, half away from zero 71.
+    const TDesignRect r = ScaleDesignRect({4, 14, 43, 13}, 144);
+    EXPECT_EQ(r.left, 6);
+    EXPECT_EQ(r.top, 21);
+    EXPECT_EQ(r.width, 65);
+    EXPECT_EQ(r.height, 20);
+    // The client area at a 14 pt desktop font.
+    EXPECT_EQ(ScaleDesignPixels(kDesignClientWidth, 149), 621);
+    EXPECT_EQ(ScaleDesignPixels(kDesignClientHeight, 149), 382);
+    EXPECT_EQ(ScaleDesignPixels(11, 96), 11);
+}
+
+}  // namespace
+}  // namespace zentrovia

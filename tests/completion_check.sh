@@ -28,7 +28,7 @@ expect() {
     fi
 }
 
-expect "between declination direct inverse waypoints " zentrovia ""
+expect "between declination direct field inverse waypoints " zentrovia ""
 expect "declination direct " zentrovia d
 expect "declination " zentrovia --csv --unit km de
 expect "" zentrovia inverse ""

@@ -44,6 +44,8 @@ constexpr Text kTexts[] = {
     {"pnModel", Part::InsideFrame},   {"pnDate", Part::InsideFrame},
 };
 
+constexpr int kLabelGrowth = 6;
+
 TDesignRect PartOf(const Text& t) {
     const TDesignRect r = DesignRectInClient(t.name);
     switch (t.part) {
@@ -56,7 +58,9 @@ TDesignRect PartOf(const Text& t) {
         case Part::Whole:
             break;
     }
-    return r;
+    // A caption wider than its place grows away from its field, to the left: the first letters
+    // lie a few pixels before the designed place at a larger desktop font.
+    return {r.left - kLabelGrowth, r.top, r.width + kLabelGrowth, r.height};
 }
 
 constexpr int kBorderedWidth = kDesignClientWidth + 2 * kDesignInnerBorder;

@@ -17,6 +17,7 @@
 #include "geodesy/NumFormat.h"
 #include "geodesy/PositionReader.h"
 #include "text/AsciiText.h"
+#include "text/Escape.h"
 #include "text/Utf8.h"
 
 #ifndef _WIN32
@@ -375,9 +376,9 @@ public:
             if (i > 0) out += ',';
             if (i == 1) {
                 for (size_t k = 0; k < carried.size(); ++k) {
-                    JsonString(names[k], out);
+                    AppendJsonString(names[k], out);
                     out += ':';
-                    JsonString(carried[k], out);
+                    AppendJsonString(carried[k], out);
                     out += ',';
                 }
             }
@@ -390,7 +391,7 @@ public:
             } else if (c.number) {
                 out += c.text;
             } else {
-                JsonString(c.text, out);
+                AppendJsonString(c.text, out);
             }
         }
         out += '}';
@@ -398,25 +399,6 @@ public:
     }
 
 private:
-    static void JsonString(const std::string& text, std::string& out) {
-        static const char* const kHex = "0123456789abcdef";
-        out += '"';
-        for (const char ch : text) {
-            const auto u = static_cast<unsigned char>(ch);
-            if (ch == '"' || ch == '\\') {
-                out += '\\';
-                out += ch;
-            } else if (u < 0x20) {
-                out += "\\u00";
-                out += kHex[u >> 4];
-                out += kHex[u & 15];
-            } else {
-                out += ch;
-            }
-        }
-        out += '"';
-    }
-
     std::array<Cell, cCount> cells_;
     int degrees_ = 9, metres_ = 3;
 };

@@ -7,6 +7,7 @@
 
 #include "calc/WaypointsReport.h"
 #include "cli/Batch.h"
+#include "text/Escape.h"
 
 namespace zentrovia::cli {
 
@@ -60,34 +61,15 @@ std::vector<Cell> Cells(const Setup& s, const WaypointsSolution& w, std::size_t 
     return cells;
 }
 
-void JsonString(std::string_view text, std::string& out) {
-    static const char* const kHex = "0123456789abcdef";
-    out += '"';
-    for (const char ch : text) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (u < 0x20) {
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-}
-
 void JsonMembers(const std::vector<Cell>& cells, std::string& out) {
     for (std::size_t c = 0; c < cells.size(); ++c) {
         if (c > 0) out += ',';
-        JsonString(cells[c].name, out);
+        AppendJsonString(cells[c].name, out);
         out += ':';
         if (cells[c].number) {
             out += cells[c].text;
         } else {
-            JsonString(cells[c].text, out);
+            AppendJsonString(cells[c].text, out);
         }
     }
 }
@@ -130,9 +112,9 @@ std::string GeoJson(const Setup& s, const WaypointsSolution& w) {
     std::string out = "{\"type\":\"FeatureCollection\",\"features\":[";
     out += s.lineEnd;
     out += "{\"type\":\"Feature\",\"properties\":{\"path\":";
-    JsonString(w.job.path == LinePath::Rhumb ? "rhumb" : "geodesic", out);
+    AppendJsonString(w.job.path == LinePath::Rhumb ? "rhumb" : "geodesic", out);
     out += ",\"distance\":" + Fixed(unit.fromM(lineM), 3) + ",\"unit\":";
-    JsonString(unit.label, out);
+    AppendJsonString(unit.label, out);
     out += ",\"distance_m\":" + Fixed(lineM, 3) + "},\"geometry\":";
     // RFC 7946 cuts a line that crosses the antimeridian into a MultiLineString, so that maps do
     // not draw it the long way round.

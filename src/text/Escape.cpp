@@ -71,4 +71,23 @@ std::string OneLine(std::string_view message) {
     return out;
 }
 
+void AppendJsonString(std::string_view text, std::string& out) {
+    static const char* const kHex = "0123456789abcdef";
+    out += '"';
+    for (const char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
 }  // namespace zentrovia

@@ -15,4 +15,8 @@ std::string Quoted(std::string_view text);
 // A whole message made safe the same way and kept to one line of at most 400 characters.
 std::string OneLine(std::string_view message);
 
+// `text` as a JSON string, appended to `out`: quotes and backslashes escaped, C0 controls as
+// \u00XX; every other byte is copied, so valid UTF-8 stays as it is.
+void AppendJsonString(std::string_view text, std::string& out);
+
 }  // namespace zentrovia

@@ -190,23 +190,45 @@ DirectResult SolveDirect(const DirectJob& job) { return DirectAlong(job, job.pat
 
 DirectResult SolveRhumbDirect(const DirectJob& job) { return DirectAlong(job, LinePath::Rhumb); }
 
-BetweenResult SolveBetween(const BetweenJob& job) {
-    if (job.path == LinePath::Rhumb) return SolveRhumbBetween(job);
-    BetweenResult r;
+namespace {
+
+// What a point between two positions shares on either line: a job that cannot be walked is refused
+// before any line is computed. True when `r` is already the whole answer.
+bool BetweenRefused(const BetweenJob& job, BetweenResult& r) {
     if (!ValidPoint(job.origin) || !ValidPoint(job.destination) || !std::isfinite(job.distM)) {
         r.fwdAzDeg = r.lineM = Outcome<double>::Failed(Failure::InvalidInput);
         r.position = Outcome<GeoPoint>::Failed(Failure::InvalidInput);
-        return r;
+        return true;
     }
-    const TWPRec origin = Record(job.origin), destination = Record(job.destination);
-    if (origin.SameAs(destination)) {
+    const TWPRec origin = Record(job.origin);
+    if (origin.SameAs(Record(job.destination))) {
         // A line of length 0 has no direction to walk along.
         r.fwdAzDeg = Outcome<double>::Failed(Failure::IdenticalPositions);
         r.lineM = Outcome<double>::Of(0.0);
         r.position = job.distM == 0 ? Outcome<GeoPoint>::Of(Point(origin))
                                     : Outcome<GeoPoint>::Failed(Failure::IdenticalPositions);
-        return r;
+        return true;
     }
+    return false;
+}
+
+// Where the point lies against the line's ends.
+void MarkBeyondEnds(const BetweenJob& job, BetweenResult& r) {
+    if (!r.position || job.distM == 0) return;
+    if (job.distM < 0) {
+        r.remark = BetweenRemark::BeforeOrigin;
+    } else if (r.lineM && job.distM > *r.lineM) {
+        r.remark = BetweenRemark::BeyondDestination;
+    }
+}
+
+}  // namespace
+
+BetweenResult SolveBetween(const BetweenJob& job) {
+    if (job.path == LinePath::Rhumb) return SolveRhumbBetween(job);
+    BetweenResult r;
+    if (BetweenRefused(job, r)) return r;
+    const TWPRec origin = Record(job.origin), destination = Record(job.destination);
     // The exact line: a point along it moves by the line's reduced length times any error in the
     // azimuth, and Vincenty's azimuths, right to 1e-7 degree, would put it millimetres off.
     double fwd = 0, line = 0;
@@ -219,31 +241,14 @@ BetweenResult SolveBetween(const BetweenJob& job) {
     r.fwdAzDeg = Outcome<double>::Of(fwd);
     r.lineM = Outcome<double>::Of(line);
     r.position = job.distM == 0 ? Outcome<GeoPoint>::Of(Point(origin)) : Outcome<GeoPoint>::Of(Point(at));
-    if (r.position && job.distM != 0) {
-        if (job.distM < 0) {
-            r.remark = BetweenRemark::BeforeOrigin;
-        } else if (job.distM > line) {
-            r.remark = BetweenRemark::BeyondDestination;
-        }
-    }
+    MarkBeyondEnds(job, r);
     return r;
 }
 
 BetweenResult SolveRhumbBetween(const BetweenJob& job) {
     BetweenResult r;
-    if (!ValidPoint(job.origin) || !ValidPoint(job.destination) || !std::isfinite(job.distM)) {
-        r.fwdAzDeg = r.lineM = Outcome<double>::Failed(Failure::InvalidInput);
-        r.position = Outcome<GeoPoint>::Failed(Failure::InvalidInput);
-        return r;
-    }
-    const TWPRec origin = Record(job.origin), destination = Record(job.destination);
-    if (origin.SameAs(destination)) {
-        r.fwdAzDeg = Outcome<double>::Failed(Failure::IdenticalPositions);
-        r.lineM = Outcome<double>::Of(0.0);
-        r.position = job.distM == 0 ? Outcome<GeoPoint>::Of(Point(origin))
-                                    : Outcome<GeoPoint>::Failed(Failure::IdenticalPositions);
-        return r;
-    }
+    if (BetweenRefused(job, r)) return r;
+    const TWPRec origin = Record(job.origin);
     Outcome<double> back;
     LineBetween(LinePath::Rhumb, job.origin, job.destination, r.fwdAzDeg, back, r.lineM);
     if (!r.fwdAzDeg) {
@@ -252,13 +257,7 @@ BetweenResult SolveRhumbBetween(const BetweenJob& job) {
     }
     r.position = job.distM == 0 ? Outcome<GeoPoint>::Of(Point(origin))
                                 : RhumbPosition(job.origin, *r.fwdAzDeg, job.distM);
-    if (r.position && job.distM != 0) {
-        if (job.distM < 0) {
-            r.remark = BetweenRemark::BeforeOrigin;
-        } else if (job.distM > *r.lineM) {
-            r.remark = BetweenRemark::BeyondDestination;
-        }
-    }
+    MarkBeyondEnds(job, r);
     return r;
 }
 

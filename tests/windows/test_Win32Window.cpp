@@ -338,7 +338,7 @@ TEST_F(Win32WindowTest, AboutShowsTheVersionAndTheLicences) {
     const HMENU help = GetSubMenu(GetMenu(window->Handle()), 3);
     ASSERT_NE(help, nullptr);
     SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(help), 3);
-    ASSERT_EQ(GetMenuItemCount(help), 1);
+    ASSERT_EQ(GetMenuItemCount(help), 2);  // Keyboard shortcuts, About Zentrovia
     static std::wstring shown;
     static bool ownerDisabled = false;
     shown.clear();
@@ -356,7 +356,7 @@ TEST_F(Win32WindowTest, AboutShowsTheVersionAndTheLicences) {
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     ASSERT_NE(timer, 0u);
-    SendMessageW(window->Handle(), WM_COMMAND, GetMenuItemID(help, 0), 0);
+    SendMessageW(window->Handle(), WM_COMMAND, GetMenuItemID(help, 1), 0);
     const std::string text = Narrow(shown);
     EXPECT_EQ(text.substr(0, 74),
               "Zentrovia 2.14.0.22\r\n"
@@ -380,8 +380,9 @@ TEST_F(Win32WindowTest, TheLocatorFollowsTypingUnderThePointer) {
     // The status bar draws pnHint's caption itself (owner-drawn parts): the caption is what it shows.
     form->PositionGroupEnter(&form->g1);
     EXPECT_EQ(form->pnHint.Caption(), " Locator KP20li");
+    // Typing focuses the field, whose hint then shows with the locator of the value typed.
     Type("OLonD", "2", true);
-    EXPECT_EQ(form->pnHint.Caption(), " Locator JP10li");
+    EXPECT_EQ(form->pnHint.Caption(), " Degrees (0 - 179) \xC2\xB7 JP10li");
 }
 
 // A stored value of the wrong kind is reported with the key it is in: Latitude is in the Origin

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
@@ -96,17 +97,34 @@ void QtDesktop::ShowMessage(const std::string& text) {
 }
 
 void QtDesktop::ShowLongText(const std::string& title, const std::string& text) {
+    ShowTextBox(title, text, nullptr);
+}
+
+void QtDesktop::ShowCopyableText(const std::string& title, const std::string& text,
+                                 const std::function<void()>& copy) {
+    ShowTextBox(title, text, copy ? &copy : nullptr);
+}
+
+void QtDesktop::ShowTextBox(const std::string& title, const std::string& text,
+                            const std::function<void()>* copy) {
     if (silenced_) return;
     QDialog box(window_.data());
     box.setObjectName(QStringLiteral("longText"));
     box.setWindowTitle(QString::fromStdString(title));
     auto* view = new QPlainTextEdit(QString::fromStdString(text), &box);
+    view->setObjectName(QStringLiteral("longTextView"));
     view->setReadOnly(true);
-    // The licence files are laid out in columns, for a fixed-width font.
+    // The licence files and the field's table are laid out in columns, for a fixed-width font.
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &box);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    if (copy != nullptr) {
+        QPushButton* copyButton = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+        copyButton->setObjectName(QStringLiteral("longTextCopy"));
+        // An action button would close the box: the copy leaves it open.
+        QObject::connect(copyButton, &QPushButton::clicked, &box, [copy] { (*copy)(); });
+    }
     auto* layout = new QVBoxLayout(&box);
     layout->addWidget(view);
     layout->addWidget(buttons);

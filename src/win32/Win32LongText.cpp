@@ -1,5 +1,7 @@
-// The modal box of a long text (the About box): a read-only edit in a fixed-width font, for the
-// licence files are laid out in columns, and a Close button; Enter and Esc close it as well.
+// The modal box of a long text (the About box, the magnetic field): a read-only edit in a
+// fixed-width font, for the licence files and the field's table are laid out in columns, a Close
+// button, and for the field a Copy button beside it; Enter and Esc close it as well.
+#include <functional>
 #include <string>
 
 #include "win32/Win32Desktop.h"
@@ -10,12 +12,14 @@ namespace zentrovia {
 namespace {
 
 constexpr int kTextId = 100;
+constexpr int kCopyId = 101;
 // The box's size and the button's, in the pixels of a 96-dpi screen.
 constexpr int kBoxWidth = 640, kBoxHeight = 520, kButtonWidth = 88, kButtonHeight = 26, kMargin = 8;
 
 struct BoxState {
     int dpi = 96;
     HFONT font = nullptr;
+    const std::function<void()>* copy = nullptr;  // the Copy button's work, or none
 };
 
 int Scaled(const BoxState* s, int pixels) { return MulDiv(pixels, s != nullptr ? s->dpi : 96, 96); }
@@ -29,6 +33,8 @@ void LayOut(HWND box) {
     MoveWindow(GetDlgItem(box, kTextId), margin, margin, r.right - 2 * margin, r.bottom - bh - 3 * margin,
                TRUE);
     MoveWindow(GetDlgItem(box, IDOK), r.right - margin - bw, r.bottom - margin - bh, bw, bh, TRUE);
+    if (HWND copy = GetDlgItem(box, kCopyId); copy != nullptr)
+        MoveWindow(copy, r.right - 2 * (margin + bw), r.bottom - margin - bh, bw, bh, TRUE);
 }
 
 LRESULT CALLBACK LongTextProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -37,6 +43,11 @@ LRESULT CALLBACK LongTextProc(HWND box, UINT message, WPARAM wParam, LPARAM lPar
             LayOut(box);
             return 0;
         case WM_COMMAND:
+            if (LOWORD(wParam) == kCopyId) {
+                const auto* state = reinterpret_cast<const BoxState*>(GetWindowLongPtrW(box, GWLP_USERDATA));
+                if (state != nullptr && state->copy != nullptr) (*state->copy)();
+                return 0;
+            }
             if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) DestroyWindow(box);
             return 0;
         case WM_CLOSE:
@@ -61,6 +72,16 @@ std::wstring WithCrLf(const std::string& text) {
 }  // namespace
 
 void Win32Desktop::ShowLongText(const std::string& title, const std::string& text) {
+    ShowTextBox(title, text, nullptr);
+}
+
+void Win32Desktop::ShowCopyableText(const std::string& title, const std::string& text,
+                                    const std::function<void()>& copy) {
+    ShowTextBox(title, text, copy ? &copy : nullptr);
+}
+
+void Win32Desktop::ShowTextBox(const std::string& title, const std::string& text,
+                               const std::function<void()>* copy) {
     static const ATOM boxClass = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -75,6 +96,7 @@ void Win32Desktop::ShowLongText(const std::string& title, const std::string& tex
 
     BoxState state;
     state.dpi = measureDpi_;
+    state.copy = copy;
     const int width = Scaled(&state, kBoxWidth), height = Scaled(&state, kBoxHeight);
     RECT owner{0, 0, width, height};
     if (window_ != nullptr) GetWindowRect(window_, &owner);
@@ -97,6 +119,12 @@ void Win32Desktop::ShowLongText(const std::string& title, const std::string& tex
     HWND close = CreateWindowExW(
         0, L"BUTTON", L"Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0, box,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), GetModuleHandleW(nullptr), nullptr);
+    if (copy != nullptr) {
+        HWND copyButton = CreateWindowExW(0, L"BUTTON", L"&Copy", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0,
+                                          0, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCopyId)),
+                                          GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(copyButton, WM_SETFONT, reinterpret_cast<WPARAM>(measureFont_), FALSE);
+    }
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     SendMessageW(close, WM_SETFONT, reinterpret_cast<WPARAM>(measureFont_), FALSE);
     // The notices are longer than an edit takes by default (32767 characters).

@@ -16,8 +16,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -128,7 +130,18 @@ void QtDesktop::ShowTextBox(const std::string& title, const std::string& text,
     auto* layout = new QVBoxLayout(&box);
     layout->addWidget(view);
     layout->addWidget(buttons);
-    box.resize(box.fontMetrics().horizontalAdvance(QLatin1Char('0')) * 90, box.fontMetrics().height() * 36);
+    int height = box.fontMetrics().height() * 36;
+    if (copy != nullptr) {
+        // A table to read whole: tall enough for every line where the screen allows, for a
+        // scrolled-off half would be easy to miss.
+        const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        height = view->fontMetrics().lineSpacing() * lines + 2 * view->frameWidth() +
+                 2 * static_cast<int>(view->document()->documentMargin()) + buttons->sizeHint().height() +
+                 3 * layout->contentsMargins().top();
+        if (const QScreen* screen = box.screen())
+            height = std::min(height, screen->availableGeometry().height() * 9 / 10);
+    }
+    box.resize(box.fontMetrics().horizontalAdvance(QLatin1Char('0')) * 90, height);
     SessionSignals::SetMessageOpen(true);
     box.exec();
     SessionSignals::SetMessageOpen(false);

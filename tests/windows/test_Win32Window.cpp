@@ -389,6 +389,7 @@ TEST_F(Win32WindowTest, MagneticFieldBoxShowsAndCopiesTheField) {
     static std::wstring shown;
     static std::string copied;
     static bool openAfterCopy = false;
+    static LRESULT firstLineAtTheEnd = -1;
     shown.clear();
     copied.clear();
     SetClipboard("before");
@@ -399,7 +400,13 @@ TEST_F(Win32WindowTest, MagneticFieldBoxShowsAndCopiesTheField) {
         const HWND box = FindWindowW(kLongTextClass, nullptr);
         if (box == nullptr) return;
         KillTimer(nullptr, id);
-        shown = WindowTextOf(FindWindowExW(box, nullptr, L"EDIT", nullptr));
+        const HWND edit = FindWindowExW(box, nullptr, L"EDIT", nullptr);
+        shown = WindowTextOf(edit);
+        // Scrolled to its last line, the edit still shows its first: the box is tall enough.
+        const auto end = static_cast<WPARAM>(GetWindowTextLengthW(edit));
+        SendMessageW(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
+        SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+        firstLineAtTheEnd = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
         SendMessageW(GetDlgItem(box, 101), BM_CLICK, 0, 0);
         copied = Clipboard();
         openAfterCopy = IsWindow(box) != FALSE;
@@ -422,6 +429,7 @@ TEST_F(Win32WindowTest, MagneticFieldBoxShowsAndCopiesTheField) {
     EXPECT_NE(text.find("\r\nCalculated position\r\n"), std::string::npos) << text;
     EXPECT_EQ(copied, text);
     EXPECT_TRUE(openAfterCopy);
+    EXPECT_EQ(firstLineAtTheEnd, 0);
     EXPECT_EQ(FindWindowW(kLongTextClass, nullptr), nullptr);
     EXPECT_TRUE(IsWindowEnabled(window->Handle()));
 }

@@ -66,6 +66,8 @@ TEST_F(MenuDesign, TheMenuBarShowsFileViewOptionsAndHelp) {
               "    Dest to Open&StreetMap\n"
               "    ----\n"
               "    N&ew PSN to OpenStreetMap\n"
+              "  ----\n"
+              "  &Magnetic field\u2026\n"
               "Op&tions >\n"
               "  &Stay On Top [ ]\n"
               "  &Format >\n"

@@ -709,6 +709,140 @@ TEST_F(Report, EmptyAzimuthRecomputesFirst) {
     EXPECT_NE(desktop.clipboard.find("Forward:     " + f.dFAZ.Text()), std::string::npos);
 }
 
+// ---- The magnetic field box ----
+
+using FieldBox = CalcFixture;
+
+// View > Magnetic field at the three positions, and its Copy. The Origin's figures are the
+// official WMM2025 test values at N 80 W 96, 48 km, 2025.0 (D -29.91, I 87.77, H 2,164.3 nT ...).
+TEST_F(FieldBox, ThreePositionsAndTheCopy) {
+    StoreFloat(kSectionResult, "MagVarAlt_km_msl", 48);
+    TfoCalc& f = Start();
+    f.acUseWMM.Execute();
+    f.acD4.Execute();  // 1 January 2025
+    f.OLatD.UserType("80");
+    f.OLatM.UserType("0");
+    f.OLatS.UserType("0");
+    f.OLonD.UserType("96");
+    f.OLonM.UserType("0");
+    f.OLonS.UserType("0");
+    f.btOLon.Click();
+    f.nDistDirect.SetValue(100);
+    f.acField.Execute();
+    ASSERT_EQ(desktop.copyableTexts.size(), 1u);
+    EXPECT_EQ(desktop.copyableTexts[0].first, "Magnetic field");
+    const char* const shown =
+        "MAGNETIC FIELD\n"
+        "Declination: 2025.0 WMM2025\n"
+        "Altitude:      48.000 km MSL\n"
+        "Origin\n"
+        "Latitude:    N 80:00:00.0000\n"
+        "Longitude:   W 096:00:00.0000\n"
+        "Element               Value   Change/year\n"
+        "Declination D        -29.91\u00B0         74.9'/yr\n"
+        "Inclination I         87.77\u00B0         -3.5'/yr\n"
+        "Horizontal H        2,164.3 nT       55.5 nT/yr\n"
+        "North X             1,876.0 nT       71.6 nT/yr\n"
+        "East Y             -1,079.3 nT       13.2 nT/yr\n"
+        "Down Z             55,623.0 nT      -12.1 nT/yr\n"
+        "Total F            55,665.1 nT      -10.0 nT/yr\n"
+        "Caution: horizontal field 2,164 nT, compass may be erratic near the magnetic pole\n"
+        "Destination\n"
+        "Latitude:    N 60:51:47.8344\n"
+        "Longitude:   E 025:07:37.5467\n"
+        "Element               Value   Change/year\n"
+        "Declination D         10.29\u00B0          9.7'/yr\n"
+        "Inclination I         74.02\u00B0          1.3'/yr\n"
+        "Horizontal H       14,200.2 nT       -5.0 nT/yr\n"
+        "North X            13,971.9 nT      -12.1 nT/yr\n"
+        "East Y              2,536.1 nT       38.7 nT/yr\n"
+        "Down Z             49,580.6 nT       55.5 nT/yr\n"
+        "Total F            51,574.0 nT       52.0 nT/yr\n"
+        // 100 NM on north from the Origin: into the blackout zone.
+        "Calculated position\n"
+        "Latitude:    N 81:39:30.7037\n"
+        "Longitude:   W 096:00:00.0000\n"
+        "Element               Value   Change/year\n"
+        "Declination D        -37.17\u00B0         92.3'/yr\n"
+        "Inclination I         87.98\u00B0         -3.1'/yr\n"
+        "Horizontal H        1,959.7 nT       49.2 nT/yr\n"
+        "North X             1,561.5 nT       71.0 nT/yr\n"
+        "East Y             -1,184.0 nT       12.2 nT/yr\n"
+        "Down Z             55,542.5 nT       -6.6 nT/yr\n"
+        "Total F            55,577.0 nT       -4.8 nT/yr\n"
+        "Caution: horizontal field 1,960 nT, compass unreliable near the magnetic pole\n"
+        "-----------------------------\n";
+    EXPECT_EQ(desktop.copyableTexts[0].second, shown);
+    ASSERT_TRUE(desktop.lastCopy);
+    desktop.clipboard.clear();
+    desktop.lastCopy();
+    // The clipboard takes the same lines ended by CR LF, as the results' Copy does.
+    std::string crlf;
+    for (const char* c = shown; *c != '\0'; ++c)
+        crlf += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+    EXPECT_EQ(desktop.clipboard, crlf);
+}
+
+// A position without a field says why in words, never with a number.
+TEST_F(FieldBox, FailuresInWords) {
+    desktop.today = EncodeDate(2031, 3, 1);
+    TfoCalc& f = Start();
+    f.acField.Execute();  // no model chosen
+    f.acUseWMM.Execute();
+    f.acD1.Execute();  // today, after the model's years
+    f.acField.Execute();
+    f.acNewBetween.Execute();
+    f.DLatM.UserType("20");
+    f.DLatS.UserType("16.1396");
+    f.DLonD.UserType("24");
+    f.DLonM.UserType("57");
+    f.DLonS.UserType("13.4278");
+    f.nDistDirect.SetValue(1);  // identical positions: no point between them
+    f.acD4.Execute();
+    f.acField.Execute();
+    ASSERT_EQ(desktop.copyableTexts.size(), 3u);
+    EXPECT_EQ(desktop.copyableTexts[0].second,
+              "MAGNETIC FIELD\n"
+              "Origin\n"
+              "Latitude:    N 60:20:16.1396\n"
+              "Longitude:   E 024:57:13.4278\n"
+              "Field:       no declination model chosen\n"
+              "Destination\n"
+              "Latitude:    N 60:51:47.8344\n"
+              "Longitude:   E 025:07:37.5467\n"
+              "Field:       no declination model chosen\n"
+              "Calculated position\n"
+              "Latitude:    N 60:20:16.1396\n"
+              "Longitude:   E 024:57:13.4278\n"
+              "Field:       no declination model chosen\n"
+              "-----------------------------\n");
+    EXPECT_EQ(desktop.copyableTexts[1].second,
+              "MAGNETIC FIELD\n"
+              "Declination: 2031.2 WMM????\n"
+              "Origin\n"
+              "Latitude:    N 60:20:16.1396\n"
+              "Longitude:   E 024:57:13.4278\n"
+              "Field:       no magnetic field for this position and date\n"
+              "Destination\n"
+              "Latitude:    N 60:51:47.8344\n"
+              "Longitude:   E 025:07:37.5467\n"
+              "Field:       no magnetic field for this position and date\n"
+              "Calculated position\n"
+              "Latitude:    N 60:20:16.1396\n"
+              "Longitude:   E 024:57:13.4278\n"
+              "Field:       no magnetic field for this position and date\n"
+              "-----------------------------\n");
+    const std::string& between = desktop.copyableTexts[2].second;
+    const std::string tail =
+        "Calculated position\n"
+        "Latitude:    \n"
+        "Longitude:   \n"
+        "Field:       the positions are identical\n"
+        "-----------------------------\n";
+    ASSERT_GT(between.size(), tail.size());
+    EXPECT_EQ(between.substr(between.size() - tail.size()), tail);
+}
+
 // ---- Map links ----
 
 using MapLinks = CalcFixture;

@@ -266,6 +266,25 @@ std::vector<std::string> FieldReport(const GeoPoint& position, const Outcome<Mag
     return lines;
 }
 
+std::vector<std::string> FieldReport(const std::vector<NamedField>& positions, const ReportStyle& style,
+                                     const NumberSeparators& separators) {
+    std::vector<std::string> lines;
+    lines.push_back("MAGNETIC FIELD");
+    AddDeclinationLines(lines, style, separators);
+    for (const NamedField& p : positions) {
+        lines.push_back(p.caption);
+        AddPositionPair(lines, p.position, style, separators);
+        if (p.field) {
+            for (std::string& line : FieldLines(p.field, separators)) lines.push_back(std::move(line));
+        } else {
+            // Seven lines of "???" would say less than the reason.
+            lines.push_back(std::string("Field:       ") + FailureText(p.field.failure));
+        }
+    }
+    lines.push_back(kReportRule);
+    return lines;
+}
+
 std::string JoinReport(const std::vector<std::string>& lines, const char* lineEnd) {
     std::string text;
     for (const std::string& line : lines) text.append(line).append(lineEnd);

@@ -70,6 +70,18 @@ std::vector<std::string> FieldReport(const GeoPoint& position, const Outcome<Mag
 std::vector<std::string> FieldLines(const Outcome<MagneticField>& field,
                                     const NumberSeparators& separators = GetNumberSeparators());
 
+// One position of a field report that names several: its caption ("Origin"), the position (a failed
+// one leaves its latitude and longitude empty) and its field.
+struct NamedField {
+    std::string caption;
+    Outcome<GeoPoint> position;
+    Outcome<MagneticField> field;
+};
+// The field at several positions under one model and date, each position under its caption; a field
+// that could not be computed has one line that says why in place of its elements.
+std::vector<std::string> FieldReport(const std::vector<NamedField>& positions, const ReportStyle& style,
+                                     const NumberSeparators& separators = GetNumberSeparators());
+
 // The lines joined, each followed by `lineEnd`.
 std::string JoinReport(const std::vector<std::string>& lines, const char* lineEnd);
 

@@ -13,10 +13,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -96,21 +99,49 @@ void QtDesktop::ShowMessage(const std::string& text) {
 }
 
 void QtDesktop::ShowLongText(const std::string& title, const std::string& text) {
+    ShowTextBox(title, text, nullptr);
+}
+
+void QtDesktop::ShowCopyableText(const std::string& title, const std::string& text,
+                                 const std::function<void()>& copy) {
+    ShowTextBox(title, text, copy ? &copy : nullptr);
+}
+
+void QtDesktop::ShowTextBox(const std::string& title, const std::string& text,
+                            const std::function<void()>* copy) {
     if (silenced_) return;
     QDialog box(window_.data());
     box.setObjectName(QStringLiteral("longText"));
     box.setWindowTitle(QString::fromStdString(title));
     auto* view = new QPlainTextEdit(QString::fromStdString(text), &box);
+    view->setObjectName(QStringLiteral("longTextView"));
     view->setReadOnly(true);
-    // The licence files are laid out in columns, for a fixed-width font.
+    // The licence files and the field's table are laid out in columns, for a fixed-width font.
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &box);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    if (copy != nullptr) {
+        QPushButton* copyButton = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+        copyButton->setObjectName(QStringLiteral("longTextCopy"));
+        // An action button would close the box: the copy leaves it open.
+        QObject::connect(copyButton, &QPushButton::clicked, &box, [copy] { (*copy)(); });
+    }
     auto* layout = new QVBoxLayout(&box);
     layout->addWidget(view);
     layout->addWidget(buttons);
-    box.resize(box.fontMetrics().horizontalAdvance(QLatin1Char('0')) * 90, box.fontMetrics().height() * 36);
+    int height = box.fontMetrics().height() * 36;
+    if (copy != nullptr) {
+        // A table to read whole: tall enough for every line where the screen allows, for a
+        // scrolled-off half would be easy to miss.
+        const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        height = view->fontMetrics().lineSpacing() * lines + 2 * view->frameWidth() +
+                 2 * static_cast<int>(view->document()->documentMargin()) + buttons->sizeHint().height() +
+                 3 * layout->contentsMargins().top();
+        if (const QScreen* screen = box.screen())
+            height = std::min(height, screen->availableGeometry().height() * 9 / 10);
+    }
+    box.resize(box.fontMetrics().horizontalAdvance(QLatin1Char('0')) * 90, height);
     SessionSignals::SetMessageOpen(true);
     box.exec();
     SessionSignals::SetMessageOpen(false);

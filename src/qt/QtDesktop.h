@@ -26,6 +26,9 @@ public:
     void ShowMessage(const std::string& text) override;
     // A dialog named "longText" holding a read-only QPlainTextEdit and a Close button.
     void ShowLongText(const std::string& title, const std::string& text) override;
+    // The same dialog with a button "longTextCopy" beside Close.
+    void ShowCopyableText(const std::string& title, const std::string& text,
+                          const std::function<void()>& copy) override;
     void ShowInformation(const std::string& text) override;
     // From here on messages are not shown: the program is ending before its window came up.
     void SilenceMessages() { silenced_ = true; }
@@ -37,6 +40,8 @@ public:
     static void ApplyLocaleSeparators();
 
 private:
+    void ShowTextBox(const std::string& title, const std::string& text, const std::function<void()>* copy);
+
     bool silenced_ = false;
     QPointer<QWidget> window_;
     int layoutDpi_ = 96;

@@ -32,6 +32,9 @@ public:
     void ShowMessage(const std::string& text) override;
     // Win32LongText.cpp: a box of the class kLongTextClass, owned by the main window.
     void ShowLongText(const std::string& title, const std::string& text) override;
+    // The same box with a Copy button (id 101) left of Close.
+    void ShowCopyableText(const std::string& title, const std::string& text,
+                          const std::function<void()>& copy) override;
     void ShowInformation(const std::string& text) override;
     void SetStayOnTop(bool onTop) override;
     void CloseMainWindow() override;
@@ -40,6 +43,7 @@ public:
     virtual bool HighContrast() const;
 
 private:
+    void ShowTextBox(const std::string& title, const std::string& text, const std::function<void()>* copy);
     HWND window_ = nullptr;
     HFONT measureFont_ = nullptr;
     int measureDpi_ = 96;

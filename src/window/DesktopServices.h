@@ -2,6 +2,7 @@
 // implements it, tests use RecordingDesktop.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     // A modal box with a title and a long text to scroll through (lines end in LF) and a button
     // that closes it.
     virtual void ShowLongText(const std::string& title, const std::string& text) = 0;
+    // The same box with a Copy button beside Close: the button calls `copy`, which decides what goes
+    // on the clipboard; the box stays open.
+    virtual void ShowCopyableText(const std::string& title, const std::string& text,
+                                  const std::function<void()>& copy) = 0;
     // A modal box that tells, not warns (the keyboard's shortcuts); a warning box where the desktop
     // has no other.
     virtual void ShowInformation(const std::string& text) { ShowMessage(text); }
@@ -49,7 +54,9 @@ public:
     TDateValue today = EncodeDate(2026, 12, 13);
     TScreenSize screen{1920, 1080};
     std::vector<std::string> messages;
-    std::vector<std::pair<std::string, std::string>> longTexts;  // title, text
+    std::vector<std::pair<std::string, std::string>> longTexts;      // title, text
+    std::vector<std::pair<std::string, std::string>> copyableTexts;  // title, text
+    std::function<void()> lastCopy;                                  // the last box's Copy button
     bool stayOnTop = false;
     int closeRequests = 0;
 
@@ -63,6 +70,11 @@ public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowLongText(const std::string& title, const std::string& text) override {
         longTexts.emplace_back(title, text);
+    }
+    void ShowCopyableText(const std::string& title, const std::string& text,
+                          const std::function<void()>& copy) override {
+        copyableTexts.emplace_back(title, text);
+        lastCopy = copy;
     }
     void SetStayOnTop(bool onTop) override { stayOnTop = onTop; }
     void CloseMainWindow() override { ++closeRequests; }

@@ -45,6 +45,8 @@ constexpr TMenuRow kRows[] = {
     {"mnView", kSub, "mnBing"},
     {"mnView", kSub, "mnGoogle"},
     {"mnView", kSub, "mnOSM"},
+    {"mnView", kSeparator, ""},
+    {"mnView", kItem, "acField"},
     {"mnBing", kItem, "acBingShowOrig"},
     {"mnBing", kItem, "acBingShowDest"},
     {"mnBing", kSeparator, ""},

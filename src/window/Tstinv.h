@@ -123,6 +123,10 @@ public:
     BetweenJob BetweenJobOfControls() const;
     ReportStyle CurrentReportStyle() const;
     void acGMShowOrigExecute(TControlModel* sender);
+    // View > Magnetic field: the field at the Origin, the Destination and the calculated position
+    // in a box whose Copy button puts the same lines on the clipboard.
+    void acFieldExecute(TControlModel* sender);
+    std::vector<std::string> FieldDialogLines();
     std::string MapAddress(int tag) const;
 
     // ---- Positions in and out: paste, copy as, the locator in the status hint ----
@@ -225,6 +229,7 @@ public:
         acNewBetween{"acNewBetween", TControlKind::Action};
     TControlModel acRhumbLine{"acRhumbLine", TControlKind::Action};
     TControlModel acShortcuts{"acShortcuts", TControlKind::Action};
+    TControlModel acField{"acField", TControlKind::Action};
     // The date items of the Deklination sub-menu (plain menu items, one radio group).
     TControlModel acD1{"acD1", TControlKind::MenuItem}, acD2{"acD2", TControlKind::MenuItem},
         acD3{"acD3", TControlKind::MenuItem}, acD4{"acD4", TControlKind::MenuItem},

@@ -43,7 +43,7 @@ void TfoCalc::BuildDesign() {
             &acShortcuts,    &acD1,           &acD2,           &acD3,
             &acD4,           &acD5,           &TBSubmenuItem3, &tbFormat,
             &tbIGRF,         &puOrigin,       &puDest,         &puCalc,
-            &tbCopyAs};
+            &tbCopyAs,       &acField};
     BuildCopyAsItems();
     for (TControlModel* c : all_) c->Siblings = &all_;
 
@@ -263,6 +263,9 @@ void TfoCalc::BuildDesign() {
         {acD3, 3, "&3) Use 01 JAN 2020 values", "", "", -1, 3, true},
         {acD4, 4, "&4) Use 01 JAN 2025 values", "", "", -1, 3, true},
         {acD5, 5, "&5) Use 01 JAN 2030 values", "", "", -1, 3, true},
+        {acField, 0, "&Magnetic field\u2026",
+         "Magnetic field|The magnetic field at the Origin, the Destination and the calculated position", "",
+         -1, 0, false},
         {acShortcuts, 0, "&Keyboard shortcuts", "Keyboard shortcuts|The keys that work in this window", "F1",
          -1, 0, false},
     };
@@ -304,6 +307,7 @@ void TfoCalc::BuildDesign() {
     acShortcuts.OnExecute = [this](TControlModel* s) { acShortcutsExecute(s); };
     acOnTop.OnExecute = [this](TControlModel* s) { cbOnTopClick(s); };
     acAbout.OnExecute = [this](TControlModel* s) { acAboutExecute(s); };
+    acField.OnExecute = [this](TControlModel* s) { acFieldExecute(s); };
     for (TControlModel* a : {&acDMS, &acDM, &acD}) a->OnExecute = [this](TControlModel* s) { acF1Click(s); };
     for (TControlModel* a : {&acGMShowOrig, &acGMShowDest, &acGMShowCalc, &acBingShowOrig, &acBingShowDest,
                              &acBingShowCalc, &acOSMShowOrig, &acOSMShowDest, &acOSMShowCalc})

@@ -10,7 +10,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -281,6 +284,63 @@ TEST_F(WindowTest, F1ListsTheKeyboardShortcuts) {
     EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(),
               "Ctrl+S: Options > Format > 1) DD MM SS.ssss|Ctrl+S: Options > Format > 1) DD MM SS.ssss");
     EXPECT_EQ(window->Menu(QStringLiteral("mnHelp"))->title(), QStringLiteral("&Help"));
+}
+
+// View > Magnetic field, chosen with the mouse: a box over the window shows the core's lines in a
+// read-only view, and its Copy button puts them on the clipboard with CR LF and leaves it open.
+TEST_F(WindowTest, MagneticFieldBoxFromTheViewMenu) {
+    window->Action(QStringLiteral("acUseWMM"))->trigger();
+    window->Action(QStringLiteral("acD4"))->trigger();  // 1 January 2025
+    QApplication::clipboard()->clear();
+    QString shown, copied;
+    bool openAfterCopy = false;
+    QTimer reader;
+    reader.setInterval(10);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || box->objectName() != QStringLiteral("longText")) return;
+        reader.stop();
+        shown = box->windowTitle() + QLatin1Char('|') +
+                box->findChild<QPlainTextEdit*>(QStringLiteral("longTextView"))->toPlainText();
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("longTextCopy")), Qt::LeftButton);
+        copied = QApplication::clipboard()->text();
+        openAfterCopy = box->isVisible();
+        box->close();
+    });
+    reader.start();
+    QMenu* view = window->Menu(QStringLiteral("mnView"));
+    QMenuBar* bar = window->MenuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view->menuAction()).center());
+    ASSERT_TRUE(WaitFor([&] { return view->isVisible(); }));
+    QAction* field = window->Action(QStringLiteral("acField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("&Magnetic field\u2026"));
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(field).center());
+    ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
+    // The default Origin at 2025.0 on the ground; the Destination and the calculated position follow.
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.mid(0, 14).join(QLatin1Char('\n')).toStdString(),
+              "Magnetic field|MAGNETIC FIELD\n"
+              "Declination: 2025.0 WMM2025\n"
+              "Origin\n"
+              "Latitude:    N 60:20:16.1396\n"
+              "Longitude:   E 024:57:13.4278\n"
+              "Element               Value   Change/year\n"
+              "Declination D         10.26\u00B0          9.6'/yr\n"
+              "Inclination I         73.75\u00B0          1.3'/yr\n"
+              "Horizontal H       14,699.5 nT       -4.6 nT/yr\n"
+              "North X            14,464.4 nT      -11.8 nT/yr\n"
+              "East Y              2,618.2 nT       39.4 nT/yr\n"
+              "Down Z             50,447.3 nT       57.3 nT/yr\n"
+              "Total F            52,545.2 nT       53.7 nT/yr\n"
+              "Destination");
+    // Two heading lines, eleven for each position, the rule, and the empty text after its line end.
+    EXPECT_EQ(lines.size(), 37);
+    EXPECT_TRUE(openAfterCopy);
+    QString crlf = shown.section(QLatin1Char('|'), 1);
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    EXPECT_EQ(copied, crlf);
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("MAGNETIC FIELD\r\nDeclination: 2025.0 WMM2025\r\n")));
 }
 
 // Regression: the window started with the focus on the menu bar, so digits typed at once were

@@ -374,6 +374,66 @@ TEST_F(Win32WindowTest, AboutShowsTheVersionAndTheLicences) {
     EXPECT_TRUE(IsWindowEnabled(window->Handle()));
 }
 
+// View > Magnetic field: the same box with the core's lines, CR LF for the edit, and a Copy button
+// that puts them on the clipboard and leaves the box open until Close.
+TEST_F(Win32WindowTest, MagneticFieldBoxShowsAndCopiesTheField) {
+    form->acUseWMM.Execute();
+    form->acD4.Execute();  // 1 January 2025
+    const HMENU view = GetSubMenu(GetMenu(window->Handle()), 1);
+    ASSERT_NE(view, nullptr);
+    SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view), 1);
+    ASSERT_EQ(GetMenuItemCount(view), 5);
+    wchar_t caption[64] = {};
+    GetMenuStringW(view, 4, caption, 64, MF_BYPOSITION);
+    EXPECT_EQ(Narrow(caption), "&Magnetic field\u2026");
+    static std::wstring shown;
+    static std::string copied;
+    static bool openAfterCopy = false;
+    static LRESULT firstLineAtTheEnd = -1;
+    shown.clear();
+    copied.clear();
+    SetClipboard("before");
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+        const HWND box = FindWindowW(kLongTextClass, nullptr);
+        if (box == nullptr) return;
+        KillTimer(nullptr, id);
+        const HWND edit = FindWindowExW(box, nullptr, L"EDIT", nullptr);
+        shown = WindowTextOf(edit);
+        // Scrolled to its last line, the edit still shows its first: the box is tall enough.
+        const auto end = static_cast<WPARAM>(GetWindowTextLengthW(edit));
+        SendMessageW(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
+        SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+        firstLineAtTheEnd = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+        SendMessageW(GetDlgItem(box, 101), BM_CLICK, 0, 0);
+        copied = Clipboard();
+        openAfterCopy = IsWindow(box) != FALSE;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_NE(timer, 0u);
+    SendMessageW(window->Handle(), WM_COMMAND, GetMenuItemID(view, 4), 0);
+    const std::string text = Narrow(shown);
+    // The default Origin at 2025.0 on the ground.
+    EXPECT_EQ(text.substr(0, 302),
+              "MAGNETIC FIELD\r\n"
+              "Declination: 2025.0 WMM2025\r\n"
+              "Origin\r\n"
+              "Latitude:    N 60:20:16.1396\r\n"
+              "Longitude:   E 024:57:13.4278\r\n"
+              "Element               Value   Change/year\r\n"
+              "Declination D         10.26\u00B0          9.6'/yr\r\n"
+              "Inclination I         73.75\u00B0          1.3'/yr\r\n"
+              "Horizontal H       14,699.5 nT       -4.6 nT/yr\r\n");
+    EXPECT_NE(text.find("\r\nCalculated position\r\n"), std::string::npos) << text;
+    EXPECT_EQ(copied, text);
+    EXPECT_TRUE(openAfterCopy);
+    EXPECT_EQ(firstLineAtTheEnd, 0);
+    EXPECT_EQ(FindWindowW(kLongTextClass, nullptr), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(window->Handle()));
+}
+
 // The status bar's locator of the group under the pointer follows what is typed into that group
 // (it kept KO21nl after a new longitude until the pointer left and came back).
 TEST_F(Win32WindowTest, TheLocatorFollowsTypingUnderThePointer) {

@@ -47,10 +47,10 @@ def source(text):
 
 
 def main(argv):
-    out_source, out_text, specs = argv[0], None, argv[1:]
-    if specs[:1] == ["--text"]:
-        out_text, specs = specs[1], specs[2:]
-    text = "\n".join(section(*spec.split("=", 1)) for spec in specs)
+    out_source, out_text, notices = argv[0], None, argv[1:]
+    if notices[:1] == ["--text"]:
+        out_text, notices = notices[1], notices[2:]
+    text = "\n".join(section(*notice.split("=", 1)) for notice in notices)
     with open(out_source, "w", encoding="utf-8", newline="\n") as f:
         f.write(source(text))
     if out_text:

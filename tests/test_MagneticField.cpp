@@ -2,10 +2,15 @@
 // against its own synthesis differentiated numerically, and the compass zones at named places.
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geocentric.hpp>
+#include <GeographicLib/SphericalHarmonic.hpp>
+#include <GeographicLib/SphericalHarmonic1.hpp>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "magnetic/GeomagCoefficients.h"
 #include "magnetic/MagneticField.h"
 #include "magnetic/uIGRF.h"
 
@@ -474,9 +479,72 @@ TEST(MagneticField, Wmm2020TestValues) {
 TEST(MagneticField, Wmm2025TestValues) {
     // The angles and their yearly changes to every printed decimal. The intensities agree to
     // 1e-6 nT in Y and Z but X (and so H and F) differs by up to 7e-4 nT, and the intensities'
-    // yearly changes by up to 2e-6 nT per year: a last-digits difference in how the published
+    // yearly changes by up to 2e-6 nT per year. GeographicLib's synthesis (below) differs from
+    // the published X by the same amounts, to 1e-6 nT: the difference is in how the published
     // values were produced, far below the model's own error of about 100 nT.
     for (const TestRow& r : kWmm2025) ExpectPrinted(r, Wmm(r), 0.005, 1e-3, 0.5e-6 + 1e-9, 2e-6);
+}
+
+// GeographicLib sums the same coefficients by another route (Clenshaw summation in geocentric
+// Cartesian coordinates on the exact WGS-84 ellipsoid, then rotated to the local north, east and
+// up). The two agree to 3e-6 nT (the reference synthesis's rounded minor axis and its rotation
+// account for the last digits) and the yearly changes to 1e-7 nT per year.
+TEST(MagneticField, Wmm2025AgreesWithGeographicLibsSynthesis) {
+    constexpr int N = 12;
+    constexpr double kRefRadiusM = 6371200.0;
+    // Column-major by order m, the sine coefficients without their m = 0 column. The built-in
+    // tables are 32-bit floats of figures published with one decimal.
+    std::vector<double> C((N + 1) * (N + 2) / 2), S(N * (N + 1) / 2), C1(C.size()), S1(S.size());
+    auto published = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
+    for (const auto& e : WMM_Table2025) {
+        const int n = static_cast<int>(e[0]), m = static_cast<int>(e[1]);
+        if (n < 1 || n > N) continue;
+        const int k = m * N - m * (m - 1) / 2 + n;
+        C[k] = published(e[2]);
+        C1[k] = published(e[4]);
+        if (m > 0) {
+            S[k - (N + 1)] = published(e[3]);
+            S1[k - (N + 1)] = published(e[5]);
+        }
+    }
+    const GeographicLib::SphericalHarmonic1 field(C, S, N, C1, S1, N, kRefRadiusM,
+                                                  GeographicLib::SphericalHarmonic1::SCHMIDT);
+    const GeographicLib::SphericalHarmonic rate(C1, S1, N, kRefRadiusM,
+                                                GeographicLib::SphericalHarmonic::SCHMIDT);
+    const GeographicLib::Geocentric earth(6378137.0, 1 / 298.257223563);
+
+    for (const TestRow& r : kWmm2025) {
+        std::vector<double> M(9);
+        double x, y, z;
+        earth.Forward(r.latDeg, r.lonDeg, r.altKm * 1000.0, x, y, z, M);
+        // B = -a grad V in geocentric axes, then north, east and down: local = M^T geocentric.
+        auto local = [&](double gx, double gy, double gz, double& north, double& east, double& down) {
+            const double bx = -kRefRadiusM * gx, by = -kRefRadiusM * gy, bz = -kRefRadiusM * gz;
+            east = M[0] * bx + M[3] * by + M[6] * bz;
+            north = M[1] * bx + M[4] * by + M[7] * bz;
+            down = -(M[2] * bx + M[5] * by + M[8] * bz);
+        };
+        double gx, gy, gz, X, Y, Z, dX, dY, dZ;
+        field(r.date - 2025.0, x, y, z, gx, gy, gz);
+        local(gx, gy, gz, X, Y, Z);
+        rate(x, y, z, gx, gy, gz);
+        local(gx, gy, gz, dX, dY, dZ);
+
+        const MagneticField f = Wmm(r);
+        const double H = std::hypot(X, Y), F = std::hypot(H, Z);
+        EXPECT_NEAR(f.value.X, X, 3e-6) << Where(r);
+        EXPECT_NEAR(f.value.Y, Y, 3e-6) << Where(r);
+        EXPECT_NEAR(f.value.Z, Z, 3e-6) << Where(r);
+        EXPECT_NEAR(f.value.H, H, 3e-6) << Where(r);
+        EXPECT_NEAR(f.value.F, F, 3e-6) << Where(r);
+        EXPECT_NEAR(f.value.D, std::atan2(Y, X) * 180 / M_PI, 1e-8) << Where(r);
+        EXPECT_NEAR(f.value.I, std::atan2(Z, H) * 180 / M_PI, 1e-8) << Where(r);
+        EXPECT_NEAR(f.change.X, dX, 1e-7) << Where(r);
+        EXPECT_NEAR(f.change.Y, dY, 1e-7) << Where(r);
+        EXPECT_NEAR(f.change.Z, dZ, 1e-7) << Where(r);
+        EXPECT_NEAR(f.change.H, (X * dX + Y * dY) / H, 1e-7) << Where(r);
+        EXPECT_NEAR(f.change.F, (X * dX + Y * dY + Z * dZ) / F, 1e-7) << Where(r);
+    }
 }
 
 // The yearly change of IGRF is the slope of its synthesis: differentiated numerically over

@@ -313,5 +313,20 @@ TEST(LabelFitting, ACaptionWiderThanItsLabelGrowsItAwayFromItsField) {
     }
 }
 
+// The top row holds the menu bar, the legal notice and the format button at 352: every menu's
+// title shows, the bar widening as far as the button and no further.
+TEST(LabelFitting, TheMenuBarWidensForItsTitlesUpToTheFormatButton) {
+    const std::pair<int, int> cases[] = {
+        {100, 121},  // titles narrower than the design keep its width
+        {148, 148},  // wider titles widen the bar
+        {350, 350},  // up to two pixels before the button
+        {400, 350},  // never over it
+    };
+    for (const auto& [titles, width] : cases) {
+        const TDesignRect r = FittedMenuBarRect(titles);
+        EXPECT_EQ((std::array{r.left, r.top, r.width, r.height}), (std::array{0, 0, width, 21})) << titles;
+    }
+}
+
 }  // namespace
 }  // namespace zentrovia

@@ -118,4 +118,13 @@ TDesignRect FittedLabelRect(TDesignRect designed, int captionWidth) {
     return designed;
 }
 
+TDesignRect FittedMenuBarRect(int titlesWidth) {
+    TDesignRect bar = FindDesignPlace("tbMain")->rect;
+    // The design's gap between the bar and the button when the bar reaches it.
+    constexpr int kGapBeforeButton = 2;
+    const int room = FindDesignPlace("btFormat")->rect.left - kGapBeforeButton - bar.left;
+    bar.width = std::min(std::max(bar.width, titlesWidth), room);
+    return bar;
+}
+
 }  // namespace zentrovia

@@ -46,4 +46,9 @@ bool LabelFitsCaption(const TControlModel& label);
 // and never past its parent's left edge, where it grows to the right instead.
 TDesignRect FittedLabelRect(TDesignRect designed, int captionWidth);
 
+// The menu bar in the top row when its menus' titles take `titlesWidth` pixels: the design's
+// width, widened so that every title shows (none hidden behind an overflow button) but never
+// over the format button at the row's right end.
+TDesignRect FittedMenuBarRect(int titlesWidth);
+
 }  // namespace zentrovia

@@ -154,6 +154,7 @@ CalcWindow::CalcWindow(TfoCalc& form, QtDesktop& desktop)
 
     BuildRegions();
     BuildMenus();
+    FitMenuBar();
     SetTabOrder();
     // Every key and click, wherever it lands (an edit, a menu), ends a message held in the status
     // bar; the application sees them before the widget that acts on them.
@@ -523,6 +524,18 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
         default:
             break;
     }
+}
+
+void CalcWindow::FitMenuBar() {
+    // The titles as laid out on a bar wide enough for all of them, in design pixels rounded up;
+    // then the bar is given that width, so that none hides behind the overflow button.
+    QWidget* host = menuBar_->parentWidget();
+    menuBar_->resize(QWIDGETSIZE_MAX / 2, menuBar_->height());
+    int titles = 0;
+    for (QAction* a : menuBar_->actions())
+        if (a->isVisible()) titles = std::max(titles, menuBar_->actionGeometry(a).right() + 1);
+    SetScaledGeometry(host, FittedMenuBarRect((titles * 96 + dpi_ - 1) / dpi_));
+    menuBar_->resize(host->size());
 }
 
 void CalcWindow::FitLabel(TControlModel& m, QLabel* l) {

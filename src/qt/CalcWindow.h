@@ -97,6 +97,7 @@ private:
     // Puts the widget at a design rectangle, enlarged for the desktop's font.
     void SetScaledGeometry(QWidget* w, TDesignRect designed) const;
     void SetDesignedGeometry(QWidget* region) const;
+    void FitMenuBar();
     void FitLabel(TControlModel& m, QLabel* l);
     QMenu* NewMenu(const QString& title, const QString& name, QWidget* parent);
     // A right click on the group opens its pop-up menu; a group without one shows none.

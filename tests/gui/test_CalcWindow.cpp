@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <memory>
@@ -447,9 +448,9 @@ TEST_F(WindowTest, InnerBorderOfFourPixelsAroundTheClientArea) {
         QRect design;  // in the 400 x 246 client area
     };
     const Case cases[] = {
-        {"tbMain", {0, 0, 121, 21}},   {"btFormat", {352, 0, 46, 21}},  {"g1", {0, 21, 200, 94}},
-        {"g2", {200, 21, 200, 94}},    {"g3", {0, 115, 190, 113}},      {"gbDirect", {190, 115, 210, 113}},
-        {"pnModel", {0, 228, 70, 18}}, {"pnHint", {135, 228, 265, 18}},
+        {"btFormat", {352, 0, 46, 21}},  {"g1", {0, 21, 200, 94}},           {"g2", {200, 21, 200, 94}},
+        {"g3", {0, 115, 190, 113}},      {"gbDirect", {190, 115, 210, 113}}, {"pnModel", {0, 228, 70, 18}},
+        {"pnHint", {135, 228, 265, 18}},
     };
     for (const Case& c : cases) {
         QWidget* w = window->Widget(QString::fromLatin1(c.name));
@@ -499,6 +500,24 @@ TEST_F(WindowTest, GroupCaptionsSitOnTheFrameLineAboveEveryControl) {
     for (const char* name : {"g1", "g2", "g3", "gbDirect"}) check(name);
     window->Action(QStringLiteral("acNewBetween"))->trigger();  // the longest caption
     check("gbDirect");
+}
+
+TEST_F(WindowTest, EveryMenuTitleShowsOnTheMenuBar) {
+    // Regression: Help lay behind the bar's overflow button, the bar keeping the design's width
+    // made for three menus.
+    QMenuBar* bar = window->MenuBar();
+    QStringList titles;
+    for (QAction* a : bar->actions()) {
+        if (!a->isVisible()) continue;
+        titles << a->text();
+        EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(a))) << a->text().toStdString();
+    }
+    EXPECT_EQ(titles, QStringList({"&File", "&View", "Op&tions", "&Help"}));
+    const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(overflow == nullptr || overflow->isHidden());
+    const QRect placed(bar->mapTo(window.get(), QPoint(0, 0)), bar->size());
+    EXPECT_EQ(placed.topLeft(), QPoint(CalcWindow::kInnerBorder, CalcWindow::kInnerBorder));
+    EXPECT_LT(placed.right(), W<QPushButton>("btFormat")->mapTo(window.get(), QPoint(0, 0)).x());
 }
 
 TEST_F(WindowTest, MenuBarShowsNoLineBelowItsMenus) {

@@ -44,10 +44,48 @@ void Win32CalcWindow::BuildMenus() {
     menuBar_ = DescribedMenu(kMenuBar);
     for (const TGroupMenu& g : GroupMenus()) popups_[g.popup] = DescribedMenu(g.popup);
 
-    // The menu bar's titles never change; what is in each menu is filled when it opens.
+    // The menu bar's titles never change; what is in each menu is filled again when it opens (a
+    // Popup handler may change it then). Filled once now as well, so that a menu read before it
+    // ever opened (an accessibility tool, GetMenuState) holds its items.
     const HMENU bar = MakeMenu(menuBar_, false);
-    FillMenu(menuBar_);
+    FillMenuTree(menuBar_);
     SetMenu(hwnd_, bar);
+    // A tick is the action's own state, changed by a handler or a stored setting as much as by the
+    // item: the menus follow it as it changes, not only when they next open, as a Qt action does.
+    for (TControlModel* m : form_.AllControls()) {
+        if (m->Kind() != TControlKind::Action) continue;
+        m->Observer = [this](TControlModel& action, TProp p) {
+            if (p == TProp::Checked || p == TProp::Enabled) MirrorMenuItems(action);
+        };
+    }
+}
+
+void Win32CalcWindow::FillMenuTree(MenuEntry& menu) {
+    FillMenu(menu);
+    for (MenuEntry& e : menu.entries)
+        if (e.kind == MenuEntry::SubMenu) FillMenuTree(e);
+}
+
+UINT Win32CalcWindow::CommandOf(const std::vector<TControlModel*>& all, const TControlModel& action) {
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] == &action) return static_cast<UINT>(kFirstCommand + static_cast<int>(i));
+    return 0;
+}
+
+void Win32CalcWindow::MirrorMenuItems(const TControlModel& action) {
+    const UINT command = CommandOf(form_.AllControls(), action);
+    MirrorMenuItems(action, menuBar_, command);
+    for (const auto& [name, popup] : popups_) MirrorMenuItems(action, popup, command);
+    if (editMenu_ != nullptr) MirrorMenuItems(action, *editMenu_, command);
+}
+
+void Win32CalcWindow::MirrorMenuItems(const TControlModel& action, const MenuEntry& within, UINT command) {
+    if (within.handle == nullptr) return;  // a pop-up menu not yet made: filled when it opens
+    // By command, each menu of the tree on its own: an action may show in several of them.
+    CheckMenuItem(within.handle, command, MF_BYCOMMAND | (action.Checked() ? MF_CHECKED : MF_UNCHECKED));
+    EnableMenuItem(within.handle, command, MF_BYCOMMAND | (action.Enabled() ? MF_ENABLED : MF_GRAYED));
+    for (const MenuEntry& e : within.entries)
+        if (e.kind == MenuEntry::SubMenu) MirrorMenuItems(action, e, command);
 }
 
 HMENU Win32CalcWindow::MakeMenu(MenuEntry& menu, bool popup) {
@@ -83,8 +121,7 @@ void Win32CalcWindow::FillMenu(MenuEntry& menu) {
                 const TControlModel& m = *e.model;
                 text = m.Caption() + (m.ShortCut.empty() ? "" : "\t" + m.ShortCut);
                 info.fMask |= MIIM_ID;
-                for (size_t i = 0; i < all.size(); ++i)
-                    if (all[i] == &m) info.wID = static_cast<UINT>(kFirstCommand + static_cast<int>(i));
+                info.wID = CommandOf(all, m);
                 if (MenuRadioGroup(m) > 0) info.fType |= MFT_RADIOCHECK;
                 info.fState = (m.Checked() ? MFS_CHECKED : 0u) | (m.Enabled() ? 0u : MFS_DISABLED);
                 break;

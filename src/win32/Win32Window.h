@@ -57,8 +57,8 @@ private:
         int part = -1;  // a panel of the status bar: its index there
         bool bold = false;
     };
-    // A menu as described once and filled again each time it opens (captions, ticks and enabled
-    // states come from the models then).
+    // A menu as described once and filled again each time it opens (captions and the items shown
+    // come from the models then); an item's tick and enabled state follow its action at once.
     struct MenuEntry {
         enum Kind { Item, Separator, SubMenu, EditCommand } kind = Item;
         TControlModel* model = nullptr;  // the item's action, or the sub-menu's caption, hint and opening
@@ -123,6 +123,11 @@ private:
     MenuEntry DescribedRow(const TMenuRow& row);
     HMENU MakeMenu(MenuEntry& menu, bool popup);
     void FillMenu(MenuEntry& menu);
+    void FillMenuTree(MenuEntry& menu);
+    // Every item of an action in the window's menus shows its tick and enabled state.
+    void MirrorMenuItems(const TControlModel& action);
+    void MirrorMenuItems(const TControlModel& action, const MenuEntry& within, UINT command);
+    static UINT CommandOf(const std::vector<TControlModel*>& all, const TControlModel& action);
     MenuEntry* MenuOf(HMENU handle);
     MenuEntry* MenuOf(HMENU handle, MenuEntry& within);
     void BuildAccelerators();

@@ -332,6 +332,47 @@ TEST_F(Win32WindowTest, ExclusiveChoicesShowRadioBullets) {
     EXPECT_FALSE(radio(options, 0));  // Stay On Top
 }
 
+// Regression: an item took its action's tick only when its menu opened, so Options > Rhumb line read
+// unticked right after it was chosen (the Qt window's action followed at once).
+TEST_F(Win32WindowTest, RhumbLineShowsItsTickOnceChosenAndAfterARestart) {
+    // Options opened as the user opens it; the item's command.
+    auto openRhumbItem = [this] {
+        const HMENU options = GetSubMenu(GetMenu(window->Handle()), 2);
+        SendMessageW(window->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(options), 2);
+        wchar_t caption[64] = {};
+        GetMenuStringW(options, 3, caption, 64, MF_BYPOSITION);
+        EXPECT_EQ(Narrow(caption), "&Rhumb line");
+        return GetMenuItemID(options, 3);
+    };
+    // GetMenuState by command through the menu bar, as a tool reading the menu would.
+    auto ticked = [this](UINT command) {
+        const UINT state = GetMenuState(GetMenu(window->Handle()), command, MF_BYCOMMAND);
+        EXPECT_NE(state, static_cast<UINT>(-1));
+        return (state & MF_CHECKED) != 0;
+    };
+    // Chosen from the open menu; the item read before the menu opens again.
+    UINT command = 0;
+    for (const bool expected : {true, false, true}) {
+        command = openRhumbItem();
+        EXPECT_NE(ticked(command), expected);
+        SendMessageW(window->Handle(), WM_COMMAND, command, 0);
+        EXPECT_EQ(ticked(command), expected);
+        EXPECT_EQ(Text("g3"), expected ? "Rhum&b line" : "&Bearing / Distance");
+    }
+
+    // Stored on closing as Line = 1; a new window shows it ticked, before and after the menu opens.
+    SendMessageW(window->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(store.GetValue(kSectionResult, "Line"), TRegValue::Dword(1));
+    window.reset();
+    form = std::make_unique<TfoCalc>(desktop, store, versions);
+    window = std::make_unique<Win32CalcWindow>(*form, desktop);
+    ASSERT_TRUE(window->Create(SW_SHOWNORMAL));
+    EXPECT_TRUE(ticked(command));
+    EXPECT_EQ(openRhumbItem(), command);
+    EXPECT_TRUE(ticked(command));
+    EXPECT_EQ(Text("g3"), "Rhum&b line");
+}
+
 // Help > About Zentrovia: a modal box over the window with the core's text, CR LF for the edit,
 // closed by its button; the window takes input again afterwards.
 TEST_F(Win32WindowTest, AboutShowsTheVersionAndTheLicences) {

@@ -25,11 +25,11 @@ NumericSpinEdit::NumericSpinEdit(TSpinEditModel& model, QWidget* parent)
         // "," as the locale's separator): show what it holds, the cursor where the user typed.
         ShowModelText(static_cast<int>(text.size()) - lineEdit()->cursorPosition());
     });
-    // Refused by the validator below, or beyond the maximum length.
+    // Refused by the validator below, which holds the model's maximum length too: QLineEdit's own
+    // limit would also cut a number the program sets ("-999999999.00000" shown as "-999999999.000").
     connect(lineEdit(), &QLineEdit::inputRejected, this,
             [this] { model_.RefuseTyping(std::exchange(refusedSeparators_, false)); });
-    for (TProp p : {TProp::Text, TProp::Alignment, TProp::MaxLength, TProp::Enabled, TProp::Visible,
-                    TProp::Width, TProp::Hint})
+    for (TProp p : {TProp::Text, TProp::Alignment, TProp::Enabled, TProp::Visible, TProp::Width, TProp::Hint})
         Mirror(p);
 }
 
@@ -49,9 +49,6 @@ void NumericSpinEdit::Mirror(TProp changed) {
         case TProp::Alignment:
             setAlignment(model_.Alignment() == TAlignment::Right ? (Qt::AlignRight | Qt::AlignVCenter)
                                                                  : (Qt::AlignLeft | Qt::AlignVCenter));
-            break;
-        case TProp::MaxLength:
-            if (model_.MaxLength() > 0) lineEdit()->setMaxLength(model_.MaxLength());
             break;
         case TProp::Enabled:
             setEnabled(model_.Enabled());

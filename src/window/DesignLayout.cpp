@@ -51,8 +51,11 @@ constexpr TDesignPlace kPlaces[] = {
     {"lbBrg", "gbDirect", {16, 20, 49, 13}},
     {"nTrack", "gbDirect", {72, 16, 90, 21}},
     {"btGEO", "gbDirect", {164, 16, 38, 21}},
-    {"Label3", "gbDirect", {22, 44, 29, 13}},
-    {"nDistDirect", "gbDirect", {56, 40, 106, 21}},
+    // The distance is as wide as its widest text, the bound with five decimals ("-999999999.00000"),
+    // beside its arrows: in Tahoma and in the Qt window's narrowed fallback font; its label moves
+    // left with it.
+    {"Label3", "gbDirect", {8, 44, 29, 13}},
+    {"nDistDirect", "gbDirect", {42, 40, 120, 21}},
     {"btDNM", "gbDirect", {164, 40, 38, 21}},
     {"ePXLat", "gbDirect", {6, 64, 92, 19}},
     {"ePXLon", "gbDirect", {100, 64, 101, 19}},

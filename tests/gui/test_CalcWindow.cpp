@@ -392,7 +392,7 @@ TEST_F(WindowTest, EveryLabelShowsItsWholeTextAndKeepsTheGapToItsField) {
     const Case cases[] = {
         {"lbLat", 4, 43, nullptr},   {"lbLon", 4, 51, nullptr},   {"Label1", 4, 43, nullptr},
         {"Label2", 4, 51, nullptr},  {"Label5", 6, 51, nullptr},  {"Label6", 24, 33, nullptr},
-        {"Label10", 8, 29, nullptr}, {"Label3", 22, 29, nullptr}, {"lbBrg", 16, 49, nullptr},
+        {"Label10", 8, 29, nullptr}, {"Label3", 8, 29, nullptr},  {"lbBrg", 16, 49, nullptr},
         {"lbBrg", 16, 49, "btGEO"},  // "Mag brg ="
         {"lbMVOrig", 0, 0, nullptr}, {"lbMVDest", 0, 0, nullptr},
     };
@@ -412,6 +412,35 @@ TEST_F(WindowTest, EveryLabelShowsItsWholeTextAndKeepsTheGapToItsField) {
         }
     }
     EXPECT_EQ(W<QLabel>("lbBrg")->text(), QStringLiteral("Mag brg ="));
+}
+
+// Regression: the Direct distance showed its largest number cut ("999999999.0000(") in the Windows
+// window; here too each unit's decimals with the bounds, the widest texts the edit shows, fit.
+TEST_F(WindowTest, TheDistanceShowsItsLargestNumbersWhole) {
+    auto* distance = W<NumericSpinEdit>("nDistDirect");
+    QLineEdit* edit = distance->Editor();
+    // QLineEdit draws its text 2 pixels inside its contents on each side.
+    const int room = edit->contentsRect().width() - 2 * 2;
+    // Each unit with its lower bound as shown, the widest text of the unit; whole, not cut to the
+    // edit's maximum length for typing.
+    const struct {
+        const char* unit;
+        const char* lowest;
+    } cases[] = {{"NM", "-999999999.00000"},
+                 {"km", "-999999999.00"},
+                 {"m", "-999999999.000"},
+                 {"ft", "-999999999.00"},
+                 {"mi", "-999999999.00000"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(form->btDNM.Caption(), c.unit);
+        for (const double v : {form->nDistDirect.MinValue(), form->nDistDirect.MaxValue()}) {
+            form->nDistDirect.SetValue(v);
+            EXPECT_EQ(edit->text().toStdString(), v < 0 ? c.lowest : c.lowest + 1);
+            const int drawn = edit->fontMetrics().horizontalAdvance(edit->text());
+            EXPECT_LE(drawn, room) << edit->text().toStdString() << " in " << form->btDNM.Caption();
+        }
+        QTest::mouseClick(W<QPushButton>("btDNM"), Qt::LeftButton);
+    }
 }
 
 TEST_F(WindowTest, DisabledButtonKeepsTheGreyedText) {

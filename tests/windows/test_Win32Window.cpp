@@ -127,6 +127,62 @@ TEST_F(Win32WindowTest, TheDesignAtItsPlacesAt96Dpi) {
     EXPECT_LT(edit.right, 173);
 }
 
+// Each unit of the Direct distance with its lower bound as shown, the widest text of the unit.
+const struct {
+    const char* unit;
+    const char* lowest;
+} kWidestDistances[] = {{"NM", "-999999999.00000"},
+                        {"km", "-999999999.00"},
+                        {"m", "-999999999.000"},
+                        {"ft", "-999999999.00"},
+                        {"mi", "-999999999.00000"}};
+
+// Regression: the Direct distance showed its largest number cut ("999999999.0000(") in Tahoma at
+// 96 dpi. Each unit's decimals with the bounds, the widest texts the edit shows, fit between its
+// margins at 96 dpi and with the design enlarged to 144 by a desktop font of 13.5 pt.
+TEST_F(Win32WindowTest, TheDistanceShowsItsLargestNumbersWhole) {
+    NONCLIENTMETRICSW designed{};
+    designed.cbSize = sizeof designed;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof designed, &designed, 0));
+    const HDC screen = GetDC(nullptr);
+    const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const HWND edit = H("nDistDirect");
+    auto desktopFont = [&](int tenthsOfPoint) {
+        NONCLIENTMETRICSW m = designed;
+        if (tenthsOfPoint > 0) m.lfMessageFont.lfHeight = -MulDiv(tenthsOfPoint, systemDpi, 720);
+        SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof m, &m, 0);
+        SendMessageW(window->Handle(), WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    };
+    for (const int dpi : {96, 144}) {
+        desktopFont(dpi == 96 ? 0 : 135);
+        RECT client;
+        GetClientRect(window->Handle(), &client);
+        ASSERT_EQ(client.right, MulDiv(408, dpi, 96)) << dpi << " dpi";
+        const HFONT font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+        RECT room;
+        SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+        for (const auto& [unit, lowest] : kWidestDistances) {
+            ASSERT_EQ(Text("btDNM"), unit);
+            for (const double v : {form->nDistDirect.MinValue(), form->nDistDirect.MaxValue()}) {
+                form->nDistDirect.SetValue(v);
+                const std::wstring shown = WindowTextOf(edit);
+                EXPECT_EQ(Narrow(shown), v < 0 ? lowest : lowest + 1);
+                const HDC dc = GetDC(edit);
+                const HGDIOBJ old = SelectObject(dc, font);
+                SIZE extent{};
+                GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+                SelectObject(dc, old);
+                ReleaseDC(edit, dc);
+                EXPECT_LE(extent.cx, room.right - room.left)
+                    << Narrow(shown) << " in " << Text("btDNM") << " at " << dpi << " dpi";
+            }
+            Click("btDNM");
+        }
+    }
+    desktopFont(0);
+}
+
 TEST_F(Win32WindowTest, TypingFollowsTheModelsRules) {
     // A minus in front of the degrees: the hemisphere changes, the digits stay.
     SetFocus(H("OLatD"));

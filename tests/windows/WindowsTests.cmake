@@ -116,6 +116,14 @@ add_test(NAME window_under_wine
 set_tests_properties(window_under_wine PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
                                                   RUN_SERIAL ON TIMEOUT 120)
 
+# Keys typed at a typist's pace reach the window whole, round after round (about two and a half minutes).
+add_test(NAME typing_soak_under_wine
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" ${CMAKE_CURRENT_LIST_DIR}/wine-desktop.sh
+                 ${CMAKE_CURRENT_LIST_DIR}/typing-soak.sh $<TARGET_FILE:zentrovia_exe>
+                 ${CMAKE_BINARY_DIR}/typing-soak)
+set_tests_properties(typing_soak_under_wine PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
+                                                       RESOURCE_LOCK wine_registry RUN_SERIAL ON TIMEOUT 300)
+
 # The window in Windows' high contrast: every label and caption at 4.5:1 or more, measured in its
 # picture by the Linux build's checker (ZENTROVIA_LINUX_BUILD, which make test passes).
 add_executable(HighContrastWindow ${t}/windows/HighContrastWindow.cpp)

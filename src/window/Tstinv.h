@@ -257,6 +257,9 @@ private:
     void BuildCopyAsItems();
     void ConfigureCoordinateEdits();
     void SetTrueBearingState();
+    // The results' and the Direct azimuth's names for screen readers, true or magnetic as the
+    // bearing buttons say: the caption "MAG" sits on another control.
+    void NameBearings();
     void ShowLinePath();
     void ShowVariation(TControlModel& label, TWPRec& position, const Outcome<double>& variation,
                        const CompassCaution& caution);

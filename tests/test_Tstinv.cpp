@@ -636,15 +636,27 @@ TEST_F(Declination, DescriptionsOfTheShownValues) {
         << f.lbMVOrig.SpokenDescription();
 }
 
-// The status bar's message is read without its padding; it is the one control announced.
-TEST_F(Recompute, StatusMessageIsTheOneAnnouncedControl) {
+// A refusal is read out even when its message already stands (the focused edit's range); the
+// hints of what the focus or the pointer passes over are not. The status bar's message is the one
+// control that announces, read without its padding.
+TEST_F(Recompute, RefusalsAreAnnouncedHintsAreNot) {
     TfoCalc& f = Start();
-    f.ShowAppHint("Copy calculations to Clipboard");
-    EXPECT_EQ(f.pnHint.SpokenCaption(), "Copy calculations to Clipboard");
     std::vector<std::string> announced;
+    f.pnHint.Observer = [&announced](TControlModel& m, TProp p) {
+        if (p == TProp::Announce) announced.push_back(m.SpokenCaption());
+    };
+    f.ControlFocused(&f.OLatD);
+    f.ShowAppHint("Copy calculations to Clipboard");
+    EXPECT_TRUE(announced.empty());
+    f.ControlFocused(&f.OLatD);
+    EXPECT_FALSE(f.OLatD.UserType("95"));
+    EXPECT_FALSE(f.OLatD.UserType("95"));
+    EXPECT_EQ(announced, (std::vector<std::string>{"Degrees (0 - 89)", "Degrees (0 - 89)"}));
+
+    std::vector<std::string> statusMessages;
     for (const TControlModel* c : f.AllControls())
-        if (c->IsStatusMessage) announced.push_back(c->Name());
-    EXPECT_EQ(announced, std::vector<std::string>{"pnHint"});
+        if (c->IsStatusMessage) statusMessages.push_back(c->Name());
+    EXPECT_EQ(statusMessages, std::vector<std::string>{"pnHint"});
 }
 
 TEST_F(Declination, UnreachableDateShowsQuestionMarks) {

@@ -91,6 +91,8 @@ std::string TControlModel::SpokenDescription() const {
 
 std::string TControlModel::SpokenCaption() const { return std::string(Trim(caption_)); }
 
+void TControlModel::Announce() { Changed(TProp::Announce); }
+
 void TControlModel::SetTag(int v) {
     if (tag_ == v) return;
     tag_ = v;

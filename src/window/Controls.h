@@ -30,6 +30,7 @@ enum class TProp {
     Bounds,
     MaxLength,
     Accessible,  // the name a screen reader reads changed (SetAccessibleName)
+    Announce,    // a screen reader is to read the caption now (Announce)
 };
 
 enum class TAlignment { Left, Right, Center };
@@ -144,6 +145,10 @@ public:
     bool IsStatusMessage = false;
     // The caption without the blanks that pad it inside its panel.
     std::string SpokenCaption() const;
+    // Asks a screen reader to read the caption now, as news: a refusal or a command's outcome,
+    // also when the same message stands already (the hint of the focused edit is its range, and
+    // the refusal repeats it). A caption changed without this is read only when asked for.
+    void Announce();
 
     // Events, raised by the toolkit layer or by the model itself.
     TNotifyEvent OnClick;    // buttons

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CalcFixture.h"
 #include "Fixtures.h"
@@ -567,6 +568,95 @@ TEST_F(Declination, MagneticDirectBearingAddsTheOriginVariation) {
     EXPECT_FALSE(f.btGEO.Enabled());
     f.acNewDirect.Execute();
     EXPECT_TRUE(f.btGEO.Enabled());
+}
+
+// Regression: with MAG on, a screen reader still called the results "Forward azimuth": the
+// caption saying so sits on the button beside them.
+TEST_F(Declination, ScreenReaderNamesSayWhenBearingsAreMagnetic) {
+    TfoCalc& f = Start();
+    f.acUseWMM.Execute();
+    std::vector<std::string> heard;
+    for (TControlModel* c : std::initializer_list<TControlModel*>{&f.dFAZ, &f.dBAZ, &f.nTrack})
+        c->Observer = [&heard](TControlModel& m, TProp p) {
+            if (p == TProp::Accessible) heard.push_back(m.SpokenName());
+        };
+    f.btGEORes.Click();
+    f.btGEO.Click();
+    EXPECT_EQ(f.dFAZ.SpokenName(), "Forward bearing, magnetic");
+    EXPECT_EQ(f.dBAZ.SpokenName(), "Back bearing, magnetic");
+    EXPECT_EQ(f.nTrack.SpokenName(), "Bearing from Origin, magnetic");
+    f.btGEORes.Click();
+    EXPECT_EQ(f.dFAZ.SpokenName(), "Forward azimuth");
+    f.btGEORes.Click();
+    f.acNo_Dekl.Execute();  // no model: both back to true
+    EXPECT_EQ(f.dBAZ.SpokenName(), "Back azimuth");
+    EXPECT_EQ(f.nTrack.SpokenName(), "Azimuth from Origin");
+    const std::vector<std::string> expected = {
+        "Forward bearing, magnetic", "Back bearing, magnetic", "Bearing from Origin, magnetic",
+        "Forward azimuth",           "Back azimuth",           "Forward bearing, magnetic",
+        "Back bearing, magnetic",    "Forward azimuth",        "Back azimuth",
+        "Azimuth from Origin"};
+    EXPECT_EQ(heard, expected);
+}
+
+// Regression: the calculated position lost its description at the first recompute (its hint is
+// emptied for remarks), and the variations had none.
+TEST_F(Declination, DescriptionsOfTheShownValues) {
+    desktop.today = EncodeDate(2027, 5, 20);
+    TfoCalc& f = Start();
+    f.acUseWMM.Execute();
+    f.acD2.Execute();
+    struct Case {
+        const TControlModel& control;
+        const char* caption;
+        const char* description;
+    };
+    const Case cases[] = {
+        {f.pnModel, "WMM2025", "Magnetic Model"},
+        {f.pnDate, "2027.0", "Mag var date"},
+        {f.lbMVOrig, "10.6\u00B0 E", "Magnetic variation at the Origin"},
+        {f.lbMVDest, "10.8\u00B0 E", "Magnetic variation at the Destination"},
+        {f.ePXLat, "", "Target Latitude"},
+        {f.ePXLon, "", "Target Longitude"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.control.Caption(), c.caption) << c.control.Name();
+        EXPECT_EQ(c.control.SpokenDescription(), c.description) << c.control.Name();
+    }
+    // A remark or a compass zone is read after what the control is.
+    f.acNewBetween.Execute();
+    f.nDistDirect.SetValue(-1);
+    EXPECT_EQ(f.ePXLat.SpokenDescription(), "Target Latitude. Calc PSN is before Origin");
+    f.OLatD.UserType("84");
+    f.OLonD.UserType("100");
+    f.btOLon.Click();
+    EXPECT_EQ(f.lbMVOrig.SpokenDescription().rfind(
+                  "Magnetic variation at the Origin. Caution: horizontal field ", 0),
+              0u)
+        << f.lbMVOrig.SpokenDescription();
+}
+
+// A refusal is read out even when its message already stands (the focused edit's range); the
+// hints of what the focus or the pointer passes over are not. The status bar's message is the one
+// control that announces, read without its padding.
+TEST_F(Recompute, RefusalsAreAnnouncedHintsAreNot) {
+    TfoCalc& f = Start();
+    std::vector<std::string> announced;
+    f.pnHint.Observer = [&announced](TControlModel& m, TProp p) {
+        if (p == TProp::Announce) announced.push_back(m.SpokenCaption());
+    };
+    f.ControlFocused(&f.OLatD);
+    f.ShowAppHint("Copy calculations to Clipboard");
+    EXPECT_TRUE(announced.empty());
+    f.ControlFocused(&f.OLatD);
+    EXPECT_FALSE(f.OLatD.UserType("95"));
+    EXPECT_FALSE(f.OLatD.UserType("95"));
+    EXPECT_EQ(announced, (std::vector<std::string>{"Degrees (0 - 89)", "Degrees (0 - 89)"}));
+
+    std::vector<std::string> statusMessages;
+    for (const TControlModel* c : f.AllControls())
+        if (c->IsStatusMessage) statusMessages.push_back(c->Name());
+    EXPECT_EQ(statusMessages, std::vector<std::string>{"pnHint"});
 }
 
 TEST_F(Declination, UnreachableDateShowsQuestionMarks) {

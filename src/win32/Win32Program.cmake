@@ -5,10 +5,10 @@
 enable_language(RC)
 
 add_library(zentrovia_win32 STATIC win32/Win32Window.cpp win32/Win32WindowEvents.cpp win32/Win32Menus.cpp
-                                   win32/Win32Edits.cpp
+                                   win32/Win32Edits.cpp win32/Win32Accessible.cpp
                                    win32/Win32Desktop.cpp win32/Win32LongText.cpp win32/ResourceVersionSource.cpp)
 target_compile_options(zentrovia_win32 PRIVATE ${ZENTROVIA_WARNINGS})
-target_link_libraries(zentrovia_win32 PUBLIC zentrovia_core user32 gdi32 comctl32 shell32 ole32 oleacc uxtheme version)
+target_link_libraries(zentrovia_win32 PUBLIC zentrovia_core user32 gdi32 comctl32 shell32 ole32 oleaut32 oleacc uxtheme version)
 
 # The version resource and the manifest (common controls 6, per-monitor DPI awareness), one resource
 # script for each program so that each names its own file in OriginalFilename.

@@ -8,7 +8,9 @@
 #include <uxtheme.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "geodesy/NumFormat.h"
 #include "settings/RegistryStore.h"
@@ -46,6 +48,7 @@ UINT WindowDpi(HWND hwnd) {
 Win32CalcWindow::Win32CalcWindow(TfoCalc& form, Win32Desktop& desktop) : form_(form), desktop_(desktop) {}
 
 Win32CalcWindow::~Win32CalcWindow() {
+    accessibleFacts_.reset();  // objects a screen reader still holds say what Windows says
     if (focusHook_ != nullptr) UnhookWindowsHookEx(focusHook_);
     focusWindow = nullptr;
     for (TControlModel* m : form_.AllControls()) m->Observer = nullptr;
@@ -92,6 +95,7 @@ bool Win32CalcWindow::Create(int showCommand) {
     MakeFonts();
     BuildMenus();
     CreateControls();
+    MakeAccessible();
     BuildAccelerators();
     ThemeStatusBar();
     Layout();
@@ -319,9 +323,8 @@ void Win32CalcWindow::CreateControls() {
             c.upDown = CreateWindowExW(0, UPDOWN_CLASSW, nullptr,
                                        child | UDS_ALIGNRIGHT | UDS_HOTTRACK | UDS_NOTHOUSANDS, 0, 0, 0, 0,
                                        hwnd_, nullptr, instance, nullptr);
-            // The arrows only report a step: the model does the stepping, within its bounds.
-            SendMessageW(c.upDown, UDM_SETRANGE32, 0, 100);
-            SendMessageW(c.upDown, UDM_SETPOS32, 0, 50);
+            // The arrows only report a step: the model does the stepping, within its bounds (which
+            // Bind gives the arrows, for a screen reader).
         }
         if (m->Kind() == TControlKind::SpinEdit || m->Kind() == TControlKind::ReadOnlyEdit)
             SetWindowSubclass(hwnd, &Win32CalcWindow::EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -396,6 +399,18 @@ void Win32CalcWindow::Mirror(Control& c, TProp p) {
         case TProp::Alignment:
             MirrorAlignment(c);
             break;
+        case TProp::Bounds:
+        case TProp::Decimals:
+            MirrorRange(c);
+            break;
+        case TProp::Accessible:
+            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, c.hwnd, OBJID_CLIENT, CHILDID_SELF);
+            if (c.upDown != nullptr)
+                NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, c.upDown, OBJID_CLIENT, CHILDID_SELF);
+            break;
+        case TProp::Announce:
+            AnnounceMessage(c);
+            break;
         default:
             break;
     }
@@ -407,17 +422,18 @@ void Win32CalcWindow::MirrorCaption(Control& c) {
         // Owner-drawn, in the panel's colour: the text itself is the model's.
         SendMessageW(statusBar_, SB_SETTEXTW, static_cast<WPARAM>(c.part) | SBT_OWNERDRAW, c.part);
         InvalidateRect(statusBar_, nullptr, TRUE);
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, statusBar_, OBJID_CLIENT, c.part + 1);
     } else if (m.Kind() != TControlKind::SpinEdit && m.Kind() != TControlKind::ReadOnlyEdit &&
                c.hwnd != statusBar_) {
         SetWindowTextW(c.hwnd, Wide(m.Caption()).c_str());
         if (m.Kind() == TControlKind::Label) Mirror(c, TProp::Width);
-        Announce(c);
     }
 }
 
 void Win32CalcWindow::MirrorText(const Control& c) {
     const TControlModel& m = *c.model;
     if (m.Kind() != TControlKind::SpinEdit && m.Kind() != TControlKind::ReadOnlyEdit) return;
+    MirrorRange(c);
     const std::wstring text = Wide(m.Text());
     if (WindowTextOf(c.hwnd) == text) return;
     DWORD start = 0, end = 0;
@@ -429,7 +445,12 @@ void Win32CalcWindow::MirrorText(const Control& c) {
 }
 
 void Win32CalcWindow::MirrorHint(const Control& c) {
-    Announce(c);
+    // The hint is the description a screen reader reads.
+    if (c.part >= 0) {
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, statusBar_, OBJID_CLIENT, c.part + 1);
+    } else {
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, c.hwnd, OBJID_CLIENT, CHILDID_SELF);
+    }
     if (!c.model->ShowHint || tooltip_ == nullptr) return;
     const std::wstring tip = Wide(GetShortHint(c.model->Hint()));
     TOOLINFOW ti{};
@@ -473,16 +494,105 @@ void Win32CalcWindow::MirrorAlignment(const Control& c) {
     InvalidateRect(c.hwnd, nullptr, TRUE);
 }
 
-void Win32CalcWindow::Announce(const Control& c) {
+// ---- Screen readers ----
+
+namespace {
+// UI Automation's LiveSetting property, which oleacc's annotation carries to UI Automation's view
+// of the control; the headers of mingw-w64 leave it out.
+const GUID kLiveSettingProperty = {
+    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kLivePolite = 1;
+}  // namespace
+
+void Win32CalcWindow::MakeAccessible() {
+    accessibleFacts_ =
+        std::make_shared<AccessibleFactsSource>([this](HWND hwnd, LONG child, AccessibleFacts& facts) {
+            return AccessibleFactsOf(hwnd, child, facts);
+        });
+    for (const auto& c : controls_) {
+        if (c->hwnd == hwnd_ || c->part >= 0) continue;
+        SetWindowSubclass(c->hwnd, &Win32CalcWindow::AccessibleProc, 2, reinterpret_cast<DWORD_PTR>(this));
+        if (c->upDown != nullptr)
+            SetWindowSubclass(c->upDown, &Win32CalcWindow::AccessibleProc, 2,
+                              reinterpret_cast<DWORD_PTR>(this));
+    }
+    // Without the annotation service (Wine has none) the message is still announced by the event.
+    if (accessibility_ != nullptr && statusBar_ != nullptr) {
+        VARIANT live;
+        VariantInit(&live);
+        live.vt = VT_I4;
+        live.lVal = kLivePolite;
+        accessibility_->SetHwndProp(statusBar_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                    kLiveSettingProperty, live);
+    }
+}
+
+LRESULT CALLBACK Win32CalcWindow::AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                                 DWORD_PTR data) {
+    auto* self = reinterpret_cast<Win32CalcWindow*>(data);
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &Win32CalcWindow::AccessibleProc, id);
+    if (msg == WM_GETOBJECT && !self->closed_) {
+        if (const LRESULT answer = AnswerAccessibleObject(hwnd, wp, lp, self->accessibleFacts_); answer != 0)
+            return answer;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+bool Win32CalcWindow::AccessibleFactsOf(HWND hwnd, LONG child, AccessibleFacts& facts) {
+    if (hwnd == statusBar_ && statusBar_ != nullptr) {
+        // The panels are drawn by the window, so Windows has no words for them.
+        const LONG panels = static_cast<LONG>(std::size(kStatusPanels));
+        if (child == CHILDID_SELF) {
+            facts.role = ROLE_SYSTEM_STATUSBAR;
+            facts.childCount = panels;
+            // The message is the bar's name: what a live region that changed is read by.
+            for (const char* name : kStatusPanels)
+                if (const TControlModel* panel = form_.FindControl(name);
+                    panel != nullptr && panel->IsStatusMessage)
+                    facts.name = Wide(panel->SpokenCaption());
+            return true;
+        }
+        if (child > panels) return false;
+        const TControlModel* panel = form_.FindControl(kStatusPanels[child - 1]);
+        if (panel == nullptr) return false;
+        facts.role = ROLE_SYSTEM_STATICTEXT;
+        facts.name = Wide(panel->SpokenCaption());
+        facts.description = Wide(panel->SpokenDescription());
+        return true;
+    }
+    const Control* c = ControlOf(hwnd);
+    if (c == nullptr || c->hwnd == hwnd_ || child != CHILDID_SELF) return false;
+    const TControlModel& m = *c->model;
     // Windows would name an edit by the label before it ("Latitude:"), which does not say which of
-    // the twelve it is.
-    if (accessibility_ == nullptr || c.model->AccessibleName.empty() || c.part >= 0) return;
-    const std::wstring name = Wide(c.model->SpokenName());
-    const std::wstring description = Wide(GetLongHint(c.model->Hint()));
-    accessibility_->SetHwndPropStr(c.hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                                   name.c_str());
-    accessibility_->SetHwndPropStr(c.hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                   PROPID_ACC_DESCRIPTION, description.c_str());
+    // the twelve it is; a control without a name of its own (a label) keeps its text.
+    if (!m.AccessibleName.empty()) facts.name = Wide(m.SpokenName());
+    if (const std::string description = m.SpokenDescription(); !description.empty())
+        facts.description = Wide(description);
+    // An edit's value is the model's text, the number as typed so far; the arrows say the same.
+    if (m.Kind() == TControlKind::SpinEdit || m.Kind() == TControlKind::ReadOnlyEdit)
+        facts.value = Wide(m.Text());
+    if (hwnd == c->upDown) facts.role = ROLE_SYSTEM_SPINBUTTON;
+    return true;
+}
+
+void Win32CalcWindow::MirrorRange(const Control& c) {
+    if (c.upDown == nullptr || c.model->Kind() != TControlKind::SpinEdit) return;
+    // The arrows count in whole numbers: the whole numbers within the bounds, the value rounded
+    // into them (the seconds' 59.9999 at 59). The exact figure is the edit's value.
+    const auto& spin = static_cast<const TSpinEditModel&>(*c.model);
+    const int low = static_cast<int>(std::ceil(spin.MinValue()));
+    const int high = std::max(low, static_cast<int>(std::floor(spin.MaxValue())));
+    const int position = std::clamp(static_cast<int>(std::lround(spin.Value())), low, high);
+    SendMessageW(c.upDown, UDM_SETRANGE32, static_cast<WPARAM>(low), high);
+    SendMessageW(c.upDown, UDM_SETPOS32, 0, position);
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, c.upDown, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void Win32CalcWindow::AnnounceMessage(const Control& c) {
+    // Read where the user is; a hint that merely follows the focus or the pointer is not announced
+    // (the focused control's description says it already).
+    if (c.part < 0 || !c.model->IsStatusMessage || c.model->SpokenCaption().empty()) return;
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, statusBar_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 RECT Win32CalcWindow::DesignedRect(std::string_view name) const {

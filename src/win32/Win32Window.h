@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "win32/Win32Accessible.h"
 #include "win32/Win32Desktop.h"
 #include "window/DesignTheme.h"
 #include "window/MenuDesign.h"
@@ -73,6 +74,9 @@ private:
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
+    // Answers a screen reader's request for a control's accessible object.
+    static LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                           DWORD_PTR data);
     // Sees every focus change of the thread (keys, clicks, SetFocus): the focused control's hint
     // shows in the status bar.
     static LRESULT CALLBACK FocusHook(int code, WPARAM wp, LPARAM lp);
@@ -113,8 +117,16 @@ private:
     bool SaveAndClose();
     void RememberPlace();
     void KeepOnAMonitor();
-    // What a screen reader says for the control: its group and label, and its hint.
-    void Announce(const Control& c);
+    // ---- Screen readers (Win32Window.cpp) ----
+    // What a screen reader reads of a control or a status-bar panel, from its model.
+    bool AccessibleFactsOf(HWND hwnd, LONG child, AccessibleFacts& facts);
+    void MakeAccessible();
+    // The arrows of a spin edit hold the edit's bounds and value, which is what a screen reader
+    // reads of a spinner.
+    void MirrorRange(const Control& c);
+    // A status-bar message the core announces is spoken where the user is: a live region that
+    // changed.
+    void AnnounceMessage(const Control& c);
 
     // ---- Menus (Win32Menus.cpp) ----
     void BuildMenus();
@@ -155,6 +167,8 @@ private:
     HWND statusBar_ = nullptr;
     HWND tooltip_ = nullptr;
     IAccPropServices* accessibility_ = nullptr;
+    // What the controls' accessible objects ask while the window lives; they may outlive it.
+    std::shared_ptr<AccessibleFactsSource> accessibleFacts_;
     HACCEL accelerators_ = nullptr;
     int dpi_ = 96;
     int fontDpi_ = 96;         // the design enlarged for the desktop's message font (96: as designed)

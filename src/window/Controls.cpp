@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "geodesy/NumFormat.h"
+#include "text/AsciiText.h"
 #include "text/Utf8.h"
+#include "window/Tstinv.h"
 
 namespace zentrovia {
 
@@ -73,6 +75,23 @@ void TControlModel::SetHint(const std::string& v) {
     hint_ = v;
     Changed(TProp::Hint);
 }
+
+void TControlModel::SetAccessibleName(const std::string& v) {
+    if (AccessibleName == v) return;
+    AccessibleName = v;
+    Changed(TProp::Accessible);
+}
+
+std::string TControlModel::SpokenDescription() const {
+    std::string hint = GetLongHint(hint_);
+    if (hint.empty() || hint == AccessibleDescription) return AccessibleDescription;
+    if (AccessibleDescription.empty()) return hint;
+    return AccessibleDescription + ". " + hint;
+}
+
+std::string TControlModel::SpokenCaption() const { return std::string(Trim(caption_)); }
+
+void TControlModel::Announce() { Changed(TProp::Announce); }
 
 void TControlModel::SetTag(int v) {
     if (tag_ == v) return;

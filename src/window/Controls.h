@@ -29,6 +29,8 @@ enum class TProp {
     Decimals,
     Bounds,
     MaxLength,
+    Accessible,  // the name a screen reader reads changed (SetAccessibleName)
+    Announce,    // a screen reader is to read the caption now (Announce)
 };
 
 enum class TAlignment { Left, Right, Center };
@@ -122,13 +124,31 @@ public:
     bool ShowHint = false;  // tooltip
 
     // What a screen reader calls the control, from its group and label ("Origin latitude,
-    // minutes"); a button whose caption is a state adds it ("Distance unit, NM"). Its hint is
-    // the description.
+    // minutes"); a button whose caption is a state adds it ("Distance unit, NM"). Empty: the
+    // toolkit's own name (a label's text) stands.
     std::string AccessibleName;
     bool AccessibleNameAddsCaption = false;
     std::string SpokenName() const {
         return AccessibleNameAddsCaption ? AccessibleName + ", " + Caption() : AccessibleName;
     }
+    // For a name that follows a state the caption does not show (a result that turns magnetic);
+    // observers hear TProp::Accessible.
+    void SetAccessibleName(const std::string& v);
+    // What a screen reader reads after the name where the hint alone does not say what the
+    // control is: the hint may be empty or turn into a remark ("Calc PSN is before Origin").
+    std::string AccessibleDescription;
+    // The description read after the name: AccessibleDescription, then the hint (its long part)
+    // where that says something else. Follows TProp::Hint.
+    std::string SpokenDescription() const;
+    // The status bar's message: a screen reader hears each new one without moving there, and
+    // the control is presented as a status bar. Its message is SpokenCaption.
+    bool IsStatusMessage = false;
+    // The caption without the blanks that pad it inside its panel.
+    std::string SpokenCaption() const;
+    // Asks a screen reader to read the caption now, as news: a refusal or a command's outcome,
+    // also when the same message stands already (the hint of the focused edit is its range, and
+    // the refusal repeats it). A caption changed without this is read only when asked for.
+    void Announce();
 
     // Events, raised by the toolkit layer or by the model itself.
     TNotifyEvent OnClick;    // buttons

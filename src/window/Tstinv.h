@@ -153,8 +153,8 @@ public:
     // A keystroke an edit refused: the alert beep, and its range (the edit's hint) held in the
     // status bar.
     void EditRefused(TControlModel* edit);
-    // Shows why something was refused; the hint of what the pointer passes over does not replace
-    // it until the user acts again.
+    // Shows why something was refused, or what a command did, and has it read out; the hint of
+    // what the pointer passes over does not replace it until the user acts again.
     void HoldHint(const std::string& message);
     // A keystroke, a click or a paste anywhere in the window: a held message gives way to the hint.
     void UserActed();
@@ -257,6 +257,9 @@ private:
     void BuildCopyAsItems();
     void ConfigureCoordinateEdits();
     void SetTrueBearingState();
+    // The results' and the Direct azimuth's names for screen readers, true or magnetic as the
+    // bearing buttons say: the caption "MAG" sits on another control.
+    void NameBearings();
     void ShowLinePath();
     void ShowVariation(TControlModel& label, TWPRec& position, const Outcome<double>& variation,
                        const CompassCaution& caution);

@@ -40,6 +40,14 @@ void TfoCalc::SetTrueBearingState() {
     dBAZ.SetHint(kAzimuthDestOrig);
     g3.SetColor(kParentColor);
     gbDirect.SetColor(kParentColor);
+    NameBearings();
+}
+
+void TfoCalc::NameBearings() {
+    const bool resultsMagnetic = btGEORes.Tag() == 1;
+    dFAZ.SetAccessibleName(resultsMagnetic ? "Forward bearing, magnetic" : "Forward azimuth");
+    dBAZ.SetAccessibleName(resultsMagnetic ? "Back bearing, magnetic" : "Back azimuth");
+    nTrack.SetAccessibleName(btGEO.Tag() == 1 ? "Bearing from Origin, magnetic" : "Azimuth from Origin");
 }
 
 void TfoCalc::acD0Click(TControlModel* sender) {
@@ -127,6 +135,7 @@ void TfoCalc::btGEOResClick(TControlModel* sender) {
         dBAZ.SetHint("Mag bearing from Destination to Origin");
         g3.SetColor(kMagneticGreen);
     }
+    NameBearings();
     ChgValues(sender);
 }
 
@@ -144,6 +153,7 @@ void TfoCalc::btGEOClick(TControlModel* sender) {
         lbBrg.SetCaption("Azimuth =");
         gbDirect.SetColor(kParentColor);
     }
+    NameBearings();
     ChgValues(sender);  // the number in nTrack is not converted
 }
 

@@ -141,13 +141,10 @@ void TfoCalc::BuildDesign() {
     const std::pair<TControlModel*, const char*> named[] = {{&tbMain, "Menu bar"},
                                                             {&btFormat, "Coordinate format"},
                                                             {&pnTop, "Legal notice"},
-                                                            {&dFAZ, "Forward azimuth"},
-                                                            {&dBAZ, "Back azimuth"},
                                                             {&btGEORes, "Bearings"},
                                                             {&eDIST, "Distance"},
                                                             {&btSI, "Distance unit"},
                                                             {&btCopyRes, "Copy bearing and distance"},
-                                                            {&nTrack, "Azimuth from Origin"},
                                                             {&btGEO, "Azimuth bearing"},
                                                             {&nDistDirect, "Distance from Origin"},
                                                             {&btDNM, "Distance from Origin unit"},
@@ -155,6 +152,7 @@ void TfoCalc::BuildDesign() {
                                                             {&ePXLon, "Calculated longitude"},
                                                             {&btCopyPsn, "Copy calculated position"}};
     for (const auto& [control, name] : named) control->AccessibleName = name;
+    NameBearings();
     for (TControlModel* c : {&btFormat, &pnTop, &btGEORes, &btSI, &btGEO, &btDNM})
         c->AccessibleNameAddsCaption = true;
 
@@ -203,6 +201,9 @@ void TfoCalc::BuildDesign() {
     btDNM.SetHint(kUnitsHint);
     ePXLat.SetHint("Target Latitude");
     ePXLon.SetHint("Target Longitude");
+    // The recompute empties these hints or puts a remark there; what the fields are stays.
+    ePXLat.AccessibleDescription = ePXLat.Hint();
+    ePXLon.AccessibleDescription = ePXLon.Hint();
     btCopyPsn.SetCaption("Copy");
     btCopyPsn.SetHint(kCopyHint);
     btCopyPsn.SetTag(0);
@@ -213,6 +214,10 @@ void TfoCalc::BuildDesign() {
     pnModel.SetColor(kMaroon);
     pnDate.SetHint("Mag var date");
     pnDate.SetColor(kMaroon);
+    // The variations' hints are their compass zones, empty away from the poles.
+    lbMVOrig.AccessibleDescription = "Magnetic variation at the Origin";
+    lbMVDest.AccessibleDescription = "Magnetic variation at the Destination";
+    pnHint.IsStatusMessage = true;
 
     // Actions and menu items. Every access key leads to one item in each menu that shows it: the
     // map items are in a View sub-menu per map and in a pop-up menu per position, so each has a

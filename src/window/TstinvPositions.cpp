@@ -154,6 +154,7 @@ void TfoCalc::ControlFocused(TControlModel* control) {
 
 void TfoCalc::HoldHint(const std::string& message) {
     pnHint.SetCaption(" " + message);
+    pnHint.Announce();
     hintHeld_ = true;
 }
 

@@ -1,14 +1,15 @@
 // The Win32 window, driven through its controls' messages as Windows delivers a user's keys and
 // clicks (Wine on a virtual display in make test): the design's places at 96 dpi, typing through
 // the models' rules, the buttons, the clipboard report with CR LF, pasting a position and closing
-// that saves. (The screen readers' names go through Windows' dynamic annotation, which Wine does not
-// implement: they are not tested here.)
+// that saves, and what a screen reader reads of the controls and hears from the status bar.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, whose types they use.
 #include <commctrl.h>
 #include <objbase.h>
+#include <oleacc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -688,6 +689,240 @@ TEST_F(Win32WindowTest, AContextMenuShowsTheMenuOfItsControl) {
         KillTimer(nullptr, timer);
         EXPECT_EQ(openMenuItems, c.items) << c.control << (c.keyboard ? " key" : " mouse");
     }
+}
+
+}  // namespace
+}  // namespace zentrovia
+
+namespace zentrovia {
+namespace {
+
+// A control's accessible object as a screen reader gets it, through the window's WM_GETOBJECT.
+class ScreenReaderView {
+public:
+    explicit ScreenReaderView(HWND control) {
+        AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object_));
+    }
+    ~ScreenReaderView() {
+        if (object_ != nullptr) object_->Release();
+    }
+    ScreenReaderView(const ScreenReaderView&) = delete;
+    ScreenReaderView& operator=(const ScreenReaderView&) = delete;
+
+    bool Found() const { return object_ != nullptr; }
+    std::string Name(LONG child = CHILDID_SELF) const { return Read(&IAccessible::get_accName, child); }
+    std::string Value(LONG child = CHILDID_SELF) const { return Read(&IAccessible::get_accValue, child); }
+    std::string Description(LONG child = CHILDID_SELF) const {
+        return Read(&IAccessible::get_accDescription, child);
+    }
+    LONG Role(LONG child = CHILDID_SELF) const {
+        VARIANT role;
+        VariantInit(&role);
+        if (object_ == nullptr || FAILED(object_->get_accRole(Child(child), &role)) || role.vt != VT_I4)
+            return 0;
+        return role.lVal;
+    }
+    LONG ChildCount() const {
+        LONG count = -1;
+        if (object_ != nullptr) object_->get_accChildCount(&count);
+        return count;
+    }
+
+private:
+    static VARIANT Child(LONG id) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_I4;
+        v.lVal = id;
+        return v;
+    }
+    std::string Read(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), LONG child) const {
+        BSTR text = nullptr;
+        if (object_ == nullptr || (object_->*get)(Child(child), &text) != S_OK || text == nullptr)
+            return "(none)";
+        std::string result = Narrow(std::wstring(text, SysStringLen(text)));
+        SysFreeString(text);
+        return result;
+    }
+    IAccessible* object_ = nullptr;
+};
+
+// The events a screen reader hears from this process, as (event, window, child).
+struct HeardEvent {
+    DWORD event;
+    HWND hwnd;
+    LONG child;
+};
+std::vector<HeardEvent> heardEvents;
+
+void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_CLIENT) heardEvents.push_back({event, hwnd, child});
+}
+
+class Win32ScreenReaderTest : public Win32WindowTest {
+protected:
+    void SetUp() override {
+        Win32WindowTest::SetUp();
+        hook_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, &Hear,
+                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        ASSERT_NE(hook_, nullptr);
+        Heard();
+    }
+    void TearDown() override {
+        UnhookWinEvent(hook_);
+        Win32WindowTest::TearDown();
+    }
+    // The events raised since the last call; they come through the message queue.
+    static std::vector<HeardEvent> Heard() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        std::vector<HeardEvent> heard;
+        heard.swap(heardEvents);
+        return heard;
+    }
+    static int Count(const std::vector<HeardEvent>& heard, DWORD event, HWND hwnd) {
+        return static_cast<int>(std::count_if(heard.begin(), heard.end(), [&](const HeardEvent& e) {
+            return e.event == event && e.hwnd == hwnd;
+        }));
+    }
+    // The arrows beside a spin edit.
+    HWND ArrowsOf(const char* edit) const {
+        for (HWND child = GetWindow(window->Handle(), GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if (reinterpret_cast<HWND>(SendMessageW(child, UDM_GETBUDDY, 0, 0)) == H(edit) &&
+                GetDlgCtrlID(child) == 0)
+                return child;
+        return nullptr;
+    }
+
+    HWINEVENTHOOK hook_ = nullptr;
+};
+
+// Windows would read the label before an edit ("Latitude:") and a value the arrows never leave;
+// the models' names, hints and numbers are what is read.
+TEST_F(Win32ScreenReaderTest, ControlsReadTheirModelsNamesDescriptionsAndValues) {
+    const struct {
+        const char* control;
+        const char* name;
+        const char* description;
+        const char* value;
+    } cases[] = {
+        {"OLatM", "Origin latitude, minutes", "Minutes (0 - 59)", "20"},
+        {"DLonS", "Destination longitude, seconds", "Seconds (0 - 59.9999)", "37.5467"},
+        {"btOLat", "Origin latitude hemisphere, N", "Latitude (N or S)", "(none)"},
+        {"btSI", "Distance unit, NM", "Distance units (NM, km, m, ft or mi)", "(none)"},
+        {"dFAZ", "Forward azimuth", "Azimuth from Origin to Destination", "009.139"},
+    };
+    for (const auto& c : cases) {
+        const ScreenReaderView view(H(c.control));
+        ASSERT_TRUE(view.Found()) << c.control;
+        EXPECT_EQ(view.Name(), c.name) << c.control;
+        EXPECT_EQ(view.Description(), c.description) << c.control;
+        EXPECT_EQ(view.Value(), c.value) << c.control;
+    }
+}
+
+// With MAG on, a result is read as magnetic, which only its group's button shows; the fields
+// whose hints are empty or a remark keep saying what they are (a variation is read by its text).
+TEST_F(Win32ScreenReaderTest, MagneticResultsAreNamedSoAndValuesDescribed) {
+    form->acUseWMM.Execute();
+    form->acD4.Execute();
+    Heard();
+    Click("btGEORes");
+    Click("btGEO");
+    EXPECT_GE(Count(Heard(), EVENT_OBJECT_NAMECHANGE, H("dFAZ")), 1);
+    const struct {
+        const char* control;
+        const char* name;
+        const char* description;
+    } cases[] = {
+        {"dFAZ", "Forward bearing, magnetic", "Mag bearing from Origin to Destination"},
+        {"dBAZ", "Back bearing, magnetic", "Mag bearing from Destination to Origin"},
+        {"nTrack", "Bearing from Origin, magnetic", "Mag bearing in degrees"},
+        {"ePXLat", "Calculated latitude", "Target Latitude"},
+        {"ePXLon", "Calculated longitude", "Target Longitude"},
+        {"lbMVOrig", "10.3° E", "Magnetic variation at the Origin"},
+        {"lbMVDest", "10.5° E", "Magnetic variation at the Destination"},
+    };
+    for (const auto& c : cases) {
+        const ScreenReaderView view(H(c.control));
+        EXPECT_EQ(view.Name(), c.name) << c.control;
+        EXPECT_EQ(view.Description(), c.description) << c.control;
+    }
+    EXPECT_EQ(ScreenReaderView(ArrowsOf("nTrack")).Name(), "Bearing from Origin, magnetic");
+    Click("btGEORes");
+    EXPECT_EQ(ScreenReaderView(H("dFAZ")).Name(), "Forward azimuth");
+}
+
+// The arrows are read as a spinner of the edit's number within its bounds; both follow typing,
+// and a keystroke the edit refuses changes nothing a screen reader could read as typed.
+TEST_F(Win32ScreenReaderTest, ASpinEditsValueAndBoundsFollowTyping) {
+    const HWND arrows = ArrowsOf("OLatD");
+    ASSERT_NE(arrows, nullptr);
+    const ScreenReaderView edit(H("OLatD")), spinner(arrows);
+    EXPECT_EQ(spinner.Role(), ROLE_SYSTEM_SPINBUTTON);
+    EXPECT_EQ(spinner.Name(), "Origin latitude, degrees");
+    int low = -1, high = -1;
+    SendMessageW(arrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 89);
+
+    Type("OLatD", "4", true);
+    EXPECT_EQ(edit.Value(), "4");
+    EXPECT_EQ(spinner.Value(), "4");
+    EXPECT_EQ(SendMessageW(arrows, UDM_GETPOS32, 0, 0), 4);
+    EXPECT_GE(Count(Heard(), EVENT_OBJECT_VALUECHANGE, arrows), 1);
+
+    Type("OLatD", "5", false);
+    EXPECT_EQ(edit.Value(), "45");
+    Heard();
+    Type("OLatD", "7", false);  // 457 is beyond 89
+    EXPECT_EQ(edit.Value(), "45");
+    EXPECT_EQ(SendMessageW(arrows, UDM_GETPOS32, 0, 0), 45);
+    const std::vector<HeardEvent> heard = Heard();
+    EXPECT_EQ(Count(heard, EVENT_OBJECT_VALUECHANGE, H("OLatD")), 0);
+    EXPECT_EQ(Count(heard, EVENT_OBJECT_VALUECHANGE, arrows), 0);
+
+    // Seconds with decimals: the arrows count whole seconds, the value reads as typed.
+    const HWND secondsArrows = ArrowsOf("OLatS");
+    Type("OLatS", "59.75", true);
+    EXPECT_EQ(ScreenReaderView(secondsArrows).Value(), "59.75");
+    SendMessageW(secondsArrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                 reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(high, 59);
+    EXPECT_EQ(SendMessageW(secondsArrows, UDM_GETPOS32, 0, 0), 59);
+}
+
+// The status bar is read as one, its panels by their texts and hints; a refusal's message is
+// announced as a live region that changed, without the user going there.
+TEST_F(Win32ScreenReaderTest, TheStatusBarAnnouncesItsMessages) {
+    form->acUseWMM.Execute();
+    form->acD4.Execute();  // 1 January 2025
+    const HWND bar = H("pnStatus");
+    const ScreenReaderView status(bar);
+    EXPECT_EQ(status.Role(), ROLE_SYSTEM_STATUSBAR);
+    ASSERT_EQ(status.ChildCount(), 3);
+    EXPECT_EQ(status.Name(1), "WMM2025");
+    EXPECT_EQ(status.Description(1), "Magnetic Model");
+    EXPECT_EQ(status.Name(2), "2025.0");
+    EXPECT_EQ(status.Description(2), "Mag var date");
+    EXPECT_EQ(status.Role(3), ROLE_SYSTEM_STATICTEXT);
+
+    Heard();
+    Type("OLatD", "91", true);
+    EXPECT_EQ(Count(Heard(), EVENT_OBJECT_LIVEREGIONCHANGED, bar), 1);
+    EXPECT_EQ(status.Name(), "Degrees (0 - 89)");
+    EXPECT_EQ(status.Name(3), "Degrees (0 - 89)");
+    // The same refusal once more, its message still shown: announced once more.
+    Type("OLatD", "1", false);
+    EXPECT_EQ(Count(Heard(), EVENT_OBJECT_LIVEREGIONCHANGED, bar), 1);
+    EXPECT_EQ(Text("OLatD"), "9");
+
+    // A command's outcome is announced too.
+    Click("btCopyRes");
+    EXPECT_EQ(Count(Heard(), EVENT_OBJECT_LIVEREGIONCHANGED, bar), 1);
+    EXPECT_EQ(status.Name(), "Report copied");
 }
 
 }  // namespace

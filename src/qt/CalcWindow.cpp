@@ -19,6 +19,7 @@
 #include <iterator>
 
 #include "qt/NumericSpinEdit.h"
+#include "qt/StatusMessage.h"
 #include "qt/WindowLook.h"
 #include "window/DesignLayout.h"
 #include "window/DesignTheme.h"
@@ -239,7 +240,7 @@ void CalcWindow::BuildRegions() {
     status->setObjectName(QStringLiteral("pnStatus"));
     SetDesignedGeometry(status);
     for (TControlModel* panel : {&form_.pnModel, &form_.pnDate, &form_.pnHint}) {
-        auto* label = new QLabel(status);
+        auto* label = panel->IsStatusMessage ? new StatusMessageLabel(status) : new QLabel(status);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setIndent(2);
         Place(label, *panel);
@@ -453,11 +454,19 @@ void CalcWindow::Bind(TControlModel& m, QWidget* w) {
     if (w == this) Mirror(m, w, TProp::Left);
 }
 
-void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
-    if (!m.AccessibleName.empty()) {
-        if (p == TProp::Caption) w->setAccessibleName(Q(m.SpokenName()));
-        if (p == TProp::Hint) w->setAccessibleDescription(Q(GetLongHint(m.Hint())));
+// What a screen reader reads: the model's name and description, the status bar's message.
+void CalcWindow::MirrorAccessible(TControlModel& m, QWidget* w, TProp p) {
+    if (!m.AccessibleName.empty() && (p == TProp::Caption || p == TProp::Accessible))
+        w->setAccessibleName(Q(m.SpokenName()));
+    if (p == TProp::Hint) w->setAccessibleDescription(Q(m.SpokenDescription()));
+    if (auto* status = qobject_cast<StatusMessageLabel*>(w)) {
+        if (p == TProp::Caption) status->SetSpokenMessage(Q(m.SpokenCaption()));
+        if (p == TProp::Announce) status->Announce();
     }
+}
+
+void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
+    MirrorAccessible(m, w, p);
     if (auto* spin = qobject_cast<NumericSpinEdit*>(w)) {
         MirrorSpin(m, spin, p);
         return;

@@ -89,6 +89,7 @@ private:
     void Mirror(TControlModel& m, QWidget* w, TProp p);
     void MirrorAction(TControlModel& m, QAction* a, TProp p);
     void MirrorColor(TControlModel& m, QWidget* w);
+    void MirrorAccessible(TControlModel& m, QWidget* w, TProp p);
     void MirrorSpin(TControlModel& m, NumericSpinEdit* spin, TProp p);
     void ColorChanged(TControlModel& m, QWidget* w);
     void RecolorAll();

@@ -1,6 +1,7 @@
 // Numeric spin edit widget bound to its model.
 #include "qt/NumericSpinEdit.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -29,6 +30,7 @@ NumericSpinEdit::NumericSpinEdit(TSpinEditModel& model, QWidget* parent)
     // limit would also cut a number the program sets ("-999999999.00000" shown as "-999999999.000").
     connect(lineEdit(), &QLineEdit::inputRejected, this,
             [this] { model_.RefuseTyping(std::exchange(refusedSeparators_, false)); });
+    announcedValue_ = model_.Value();
     for (TProp p : {TProp::Text, TProp::Alignment, TProp::Enabled, TProp::Visible, TProp::Width, TProp::Hint})
         Mirror(p);
 }
@@ -44,6 +46,7 @@ void NumericSpinEdit::Mirror(TProp changed) {
                 if (hasFocus())
                     lineEdit()->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
             }
+            AnnounceValue();
             break;
         }
         case TProp::Alignment:
@@ -77,6 +80,36 @@ void NumericSpinEdit::ShowModelText(int charsAfterCursor) {
 }
 
 void NumericSpinEdit::stepBy(int steps) { model_.StepBy(steps); }
+
+void NumericSpinEdit::TypeAccessibleValue(double v) { model_.UserType(model_.FormatValue(v)); }
+
+void NumericSpinEdit::AnnounceValue() {
+    const double value = model_.Value();
+    if (value == announcedValue_) return;
+    announcedValue_ = value;
+    QAccessibleValueChangeEvent changed(this, value);
+    QAccessible::updateAccessibility(&changed);
+}
+
+bool NumericSpinEdit::RefusedTyping(const QKeyEvent* event) {
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.front().isPrint()) return false;  // Backspace, Enter, arrows
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    // Control chords are commands; Ctrl with Alt is AltGr on Windows keyboards, which types.
+    if ((mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier)) return false;
+    QLineEdit* line = lineEdit();
+    QString proposed = line->text();
+    int at = line->cursorPosition();
+    if (line->hasSelectedText()) {
+        at = line->selectionStart();
+        proposed.remove(at, static_cast<int>(line->selectedText().size()));
+    }
+    proposed.insert(at, typed);
+    const TTypedText result = model_.TypedText(proposed.toStdString());
+    if (result.accepted) return false;
+    model_.RefuseTyping(result.separatorsRefused);
+    return true;
+}
 
 QAbstractSpinBox::StepEnabled NumericSpinEdit::stepEnabled() const {
     if (!isEnabled()) return StepNone;
@@ -127,6 +160,10 @@ bool NumericSpinEdit::event(QEvent* event) {
 
 void NumericSpinEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste) && pasteHandler_ && pasteHandler_()) {
+        event->accept();
+        return;
+    }
+    if (RefusedTyping(event)) {
         event->accept();
         return;
     }

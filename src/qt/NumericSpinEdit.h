@@ -13,6 +13,13 @@ namespace zentrovia {
 
 class NumericSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    // Qt's accessible spin box reads its value and bounds from these properties: the number the
+    // model reads (as typed, before leaving the edit) and its bounds. A value set by an assistive
+    // tool is typed in, so the model takes or refuses it as it would a keystroke.
+    Q_PROPERTY(double value READ AccessibleValue WRITE TypeAccessibleValue)
+    Q_PROPERTY(double minimum READ AccessibleMinimum)
+    Q_PROPERTY(double maximum READ AccessibleMaximum)
+    Q_PROPERTY(double stepSize READ AccessibleStep)
 public:
     NumericSpinEdit(TSpinEditModel& model, QWidget* parent);
 
@@ -28,6 +35,12 @@ public:
 
     void stepBy(int steps) override;
 
+    double AccessibleValue() const { return model_.Value(); }
+    void TypeAccessibleValue(double v);
+    double AccessibleMinimum() const { return model_.MinValue(); }
+    double AccessibleMaximum() const { return model_.MaxValue(); }
+    static double AccessibleStep() { return 1; }  // the arrows step by 1
+
 protected:
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString& input, int& pos) const override;
@@ -41,11 +54,17 @@ private:
     // Shows the model's text where the line edit holds another, keeping the cursor as far from
     // the end as it was.
     void ShowModelText(int charsAfterCursor);
+    // Tells a screen reader of a new value read from the text.
+    void AnnounceValue();
+    // A key that would type text: asked of the model before the line edit takes it, since the
+    // line edit reports an insertion before its validator refuses it.
+    bool RefusedTyping(const QKeyEvent* event);
 
     TSpinEditModel& model_;
     std::vector<QKeySequence> windowShortcuts_;
     std::function<bool()> pasteHandler_;
     mutable bool refusedSeparators_ = false;
+    double announcedValue_ = 0;
 };
 
 }  // namespace zentrovia

@@ -1027,8 +1027,8 @@ TEST_F(WindowTest, EveryControlOfTheFocusChainHasAnAccessibleName) {
         QStringLiteral("Azimuth from Origin | Azimuth in degrees"),
         QStringLiteral("Distance from Origin | Distance (Nautical Mile)"),
         QStringLiteral("Distance from Origin unit, NM | Distance units (NM, km, m, ft or mi)"),
-        QStringLiteral("Calculated latitude | "),  // the recompute keeps these hints for remarks
-        QStringLiteral("Calculated longitude | "),
+        QStringLiteral("Calculated latitude | Target Latitude"),  // kept although the hint empties
+        QStringLiteral("Calculated longitude | Target Longitude"),
         QStringLiteral("Copy calculated position | Copy calculations to Clipboard"),
     };
     EXPECT_EQ(seen.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());

@@ -381,7 +381,7 @@ void CalcWindow::RunEditCommand(NumericSpinEdit* spin, TEditCommand command) {
             break;
         case TEditCommand::Paste:
             // As Ctrl+V: a position fills the group, a plain number goes into the edit.
-            if (!form_.PasteInEdit(&spin->Model())) line->paste();
+            if (!form_.PasteInEdit(&spin->Model())) spin->PasteNumber();
             break;
     }
 }

@@ -2,6 +2,8 @@
 #include "qt/NumericSpinEdit.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -97,6 +99,10 @@ bool NumericSpinEdit::RefusedTyping(const QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     // Control chords are commands; Ctrl with Alt is AltGr on Windows keyboards, which types.
     if ((mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier)) return false;
+    return RefusedInsertion(typed);
+}
+
+bool NumericSpinEdit::RefusedInsertion(const QString& typed) {
     QLineEdit* line = lineEdit();
     QString proposed = line->text();
     int at = line->cursorPosition();
@@ -109,6 +115,12 @@ bool NumericSpinEdit::RefusedTyping(const QKeyEvent* event) {
     if (result.accepted) return false;
     model_.RefuseTyping(result.separatorsRefused);
     return true;
+}
+
+void NumericSpinEdit::PasteNumber() {
+    const QString clip = QGuiApplication::clipboard()->text();
+    if (!clip.isEmpty() && RefusedInsertion(clip)) return;
+    lineEdit()->paste();
 }
 
 QAbstractSpinBox::StepEnabled NumericSpinEdit::stepEnabled() const {
@@ -159,7 +171,8 @@ bool NumericSpinEdit::event(QEvent* event) {
 }
 
 void NumericSpinEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste) && pasteHandler_ && pasteHandler_()) {
+    if (event->matches(QKeySequence::Paste)) {
+        if (!pasteHandler_ || !pasteHandler_()) PasteNumber();
         event->accept();
         return;
     }

@@ -30,6 +30,9 @@ public:
     // Asked first on the paste keys; true when it took the paste, so the edit does not.
     void SetPasteHandler(std::function<bool()> handler) { pasteHandler_ = std::move(handler); }
     TSpinEditModel& Model() { return model_; }
+    // Pastes a number from the clipboard as the line edit would, unless the model refuses it: the
+    // line edit would report the insertion before its validator undid it.
+    void PasteNumber();
     // The text field, for the commands of the edit's menu.
     QLineEdit* Editor() const { return lineEdit(); }
 
@@ -59,6 +62,8 @@ private:
     // A key that would type text: asked of the model before the line edit takes it, since the
     // line edit reports an insertion before its validator refuses it.
     bool RefusedTyping(const QKeyEvent* event);
+    // Whether the model refuses `typed` put where the cursor or the selection is (then refused).
+    bool RefusedInsertion(const QString& typed);
 
     TSpinEditModel& model_;
     std::vector<QKeySequence> windowShortcuts_;

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -149,6 +150,19 @@ TEST_F(AccessibilityTest, TypingIsHeardAsItIsTakenAndARefusalAsAMessage) {
     });
     EXPECT_TRUE(inserted);
     EXPECT_EQ(ValueAndBounds(degrees), QStringLiteral("7 in 0..89"));
+
+    // A pasted number the edit refuses is not heard as inserted either.
+    QGuiApplication::clipboard()->setText(QStringLiteral("95"));
+    QTest::keyClick(degrees, Qt::Key_A, Qt::ControlModifier);
+    heard.clear();
+    QTest::keyClick(degrees, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(degrees->text(), QStringLiteral("7"));
+    const bool pasteHeard = std::any_of(
+        heard.begin(), heard.end(), [](const HeardEvent& e) { return e.type == QAccessible::TextInserted; });
+    EXPECT_FALSE(pasteHeard);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    QTest::keyClick(degrees, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ValueAndBounds(degrees), QStringLiteral("12 in 0..89"));
 }
 
 // With MAG on the results are named magnetic; the status panels and variations carry their

@@ -81,8 +81,19 @@ def main():
         Atspi.Value.set_current_value(value, 45)
         wait_for("value 45 taken", lambda: True if Atspi.Value.get_current_value(value) == 45.0 else None)
         heard.clear()
-        Atspi.Value.set_current_value(value, 95)
-        wait_for("refusal announced", lambda: True if "Degrees (0 - 89)" in heard else None)
+        # The program learns of the new listener over the bus a moment later; until then it sends
+        # nothing. Each refusal is announced again, so it is repeated until one is heard.
+        last_try = [0.0]
+
+        def refusal_heard():
+            if "Degrees (0 - 89)" in heard:
+                return True
+            if time.monotonic() - last_try[0] > 0.5:
+                last_try[0] = time.monotonic()
+                Atspi.Value.set_current_value(value, 95)
+            return None
+
+        wait_for("refusal announced", refusal_heard)
         if Atspi.Value.get_current_value(value) != 45.0:
             sys.exit(f"FAIL: refused 95 changed the value to {Atspi.Value.get_current_value(value)}")
         print("status bar:", status.get_name(), "| heard:", heard)

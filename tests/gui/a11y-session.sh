@@ -5,7 +5,9 @@
 # switches the bridge on without a screen reader running. Works as root with no display.
 set -eu
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+# Xvfb is waited for: a server still ending removes its socket file by name, and would take with
+# it the socket of the next server given the same display number.
+trap 'kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 # Xvfb picks a free display itself and writes its number once it accepts clients: no guessing
 # of a number that another test run may take at the same moment.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

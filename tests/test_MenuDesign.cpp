@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,69 @@ TEST_F(MenuDesign, KeyboardShortcutsAreListedFromTheMenusAndCaptions) {
     const std::vector<std::string> lines = KeyboardShortcuts(f);
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[11], "Alt+P: to Point between Origin and Destination");
+}
+
+// Every access key in every mode: one target per letter across the menu bar and the groups (Alt+P
+// once opened Options before it reached the Point between group), each underlined in the caption of
+// what it opens or of the group it leads into, and landing on that group's first live control.
+TEST_F(MenuDesign, EachAccessKeyLeadsWhereItsCaptionIs) {
+    TfoCalc& f = Start();
+    auto render = [&f] {
+        std::string out;
+        for (const TAccessKey& k : AccessKeys(f)) {
+            out += k.key;
+            out += k.scope == TAccessScope::MenuBar ? " menu " + k.owner : " " + k.owner + " > " + k.target;
+            out += "\n";
+        }
+        return out;
+    };
+    const char* const menus = "F menu mnFile\nV menu mnView\nT menu TBSubmenuItem3\nH menu mnHelp\n";
+    struct Case {
+        const char* state;
+        std::function<void()> enter;
+        const char* groups;
+    };
+    const Case cases[] = {
+        {"start", [] {}, "O g1 > OLatD\nD g2 > DLatD\nB g3 > dFAZ\nI gbDirect > nTrack\n"},
+        // The azimuth is disabled between the ends: the distance is the first control left.
+        {"Point between", [&f] { f.acNewBetween.Execute(); },
+         "O g1 > OLatD\nD g2 > DLatD\nB g3 > dFAZ\nP gbDirect > nDistDirect\n"},
+        {"rhumb line", [&f] { f.acRhumbLine.Execute(); },
+         "O g1 > OLatD\nD g2 > DLatD\nB g3 > dFAZ\nP gbDirect > nDistDirect\n"},
+        {"Direct again, decimal degrees",
+         [&f] {
+             f.acNewDirect.Execute();
+             f.acD.Execute();
+         },
+         "O g1 > OLatD\nD g2 > DLatD\nB g3 > dFAZ\nI gbDirect > nTrack\n"},
+    };
+    for (const Case& c : cases) {
+        c.enter();
+        EXPECT_EQ(render(), std::string(menus) + c.groups) << c.state;
+        std::string seen;
+        for (const TAccessKey& k : AccessKeys(f)) {
+            EXPECT_EQ(seen.find(k.key), std::string::npos) << c.state << ": " << k.key << " twice";
+            seen += k.key;
+            // The letter is the one the caption underlines, and only that caption's.
+            const size_t amp = k.caption.find('&');
+            ASSERT_NE(amp, std::string::npos) << k.caption;
+            EXPECT_EQ(std::toupper(static_cast<unsigned char>(k.caption[amp + 1])), k.key) << k.caption;
+            if (k.scope == TAccessScope::MenuBar) {
+                const TMenuDef* menu = FindMenuDef(k.owner);
+                ASSERT_NE(menu, nullptr) << k.owner;
+                EXPECT_EQ(MenuCaption(f, *menu), k.caption);
+            } else {
+                EXPECT_EQ(f.FindControl(k.owner)->Caption(), k.caption);
+                EXPECT_EQ(DesignGroupOf(k.target), k.owner) << k.target;
+            }
+        }
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const std::optional<TAccessKey> k = AccessKeyFor(f, static_cast<char>(letter + ('a' - 'A')));
+            EXPECT_EQ(k.has_value(), seen.find(letter) != std::string::npos) << c.state << " Alt+" << letter;
+        }
+    }
+    // Along the rhumb line the Bearing / Distance group keeps its letter in its other caption.
+    EXPECT_EQ(AccessKeyFor(f, 'b')->caption, "Rhum&b line");
 }
 
 TEST_F(MenuDesign, EachGroupOpensItsPopupMenu) {

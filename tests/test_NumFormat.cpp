@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -164,6 +165,48 @@ TEST_F(NumFormatTest, DigitsDoNotDependOnTheProcessLocale) {
         EXPECT_EQ(FormatText("%0.*f\u00B0 %s", {2, 3.456, "W"}), "3.46\u00B0 W") << name;
     }
 }
+
+#ifndef _WIN32
+// The window and the command line both take the separators from here, so their reports match
+// byte for byte. Qt's locale data once gave the window U+066B and U+066C for ar_EG, whose Latin
+// digits the C library writes with "." and ",", and U+00A0 where fi_FI has U+202F.
+TEST_F(NumFormatTest, SeparatorsOfTheUsersLocale) {
+    struct Case {
+        const char* lang;
+        const char* decimal;
+        const char* thousands;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", ".", ","},  // no grouping of its own: the desktop's usual comma
+        {"de_DE.UTF-8", ",", "."},      {"fr_FR.UTF-8", ",", "\u202F"},
+        {"fi_FI.UTF-8", ",", "\u202F"}, {"ar_EG.UTF-8", ".", ","},
+    };
+    const char* const names[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    std::string saved[3];
+    bool had[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        if (had[i]) saved[i] = v;
+    }
+    for (const Case& c : cases) {
+        // As a desktop session starts a program: LANG alone names the locale.
+        unsetenv("LC_ALL");
+        unsetenv("LC_NUMERIC");
+        setenv("LANG", c.lang, 1);
+        const NumberSeparators s = NumberSeparatorsFromEnvironment();
+        EXPECT_EQ(s.decimal, c.decimal) << c.lang;
+        EXPECT_EQ(s.thousands, c.thousands) << c.lang;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (had[i]) {
+            setenv(names[i], saved[i].c_str(), 1);
+        } else {
+            unsetenv(names[i]);
+        }
+    }
+}
+#endif
 
 TEST_F(NumFormatTest, WidthsAndPrecisionsAreBounded) {
     struct Case {

@@ -30,7 +30,8 @@ int TypeOver(TSpinEditModel& edit, const std::string& keys) {
     return refused;
 }
 
-// The locales' separators as the desktop reports them, with the process locale to match.
+// Separators a user's settings may give, multi-byte ones among them (U+066B and U+066C are
+// those of Arabic-Indic digits), each with a process locale to match.
 struct LocaleCase {
     const char* name;
     NumberSeparators separators;

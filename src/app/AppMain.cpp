@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "geodesy/NumFormat.h"
 #include "qt/CalcWindow.h"
 #include "qt/QtDesktop.h"
 #include "qt/SessionSignals.h"
@@ -17,7 +18,11 @@ void InitialiseApplication() {
     QApplication::setOrganizationName(QStringLiteral("Vandrel"));
     QApplication::setDesktopFileName(QStringLiteral("org.vandrel.Zentrovia"));
     QApplication::setFont(CalcWindow::DesignFont());
-    QtDesktop::ApplyLocaleSeparators();
+    // The C library's LC_NUMERIC, as the command line reads it: the window's report and the
+    // command line's are the same text in every locale. Qt's own locale data differs from it in
+    // places (Arabic separators for ar_EG, which belong with Arabic-Indic digits, not the Latin
+    // ones the program writes; a no-break space for fi_FI where the C library has a narrow one).
+    SetNumberSeparators(NumberSeparatorsFromEnvironment());
 }
 
 int RunZentrovia(int argc, char** argv, const std::function<void(CalcWindow&)>& shown) {

@@ -7,7 +7,8 @@
 // the shown decimals has no minus sign.
 //
 // The decimal and thousands separators are one process-wide setting, initialised from the
-// environment's locale and replaceable (by tests, and by the window from the desktop's locale).
+// environment's locale and replaceable (by tests). The window and the command line both start
+// from NumberSeparatorsFromEnvironment, so their reports agree in every locale.
 #pragma once
 
 #include <cstdint>

@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QStatusTipEvent>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "qt/NumericSpinEdit.h"
 #include "qt/StatusMessage.h"
@@ -404,14 +406,13 @@ bool CalcWindow::OpenMenuOfFocus() {
     return false;
 }
 
-bool CalcWindow::FocusFirstOfGroup(QWidget* group) {
-    for (QWidget* w : tabOrder_) {
-        if (group->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::ShortcutFocusReason);
-            return true;
-        }
-    }
-    return false;
+void CalcWindow::PressAccessKey(const QKeySequence& key) {
+    if (key.isEmpty()) return;
+    const int letter = key[0].key();
+    if (letter < 0x20 || letter > 0x7E) return;
+    const std::optional<TAccessKey> access = AccessKeyFor(form_, static_cast<char>(letter));
+    if (!access || access->scope != TAccessScope::Window) return;
+    if (QWidget* target = widgets_.value(Q(access->target))) target->setFocus(Qt::ShortcutFocusReason);
 }
 
 void CalcWindow::SetTabOrder() {
@@ -425,7 +426,6 @@ void CalcWindow::SetTabOrder() {
         QWidget* w = widgets_.value(QString::fromLatin1(name));
         if (previous != nullptr && w != nullptr) QWidget::setTabOrder(previous, w);
         if (w != nullptr) previous = w;
-        if (w != nullptr) tabOrder_.append(w);
     }
 }
 
@@ -652,10 +652,11 @@ bool CalcWindow::event(QEvent* e) {
 }
 
 bool CalcWindow::eventFilter(QObject* watched, QEvent* e) {
-    // Alt with a group's letter: its first control, not the one used last in it (after tabbing
-    // through the Origin that was the E button, where digits do nothing).
-    if (e->type() == QEvent::Shortcut && qobject_cast<QGroupBox*>(watched) != nullptr)
-        return FocusFirstOfGroup(static_cast<QWidget*>(watched));
+    // A group box grabs the letter its title underlines; where the focus goes is the core's.
+    if (e->type() == QEvent::Shortcut && qobject_cast<QGroupBox*>(watched) != nullptr) {
+        PressAccessKey(static_cast<QShortcutEvent*>(e)->key());
+        return true;
+    }
     if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
         for (const TPositionGroupView& view : PositionGroupViews(form_)) {
             if (watched != widgets_.value(Q(view.group.Name()))) continue;

@@ -111,8 +111,9 @@ private:
     // the group's items, with one paste item that does what Ctrl+V does.
     void ShowEditMenu(NumericSpinEdit* edit, const QPoint& pos);
     void RunEditCommand(NumericSpinEdit* edit, TEditCommand command);
-    // Alt with a group's letter: the group's first control in the Tab order that can take it.
-    bool FocusFirstOfGroup(QWidget* group);
+    // Alt with a letter a group's caption underlines: the focus goes where the core's table of
+    // access keys says. Any other key moves nothing.
+    void PressAccessKey(const QKeySequence& key);
 
     TfoCalc& form_;
     QtDesktop& desktop_;
@@ -124,7 +125,6 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     AppEventFilter* appEvents_ = nullptr;
-    QList<QWidget*> tabOrder_;
     std::vector<TColor> buttonFaces_;  // for the palette in use; found again when it changes
     bool destroyed_ = false;
     bool picturesLoaded_ = false;

@@ -9,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -179,15 +178,6 @@ int QtDesktop::TextWidth(const std::string& text) {
     const QFont font = window_.isNull() ? QApplication::font() : window_->font();
     const int drawn = QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
     return (drawn * 96 + layoutDpi_ - 1) / layoutDpi_;  // rounded up: never a pixel short
-}
-
-void QtDesktop::ApplyLocaleSeparators() {
-    const QLocale locale = QLocale::system();
-    NumberSeparators separators;
-    separators.decimal = locale.decimalPoint().toStdString();
-    separators.thousands = locale.groupSeparator().toStdString();
-    if (separators.decimal.empty()) separators.decimal = ".";
-    SetNumberSeparators(separators);
 }
 
 }  // namespace zentrovia

@@ -36,9 +36,6 @@ public:
     void CloseMainWindow() override;
     int TextWidth(const std::string& text) override;
 
-    // The decimal and thousands separators of the desktop's locale, for the number formatter.
-    static void ApplyLocaleSeparators();
-
 private:
     void ShowTextBox(const std::string& title, const std::string& text, const std::function<void()>* copy);
 

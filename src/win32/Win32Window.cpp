@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 
 #include "geodesy/NumFormat.h"
 #include "settings/RegistryStore.h"
@@ -18,6 +19,7 @@
 #include "win32/Win32Entry.h"
 #include "win32/WinText.h"
 #include "window/DesignLayout.h"
+#include "window/MenuDesign.h"
 
 namespace zentrovia {
 
@@ -124,30 +126,51 @@ LRESULT CALLBACK Win32CalcWindow::FocusHook(int code, WPARAM wp, LPARAM lp) {
 
 int Win32CalcWindow::Run() {
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        // A keystroke or a click anywhere in the window ends a message held in the status bar.
-        const bool ours = msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd);
-        if (ours && !closed_) {
-            switch (msg.message) {
-                case WM_KEYDOWN:
-                case WM_SYSKEYDOWN:
-                case WM_LBUTTONDOWN:
-                case WM_RBUTTONDOWN:
-                case WM_MBUTTONDOWN:
-                case WM_NCLBUTTONDOWN:
-                    form_.UserActed();
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (hwnd_ != nullptr && accelerators_ != nullptr && TranslateAcceleratorW(hwnd_, accelerators_, &msg))
-            continue;
-        if (hwnd_ != nullptr && IsDialogMessageW(hwnd_, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) Deliver(msg);
     return static_cast<int>(msg.wParam);
+}
+
+void Win32CalcWindow::Deliver(MSG& msg) {
+    // A keystroke or a click anywhere in the window ends a message held in the status bar.
+    const bool ours = msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd);
+    if (ours && !closed_) {
+        switch (msg.message) {
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+            case WM_LBUTTONDOWN:
+            case WM_RBUTTONDOWN:
+            case WM_MBUTTONDOWN:
+            case WM_NCLBUTTONDOWN:
+                form_.UserActed();
+                break;
+            default:
+                break;
+        }
+    }
+    if (hwnd_ != nullptr && accelerators_ != nullptr && TranslateAcceleratorW(hwnd_, accelerators_, &msg))
+        return;
+    // Alt with a letter goes by the core's table, not by the dialog manager's search of the
+    // controls' texts: a group's letter moves the focus, the rest goes to the menu bar.
+    if (ours && !closed_ && msg.message == WM_SYSCHAR) {
+        if (!PressAccessKey(msg)) DispatchMessageW(&msg);
+        return;
+    }
+    if (hwnd_ != nullptr && IsDialogMessageW(hwnd_, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+bool Win32CalcWindow::PressAccessKey(const MSG& msg) {
+    if (msg.wParam < 0x20 || msg.wParam > 0x7E) return false;
+    const std::optional<TAccessKey> key = AccessKeyFor(form_, static_cast<char>(msg.wParam));
+    if (!key || key->scope != TAccessScope::Window) return false;
+    const HWND target = ControlHandle(key->target);
+    if (target == nullptr) return true;  // a group with nothing that can take the focus now
+    SetFocus(target);
+    // Selected, as tabbing in selects it: the first digit typed replaces the number shown.
+    if ((SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0)
+        SendMessageW(target, EM_SETSEL, 0, -1);
+    return true;
 }
 
 // ---- Controls ----

@@ -43,6 +43,9 @@ public:
     bool Create(int showCommand);
     // The message loop, until the window is gone; returns the program's exit status.
     int Run();
+    // One message as the loop handles it: accelerators, access keys, the dialog keys (Tab), then
+    // the window procedures. Tests hand it the keys a user would type.
+    void Deliver(MSG& msg);
 
     HWND Handle() const { return hwnd_; }
     // The native control of a model, by the model's name (the edit of a spin edit); for tests.
@@ -143,6 +146,10 @@ private:
     MenuEntry* MenuOf(HMENU handle);
     MenuEntry* MenuOf(HMENU handle, MenuEntry& within);
     void BuildAccelerators();
+    // Alt with a letter (WM_SYSCHAR) that a group's caption underlines: the focus goes where the
+    // core's table of access keys says, and true. False for any other key: a menu's letter then
+    // opens the menu, and a letter nobody underlines only beeps, as Windows has it.
+    bool PressAccessKey(const MSG& msg);
     void OnInitMenuPopup(HMENU menu);
     void OnMenuSelect(HMENU menu, UINT item, UINT flags);
     void OnCommand(int id, int code, HWND from);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "window/DesignLayout.h"
 #include "window/Tstinv.h"
 
 namespace zentrovia {
@@ -243,19 +244,52 @@ void ListMenuShortcuts(const TfoCalc& form, std::string_view menu, const std::st
 
 }  // namespace
 
-std::vector<std::string> KeyboardShortcuts(const TfoCalc& form) {
-    std::vector<std::string> lines;
-    ListMenuShortcuts(form, kMenuBar, "", lines);
+std::vector<TAccessKey> AccessKeys(const TfoCalc& form) {
+    std::vector<TAccessKey> keys;
     for (const TMenuRow* row : MenuRowsOf(kMenuBar)) {
         const TMenuDef* menu = FindMenuDef(row->name);
         const std::string caption = menu != nullptr ? MenuCaption(form, *menu) : std::string();
         if (const char key = AccessKeyOf(caption))
-            lines.push_back(std::string("Alt+") + key + ": the " + WithoutAccessKey(caption) + " menu");
+            keys.push_back({key, TAccessScope::MenuBar, row->name, caption, ""});
     }
+    // The groups whose captions carry an access key, in Tab order.
     for (const char* group : {"g1", "g2", "g3", "gbDirect"}) {
         const TControlModel* g = form.FindControl(group);
-        if (const char key = g != nullptr ? AccessKeyOf(g->Caption()) : '\0')
-            lines.push_back(std::string("Alt+") + key + ": to " + WithoutAccessKey(g->Caption()));
+        const char key = g != nullptr ? AccessKeyOf(g->Caption()) : '\0';
+        if (key == '\0') continue;
+        // Its first control, not the one used last in it: after tabbing through the Origin that
+        // was the E button, where digits do nothing. Labels and the group itself take no focus.
+        std::string target;
+        for (const TDesignPlace& place : DesignPlaces()) {
+            if (DesignGroupOf(place.name) != group) continue;
+            const TControlModel* c = form.FindControl(place.name);
+            if (c == nullptr || !c->Visible() || !c->Enabled()) continue;
+            const TControlKind kind = c->Kind();
+            if (kind == TControlKind::SpinEdit || kind == TControlKind::ReadOnlyEdit ||
+                kind == TControlKind::Button) {
+                target = place.name;
+                break;
+            }
+        }
+        keys.push_back({key, TAccessScope::Window, group, g->Caption(), target});
+    }
+    return keys;
+}
+
+std::optional<TAccessKey> AccessKeyFor(const TfoCalc& form, char letter) {
+    const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    for (TAccessKey& k : AccessKeys(form))
+        if (k.key == key) return std::move(k);
+    return std::nullopt;
+}
+
+std::vector<std::string> KeyboardShortcuts(const TfoCalc& form) {
+    std::vector<std::string> lines;
+    ListMenuShortcuts(form, kMenuBar, "", lines);
+    for (const TAccessKey& k : AccessKeys(form)) {
+        const std::string plain = WithoutAccessKey(k.caption);
+        lines.push_back(std::string("Alt+") + k.key +
+                        (k.scope == TAccessScope::MenuBar ? ": the " + plain + " menu" : ": to " + plain));
     }
     lines.emplace_back("Ctrl+V: a position from the clipboard into the group with the focus");
     lines.emplace_back("Shift+F10 or the Menu key: the menu of the group with the focus");

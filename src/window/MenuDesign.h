@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,30 @@ std::string MenuCaption(const TfoCalc& form, const TMenuDef& menu);
 // The model of a menu or an item row, or nullptr.
 TControlModel* MenuModel(const TfoCalc& form, const TMenuDef& menu);
 TControlModel* RowModel(const TfoCalc& form, const TMenuRow& row);
+
+// ---- Access keys ----
+
+// Alt with a letter: a menu of the menu bar opens, or the focus moves into a group. Both are
+// access keys of one window, so no letter may stand for two of them.
+enum class TAccessScope { MenuBar, Window };
+
+struct TAccessKey {
+    char key;             // the underlined letter or digit, upper case ('P')
+    TAccessScope scope;   // MenuBar: opens the menu `owner`; Window: moves the focus to `target`
+    std::string owner;    // the menu or group whose caption underlines it ("mnFile", "gbDirect")
+    std::string caption;  // that caption as it stands now, "&" and all
+    std::string target;   // the control the focus lands on: the owning group's first control in the
+                          // Tab order that is visible and enabled ("" for a menu, or a group with none)
+};
+
+// Every access key as the captions now stand: the menu bar's menus left to right, then the
+// groups in Tab order. Modes change captions (Direct from Origin "D&irect", Point between
+// "&Point") and states change targets (the disabled azimuth of Point between), so ask again after
+// a change.
+std::vector<TAccessKey> AccessKeys(const TfoCalc& form);
+// The access key that Alt with `letter` (either case) presses, or nothing where no caption
+// underlines it: then nothing moves.
+std::optional<TAccessKey> AccessKeyFor(const TfoCalc& form, char letter);
 
 // What the keyboard reaches, one line each ("Ctrl+S: Options > Format > 1) DD MM SS.ssss"): the
 // shortcuts of the menu bar's items, the access keys of its menus and of the groups as their

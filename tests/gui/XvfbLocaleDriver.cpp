@@ -1,21 +1,22 @@
 // Drives the real program on an X display (Xvfb in the tests) under a desktop locale, as a user
 // of that locale starts it (LANG set, nothing else): the window must come up, the copied report
 // must use the locale's decimal and thousands separators, a map link must carry full stops, and
-// the program must end normally when its window is closed.
+// the program must end normally when its window is closed. The command line, started the same
+// way for the same positions, must write the very same report.
 //
 //   zentrovia_xvfb_locale_driver <program> <config folder> <locale, e.g. de_DE.UTF-8>
 //
 // Exit status 0 when every step worked; otherwise the reason on stderr. The driver is a Qt
-// program on the same display so that it can read the clipboard the program copies to, and it
-// takes the locale's separators from Qt's locale data, as the program does.
+// program on the same display so that it can read the clipboard the program copies to.
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLocale>
 // clang-format off
 #include "XvfbSession.h"
 #include <X11/keysym.h>
 // clang-format on
+
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,57 @@ int Fail(const std::string& what) {
     return 1;
 }
 
+// Lines of the report of the default positions (60°20'16.1396" N 24°57'13.4278" E to
+// 60°51'47.8344" N 25°07'37.5467" E, about 59.3 km: its metres are grouped) as each locale's
+// LC_NUMERIC writes them. ar_EG writes Latin digits with a full stop and a comma, as glibc has it;
+// fr_FR and fi_FI group with U+202F NARROW NO-BREAK SPACE.
+struct LocaleLines {
+    const char* locale;
+    const char* latitude;
+    const char* metres;
+};
+const LocaleLines kLocaleLines[] = {
+    {"de_DE.UTF-8", "Latitude:    N 60:20:16,1396\n", "Metres:      59.314,56188\n"},
+    {"fr_FR.UTF-8", "Latitude:    N 60:20:16,1396\n", "Metres:      59\u202F314,56188\n"},
+    {"fi_FI.UTF-8", "Latitude:    N 60:20:16,1396\n", "Metres:      59\u202F314,56188\n"},
+    {"ar_EG.UTF-8", "Latitude:    N 60:20:16.1396\n", "Metres:      59,314.56188\n"},
+};
+
+// The user's environment as a desktop session gives it: LANG alone names the locale.
+void UserLocale(const std::string& localeName) {
+    unsetenv("LC_ALL");
+    unsetenv("LC_NUMERIC");
+    unsetenv("LANGUAGE");
+    setenv("LANG", localeName.c_str(), 1);
+}
+
+// The command line's report of the default positions, run as the user would in a terminal.
+std::string CommandLineReport(const char* program, const std::filesystem::path& config,
+                              const std::string& localeName) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        UserLocale(localeName);
+        execl(program, program, "--defaults", "inverse", "N 60 20 16.1396 E 24 57 13.4278",
+              "N 60 51 47.8344 E 25 7 37.5467", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,9 +103,10 @@ int main(int argc, char** argv) {
     // The driver itself runs in the C locale; only the program gets the user's.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
-    const QLocale locale(QString::fromStdString(localeName).section(QLatin1Char('.'), 0, 0));
-    const std::string decimal = locale.decimalPoint().toStdString();
-    const std::string group = locale.groupSeparator().toStdString();
+    const LocaleLines* lines = nullptr;
+    for (const LocaleLines& l : kLocaleLines)
+        if (localeName == l.locale) lines = &l;
+    if (lines == nullptr) return Fail("no report lines known for " + localeName);
 
     Display* dpy = XOpenDisplay(nullptr);
     if (dpy == nullptr) return Fail("no X display");
@@ -68,10 +121,7 @@ int main(int argc, char** argv) {
 
     const pid_t child = xvfb::StartProgram(program, config, [&] {
         setenv("PATH", ((config / "bin").string() + ":" + std::getenv("PATH")).c_str(), 1);
-        unsetenv("LC_ALL");
-        unsetenv("LC_NUMERIC");
-        unsetenv("LANGUAGE");
-        setenv("LANG", localeName.c_str(), 1);
+        UserLocale(localeName);
     });
     Window window = 0;
     for (int i = 0; i < 300 && window == 0; ++i) {
@@ -123,22 +173,19 @@ int main(int argc, char** argv) {
     // build, without a sanitizer finding).
     if (const char* why = xvfb::CloseProgram(dpy, window, child, 300, [] { Pump(50); })) return Fail(why);
 
-    // The default Origin, 60°20'16.1396" N 24°57'13.4278" E, and the default distance of about
-    // 59.3 km, whose metres need a thousands separator.
-    const std::string wanted[] = {
-        "N 60:20:16" + decimal + "1396",
-        "E 024:57:13" + decimal + "4278",
-        "Metres:      59" + group,
-    };
-    if (decimal == "." || group.empty()) return Fail("Qt has no separators of its own for " + localeName);
-    for (const std::string& w : wanted)
-        if (report.find(w) == std::string::npos)
-            return Fail("the report under " + localeName + " lacks \"" + w + "\":\n" + report);
-    if (report.find(".1396") != std::string::npos)
-        return Fail("the report under " + localeName + " uses a full stop:\n" + report);
+    // The clipboard's lines end in CR LF, the terminal's in LF.
+    for (size_t cr; (cr = report.find("\r\n")) != std::string::npos;) report.erase(cr, 1);
+    for (const char* line : {lines->latitude, lines->metres})
+        if (report.find(line) == std::string::npos)
+            return Fail("the report under " + localeName + " lacks \"" + line + "\":\n" + report);
+    // The README promises the command line writes what the window's Copy gives.
+    const std::string printed = CommandLineReport(program, config, localeName);
+    if (printed != report)
+        return Fail("the command line's report under " + localeName + " differs from the window's:\n" +
+                    printed + "\nwindow:\n" + report);
     if (link != "https://maps.google.com/?q=60.33781656,24.95372994")
         return Fail("the map link under " + localeName + " is \"" + link + "\"");
-    std::printf("%s: report with \"%s\" and \"%s\", link %s\n%s", localeName.c_str(), decimal.c_str(),
-                group.c_str(), link.c_str(), report.c_str());
+    std::printf("%s: the window's and the command line's report, link %s\n%s", localeName.c_str(),
+                link.c_str(), report.c_str());
     return 0;
 }

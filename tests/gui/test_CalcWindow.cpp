@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "geodesy/DMSConv.h"
@@ -947,6 +948,42 @@ TEST_F(WindowTest, EveryAccessKeyLeadsToOneTarget) {
         menus.pop_back();
     }
     EXPECT_EQ(window->Menu(QStringLiteral("TBSubmenuItem3"))->title(), QStringLiteral("Op&tions"));
+}
+
+// Every Alt+letter in both modes of the calculated position, from outside the groups and from
+// inside the last one: a letter of the menu bar opens its menu, a group's letter moves the focus
+// where the core's table of access keys says, and a letter no caption underlines moves nothing
+// (Alt+P is the Point between group's only while its caption says so).
+TEST_F(WindowTest, EveryAltLetterDoesWhatTheAccessKeyTableSays) {
+    for (bool between : {false, true}) {
+        window->Action(QString::fromLatin1(between ? "acNewBetween" : "acNewDirect"))->trigger();
+        for (const char* from : {"btFormat", "btCopyPsn"}) {
+            for (char letter = 'A'; letter <= 'Z'; ++letter) {
+                QApplication::setActiveWindow(window.get());
+                QWidget* before = window->Widget(QString::fromLatin1(from));
+                before->setFocus();
+                QTest::keyClick(window.get(), static_cast<Qt::Key>(Qt::Key_A + (letter - 'A')),
+                                Qt::AltModifier);
+                QWidget* popup = QApplication::activePopupWidget();
+                QWidget* focus = QApplication::focusWidget();
+                const std::optional<TAccessKey> key = AccessKeyFor(*form, letter);
+                const std::string where =
+                    std::string(between ? "between" : "direct") + ", from " + from + ", Alt+" + letter;
+                if (!key) {
+                    EXPECT_EQ(popup, nullptr) << where;
+                    EXPECT_EQ(focus, before) << where;
+                } else if (key->scope == TAccessScope::MenuBar) {
+                    EXPECT_EQ(popup, window->Menu(QString::fromStdString(key->owner))) << where;
+                } else {
+                    EXPECT_EQ(popup, nullptr) << where;
+                    QWidget* target = window->Widget(QString::fromStdString(key->target));
+                    ASSERT_NE(target, nullptr) << where;
+                    EXPECT_TRUE(focus == target || target->isAncestorOf(focus)) << where;
+                }
+                CloseMenus();
+            }
+        }
+    }
 }
 
 // Regression: after tabbing through the Origin, Alt+O landed on the E button, where digits do

@@ -10,6 +10,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "version/VersInfo.h"
 #include "win32/Win32Window.h"
 #include "win32/WinText.h"
+#include "window/MenuDesign.h"
 #include "window/Tstinv.h"
 
 namespace zentrovia {
@@ -688,6 +690,50 @@ TEST_F(Win32WindowTest, AContextMenuShowsTheMenuOfItsControl) {
         SendMessageW(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), at);
         KillTimer(nullptr, timer);
         EXPECT_EQ(openMenuItems, c.items) << c.control << (c.keyboard ? " key" : " mouse");
+    }
+}
+
+// Every Alt+letter in both modes of the calculated position, through the window's message loop
+// as Windows delivers it (WM_SYSCHAR after TranslateMessage): a letter of the menu bar opens its
+// menu, a group's letter moves the focus where the core's table of access keys says, and a letter
+// no caption underlines moves nothing (Alt+P is the Point between group's only while its caption
+// says so).
+TEST_F(Win32WindowTest, EveryAltLetterDoesWhatTheAccessKeyTableSays) {
+    SetForegroundWindow(window->Handle());
+    for (bool between : {false, true}) {
+        (between ? form->acNewBetween : form->acNewDirect).Execute();
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const HWND before = H("btCopyPsn");
+            SetFocus(before);
+            MSG msg{};
+            msg.hwnd = before;
+            msg.message = WM_SYSCHAR;
+            msg.wParam = static_cast<WPARAM>(letter - 'A' + 'a');
+            msg.lParam = (1 << 29) | 1;  // the Alt key held, one repeat
+            openMenuItems.clear();
+            const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadOpenMenu);
+            window->Deliver(msg);
+            // What the key posted (the menu bar's opening), as the loop would take it next.
+            for (MSG next; PeekMessageW(&next, nullptr, 0, 0, PM_REMOVE);) window->Deliver(next);
+            KillTimer(nullptr, timer);
+            const std::optional<TAccessKey> key = AccessKeyFor(*form, letter);
+            const std::string where = std::string(between ? "between" : "direct") + ", Alt+" + letter;
+            if (key && key->scope == TAccessScope::MenuBar) {
+                // The menu that opened: its first item is the first row of the core's menu.
+                const TMenuRow* first = MenuRowsOf(key->owner).front();
+                const TControlModel* item = RowModel(*form, *first);
+                const TMenuDef* sub = FindMenuDef(first->name);
+                const std::string caption = item != nullptr  ? item->Caption()
+                                            : sub != nullptr ? MenuCaption(*form, *sub)
+                                                             : "";
+                EXPECT_EQ(openMenuItems.substr(0, caption.size()), caption) << where;
+                continue;
+            }
+            EXPECT_EQ(openMenuItems, "") << where;
+            const HWND focus = GetFocus();
+            EXPECT_EQ(focus, key ? H(key->target.c_str()) : before)
+                << where << ": " << (key ? key->target : std::string("nothing"));
+        }
     }
 }
 

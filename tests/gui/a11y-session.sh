@@ -9,8 +9,10 @@ work=$(mktemp -d)
 # it the socket of the next server given the same display number.
 trap 'kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 # Xvfb picks a free display itself and writes its number once it accepts clients: no guessing
-# of a number that another test run may take at the same moment.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# of a number that another test run may take at the same moment. It must not reset when its last
+# client leaves (the accessibility bus's launcher looks at the display and goes): a program
+# connecting during the reset is turned away.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 tries=0
 until [ -s "$work/display" ]; do

@@ -37,10 +37,12 @@ status=$?
 [ ! -e "$scratch/none.out" ] || fail "missing input left an output file"
 
 # Killed while the input is still coming: the earlier output stays as it was, no half file is
-# left under its name or beside it.
+# left under its name or beside it. With job control on, a background run takes interrupts (a
+# script's background jobs otherwise start with SIGINT ignored, and that stays so).
 printf 'kept\n' >"$scratch/run.csv"
 mkfifo "$scratch/feed"
-for signal in TERM INT; do
+set -m
+for signal in TERM INT HUP; do
     (printf '60 24 59 24\n60 24 59 24\n'; sleep 30) >"$scratch/feed" &
     feeder=$!
     "$program" --defaults --csv --input "$scratch/feed" --output "$scratch/run.csv" inverse &
@@ -55,6 +57,70 @@ for signal in TERM INT; do
     [ "$(cat "$scratch/run.csv")" = "kept" ] || fail "SIG$signal: the output is now $(head -c 200 "$scratch/run.csv")"
     ls "$scratch" | grep -q part && fail "SIG$signal left $(ls "$scratch" | grep part)"
 done
+set +m
+
+# A hang-up the parent ignores (nohup) stays ignored: the run goes on and completes its file.
+(printf '60 24 59 24\n'; sleep 2; printf '60 24 59 24\n') >"$scratch/feed" &
+feeder=$!
+(trap '' HUP; exec "$program" --defaults --csv --input "$scratch/feed" --output "$scratch/run.csv" inverse) &
+pid=$!
+sleep 1
+kill -HUP $pid
+wait $pid
+status=$?
+wait $feeder
+[ $status -eq 0 ] || fail "an ignored SIGHUP: status $status"
+[ "$(wc -l <"$scratch/run.csv")" -eq 3 ] || fail "an ignored SIGHUP: the output is $(cat "$scratch/run.csv")"
+
+# --output naming the input, by the same path, through a link, by a second name or as the file
+# standard input comes from: refused before anything is read or written, the input kept whole.
+cp "$scratch/legs.csv" "$scratch/own.csv"
+ln -s own.csv "$scratch/own-link.csv"
+ln "$scratch/own.csv" "$scratch/own-hard.csv"
+for output in own.csv own-link.csv own-hard.csv ./own.csv; do
+    "$program" --defaults --csv --input "$scratch/own.csv" --output "$scratch/$output" inverse 2>"$scratch/err"
+    status=$?
+    [ $status -eq 2 ] || fail "--output $output over its input: status $status"
+    [ "$(cat "$scratch/err")" = "zentrovia: --output \"$scratch/$output\" is the input file; the records would destroy it: write them to another file" ] ||
+        fail "--output $output over its input: $(cat "$scratch/err")"
+    cmp -s "$scratch/legs.csv" "$scratch/own.csv" || fail "--output $output changed the input"
+done
+"$program" --defaults --csv --output "$scratch/own.csv" inverse <"$scratch/own.csv" 2>/dev/null
+[ $? -eq 2 ] || fail "--output over the file standard input reads: not refused"
+cmp -s "$scratch/legs.csv" "$scratch/own.csv" || fail "--output over standard input's file changed it"
+[ -L "$scratch/own-link.csv" ] || fail "the link to the input is no longer a link"
+
+# What is not a regular file is written in place: a device, standard output, a FIFO. The device
+# is one of the test's own (a null device where mknod is allowed) and standard output is named
+# through /proc, so a program that replaced them would harm no system file.
+if mknod -m 666 "$scratch/null" c 1 3 2>/dev/null; then
+    "$program" --defaults --csv --input "$scratch/legs.csv" --output "$scratch/null" inverse ||
+        fail "--output to a device: status $?"
+    [ -c "$scratch/null" ] || fail "the device is no longer a device"
+fi
+[ "$("$program" --defaults --csv --unit km --input "$scratch/legs.csv" --output /proc/self/fd/1 inverse)" = "$want" ] ||
+    fail "--output /proc/self/fd/1 did not reach standard output"
+mkfifo "$scratch/records"
+timeout 60 cat "$scratch/records" >"$scratch/from-fifo" &
+reader=$!
+"$program" --defaults --csv --unit km --input "$scratch/legs.csv" --output "$scratch/records" inverse ||
+    fail "--output FIFO: status $?"
+wait $reader
+[ -p "$scratch/records" ] || fail "the FIFO was replaced"
+[ "$(cat "$scratch/from-fifo")" = "$want" ] || fail "--output FIFO: its reader got $(cat "$scratch/from-fifo")"
+
+# A link to a regular file: the file it points to is replaced, with its permissions; the link stays.
+mkdir "$scratch/results"
+printf 'old\n' >"$scratch/results/legs-out.csv"
+chmod 640 "$scratch/results/legs-out.csv"
+ln -s results/legs-out.csv "$scratch/latest.csv"
+"$program" --defaults --csv --unit km --input "$scratch/legs.csv" --output "$scratch/latest.csv" inverse ||
+    fail "--output through a link: status $?"
+[ -L "$scratch/latest.csv" ] || fail "--output replaced the link itself"
+[ "$(cat "$scratch/results/legs-out.csv")" = "$want" ] || fail "--output through a link: the target holds $(cat "$scratch/results/legs-out.csv")"
+[ "$(stat -c %a "$scratch/results/legs-out.csv")" = 640 ] ||
+    fail "the replaced file's mode is now $(stat -c %a "$scratch/results/legs-out.csv")"
+ls "$scratch" "$scratch/results" | grep -q part && fail "a temporary file was left"
 
 # A failed line still completes the file (its record says why); status 1.
 printf 'lat1,lon1,lat2,lon2\n60,24,59,24\n95,24,59,24\n' |

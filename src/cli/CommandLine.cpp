@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -32,6 +33,7 @@
 #include <io.h>
 #include <process.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #include "version/VersInfo.h"
@@ -861,12 +863,104 @@ long ProcessId() {
 
 bool IsStandardStream(const std::string& file) { return file.empty() || file == "-"; }
 
-// A batch between the files of --input and --output, or the standard streams. The records go to a
-// file beside the output named for this process, renamed to the output's name once the batch has
-// read all its input and written every record, so a run that fails or is interrupted never leaves
-// half a file under the name a later step reads.
+// The signals that end a run from outside (an interrupt, a kill, a closed terminal): each removes
+// the partial output first. One the parent set to be ignored (nohup) stays ignored.
+class PartialOutputGuard {
+public:
+    explicit PartialOutputGuard(const std::string& partial) {
+        std::snprintf(gPartialOutput, sizeof gPartialOutput, "%s", partial.c_str());
+        for (size_t i = 0; i < kSignals.size(); ++i) {
+            previous_[i] = std::signal(kSignals[i], RemovePartialOutput);
+            if (previous_[i] == SIG_IGN) std::signal(kSignals[i], SIG_IGN);
+        }
+    }
+    ~PartialOutputGuard() {
+        for (size_t i = 0; i < kSignals.size(); ++i) std::signal(kSignals[i], previous_[i]);
+        gPartialOutput[0] = '\0';
+    }
+    PartialOutputGuard(const PartialOutputGuard&) = delete;
+    PartialOutputGuard& operator=(const PartialOutputGuard&) = delete;
+
+private:
+#ifdef SIGHUP
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+#else
+    static constexpr std::array<int, 2> kSignals{SIGINT, SIGTERM};
+#endif
+    std::array<void (*)(int), kSignals.size()> previous_{};
+};
+
+// What --output names, looked at before anything is read or written.
+struct OutputTarget {
+    enum class Kind : std::uint8_t { NewFile, RegularFile, InPlace, Folder } kind = Kind::NewFile;
+    std::string path;   // a regular file's own path, links followed, so the link stays a link
+    unsigned mode = 0;  // a replaced file's permissions, kept
+};
+
+OutputTarget LookAtOutput(const std::string& name) {
+    OutputTarget t;
+    t.path = name;
+#ifdef _WIN32
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(name, ec);
+    if (ec || !std::filesystem::exists(st)) return t;
+    if (std::filesystem::is_directory(st)) {
+        t.kind = OutputTarget::Kind::Folder;
+    } else if (std::filesystem::is_regular_file(st)) {
+        t.kind = OutputTarget::Kind::RegularFile;
+    } else {
+        t.kind = OutputTarget::Kind::InPlace;
+    }
+#else
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return t;
+    if (S_ISDIR(st.st_mode)) {
+        t.kind = OutputTarget::Kind::Folder;
+    } else if (S_ISREG(st.st_mode)) {
+        t.kind = OutputTarget::Kind::RegularFile;
+        t.mode = st.st_mode & 07777U;
+        std::error_code ec;
+        const std::filesystem::path real = std::filesystem::canonical(name, ec);
+        if (!ec) t.path = real.string();
+    } else {
+        t.kind = OutputTarget::Kind::InPlace;  // a device, a FIFO, a terminal
+    }
+#endif
+    return t;
+}
+
+// True when the batch would write over the file it reads: the same path, or the same file through
+// a link or another name (or the standard input redirected from it).
+bool OutputIsInput(const std::string& input, int inputFd, const std::string& output) {
+#ifdef _WIN32
+    (void)inputFd;
+    std::error_code ec;
+    return !IsStandardStream(input) && std::filesystem::equivalent(input, output, ec) && !ec;
+#else
+    struct stat in {
+    }, out{};
+    if (::stat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) return false;
+    if (IsStandardStream(input)) {
+        if (inputFd < 0 || ::fstat(inputFd, &in) != 0) return false;
+    } else if (::stat(input.c_str(), &in) != 0) {
+        return false;
+    }
+    return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+#endif
+}
+
+// A batch between the files of --input and --output, or the standard streams. A regular file is
+// replaced whole: the records go to a file beside it named for this process, renamed to its name
+// once the batch has read all its input and written every record, so a run that fails or is
+// interrupted never leaves half a file under the name a later step reads. Anything else (a
+// device, a FIFO) is written in place, as a redirection would.
 int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream& out, std::ostream& err,
                   int inputFd) {
+    if (!IsStandardStream(o.outputFile) && OutputIsInput(o.inputFile, inputFd, o.outputFile)) {
+        WriteMessage(err, "--output " + Quoted(o.outputFile) +
+                              " is the input file; the records would destroy it: write them to another file");
+        return kExitUsage;
+    }
     std::ifstream inputFile;
     if (!IsStandardStream(o.inputFile)) {
         inputFile.open(o.inputFile, std::ios::binary);
@@ -880,22 +974,37 @@ int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream&
     std::istream& source = IsStandardStream(o.inputFile) ? in : inputFile;
     if (IsStandardStream(o.outputFile)) return RunBatch(setup, source, out, err, inputFd);
 
-    const std::string partial = o.outputFile + ".part-" + std::to_string(ProcessId());
+    setup.outputName = Quoted(o.outputFile);
+    const OutputTarget target = LookAtOutput(o.outputFile);
+    if (target.kind == OutputTarget::Kind::Folder) {
+        WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": it is a folder");
+        return kExitFailed;
+    }
+    if (target.kind == OutputTarget::Kind::InPlace) {
+        std::ofstream file(o.outputFile, std::ios::binary);
+        if (!file) {
+            WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
+            return kExitFailed;
+        }
+        return RunBatch(setup, source, file, err, inputFd);
+    }
+
+    const std::string partial = target.path + ".part-" + std::to_string(ProcessId());
     std::ofstream file(partial, std::ios::binary | std::ios::trunc);
     if (!file) {
         WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
         return kExitFailed;
     }
-    setup.outputName = Quoted(o.outputFile);
-    std::snprintf(gPartialOutput, sizeof gPartialOutput, "%s", partial.c_str());
-    const auto previousInt = std::signal(SIGINT, RemovePartialOutput);
-    const auto previousTerm = std::signal(SIGTERM, RemovePartialOutput);
+    const PartialOutputGuard guard(partial);
     bool complete = false;
     int status = RunBatch(setup, source, file, err, inputFd, &complete);
     file.close();
     std::error_code ec;
     if (complete && !file.fail()) {
-        std::filesystem::rename(partial, o.outputFile, ec);
+#ifndef _WIN32
+        if (target.kind == OutputTarget::Kind::RegularFile) ::chmod(partial.c_str(), target.mode);
+#endif
+        std::filesystem::rename(partial, target.path, ec);
         if (ec) WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + ec.message());
     }
     if (!complete || file.fail() || ec) {
@@ -903,9 +1012,6 @@ int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream&
         std::filesystem::remove(partial, ec);
         status = kExitFailed;
     }
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-    gPartialOutput[0] = '\0';
     return status;
 }
 

@@ -986,9 +986,14 @@ TEST_F(CommandLine, CsvInputs) {
         {"a latitude beyond the pole in GeodSolve's form", "91 24 59 24\n",
          "1,,,,,,,,,,geodesic,a latitude outside -90..90 or a longitude outside -540..540\r\n", 1,
          "zentrovia: line 1: a latitude outside -90..90 or a longitude outside -540..540\n"},
-        {"bytes that are not UTF-8 are written as escapes", "X\xED\xA0\x80Y;1 1\n",
-         "1,,,,,,,,,,geodesic,\"ORIGIN \"\"X\\xed\\xa0\\x80Y\"\": no position found in the text\"\r\n", 1,
-         "zentrovia: line 1: ORIGIN \"X\\xed\\xa0\\x80Y\": no position found in the text\n"},
+        // Regression: such bytes went raw into the records, which strict readers refused.
+        {"a line that is not UTF-8 is read as Windows-1252, said once", "X\xED\xA0\x80Y;1 1\n",
+         "1,,,,,,,,,,geodesic,\"ORIGIN \"\"X\xC3\xAD\xC2\xA0\xE2\x82\xACY\"\": no position found in the "
+         "text\"\r\n",
+         1,
+         "zentrovia: line 1: not UTF-8; this line and any later one that is not UTF-8 are read as "
+         "Windows-1252 (save the file as UTF-8 if its letters come out wrong)\n"
+         "zentrovia: line 1: ORIGIN \"X\xC3\xAD\xC2\xA0\xE2\x82\xACY\": no position found in the text\n"},
         {"identical positions: no azimuths, a distance of 0", "60 24 60 24\n",
          "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000,km,0.000,geodesic,\r\n", 0, ""},
     };
@@ -999,6 +1004,66 @@ TEST_F(CommandLine, CsvInputs) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.err);
     }
+}
+
+// Where the locale groups thousands with a full stop (de_DE), "1.000" could be a thousand or one.
+// Regressions: a comma-separated table's "184.209" was refused, and GeodSolve's blank-separated
+// "60 24 45 1.000" was read as 1 m without a word while the ';' line refused the same number.
+TEST_F(CommandLine, OneRuleForAFullStopThatMayGroupThousands) {
+    SetNumberSeparators({",", "."});
+    const char* const kRefused =
+        "\"DISTANCE \"\"1.000\"\": a full stop groups thousands here, so this may be a thousand or a "
+        "fraction; write the number without grouping, with a decimal comma for a fraction (1000, 1,5)\"";
+    const Result r = Run({"--defaults", "--csv", "--unit", "km", "direct"},
+                         "60 24 45 1.000\n60;24;45;1.000\n60,5 24,5 45 1.000\n60.184;24.209;45.000;1,852\n");
+    EXPECT_EQ(
+        r.out,
+        "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
+        "error\r\n"
+        "1,,,,,,,,,geodesic," +
+            std::string(kRefused) + "\r\n2,,,,,,,,,geodesic," + kRefused + "\r\n3,,,,,,,,,geodesic," +
+            kRefused +
+            "\r\n"
+            // GeodSolve: 60.184 24.209 45 1852: 60.195751754 24.232608458.
+            "4,60.184000000,24.209000000,45.000000000,1.852,km,1852.000,60.195751754,24.232608458,"
+            "geodesic,\r\n");
+    EXPECT_EQ(r.status, 1);
+    // Commas between the fields leave the full stop no other meaning than the decimal mark.
+    // GeodSolve: 60 24 45 184209: 61.147571444 26.418958282.
+    const Result table = Run({"--defaults", "--csv", "--unit", "km", "direct"},
+                             "lat1,lon1,azi1,distance\n60,24,45.000,184.209\n");
+    EXPECT_EQ(
+        table.out,
+        "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
+        "error\r\n"
+        "2,60.000000000,24.000000000,45.000000000,184.209,km,184209.000,61.147571444,26.418958282,"
+        "geodesic,\r\n");
+    EXPECT_EQ(table.status, 0) << table.err;
+}
+
+// Bytes no text table holds: a NUL anywhere ends the run as not text (the first 4 KiB are looked
+// at before any record, a later one where it comes); any other control character fails its line
+// and never reaches a record. Regression: a NUL after the first 4 KiB went raw into a CSV column.
+TEST_F(CommandLine, ControlBytesNeverReachARecord) {
+    std::string input = "id,lat1,lon1,lat2,lon2\n";
+    std::string rows =
+        "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,"
+        "forward_azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n";
+    for (int i = 2; i <= 400; ++i) {
+        input += "a,60,24,59,24\n";
+        rows += std::to_string(i) + ",a," + kRow6024;
+    }
+    input += "b\x01,60,24,59,24\nc,60,24,59,24\n";
+    input += std::string("d\0,60,24,59,24\ne,60,24,59,24\n", 29);
+    rows += "401,,,,,,,,,,,geodesic,the line holds the control character U+0001; it was not read\r\n";
+    rows += std::string("402,c,") + kRow6024;
+    const Result r = Run({"--defaults", "--csv", "--unit", "km", "inverse"}, input);
+    EXPECT_EQ(r.out, rows);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        r.err,
+        "zentrovia: line 401: the line holds the control character U+0001; it was not read\n"
+        "zentrovia: standard input is not text: line 403 holds a NUL byte; nothing after it was read\n");
 }
 
 // Layouts of spreadsheet exports and GeodSolve's habits, each read to the record it means.
@@ -1095,10 +1160,12 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "2,1,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.221,km,"
          "103220.997,geodesic,\r\n"
          "3,2,,,,,,,,,,geodesic,\"destination \"\"\"\": no position found in the text\"\r\n"
-         "4,,,,,,,,,,,geodesic,\"the line has 4 fields, the header names 3\"\r\n",
+         "4,3,,,,,,,,,,geodesic,\"the line has 4 fields, the header names 3 (a comma in a text field needs "
+         "quotes)\"\r\n",
          1,
          "zentrovia: line 3: destination \"\": no position found in the text\n"
-         "zentrovia: line 4: the line has 4 fields, the header names 3\n"},
+         "zentrovia: line 4: the line has 4 fields, the header names 3 (a comma in a text field needs "
+         "quotes)\n"},
         {"direct: s12 in metres as GeodSolve has it, azimuths from -180",
          {"--csv", "direct"},
          "azi1,s12,lat1,lon1,name\n-45,1852,60,24,Pier\n",
@@ -1121,8 +1188,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
         {"names the records have already are made unique",
          {"--json", "inverse"},
          "error,lat1,lon1,lat2,lon2,error,line\n,60,24,59,24,late,x # c\n",
-         "{\"line\":2,\"error_input\":\"\",\"error_input_input\":\"late\",\"line_input\":\"x\",\"comment\":"
-         "\"c\","
+         "{\"line\":2,\"error_input\":\"\",\"error_input_input\":\"late\",\"line_input\":\"x # c\","
          "\"origin_latitude\":60.000000000,\"origin_longitude\":24.000000000,\"destination_latitude\":59."
          "000000000,"
          "\"destination_longitude\":24.000000000,\"forward_azimuth\":180.000000000,\"back_azimuth\":0."
@@ -1185,21 +1251,78 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "\r\n",
          0,
          ""},
-        {"a comment where the first job line had none is not dropped unseen",
+        // Regression: such lines were left unsolved.
+        {"a comment where the first job line had none: the job solved, the comment's loss said once",
          {"--csv", "inverse"},
-         "id,lat1,lon1,lat2,lon2\n1,60,24,59,24\n2,60,24,59,24 # late\n",
+         "id,lat1,lon1,lat2,lon2\n1,60,24,59,24\n2,60,24,59,24 # late\n3,60,24,59,24 # later\n",
          "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
          "azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
          "2,1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
          "111403.734,geodesic,\r\n"
-         "3,,,,,,,,,,,geodesic,\"a comment after the job, but the first job line has none, so the records "
-         "have no "
-         "comment column\"\r\n",
+         "3,2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
+         "111403.734,geodesic,\r\n"
+         "4,3,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
+         "111403.734,geodesic,\r\n",
+         0,
+         "zentrovia: line 3: the comment is not in the records: the first job line has none, so they have no "
+         "comment column (comments of later lines are left out too; end the first job line with \"#\" to "
+         "keep them)\n"},
+        // Regressions: an ID "#101" made its row vanish as a comment; "Gate #4" as the last column
+        // was split into a comment; a quoted field's line break split the row in two.
+        {"rows as GIS tools write them: '#' in data, quoted line breaks and quotes, a stray comma",
+         {"--csv", "inverse"},
+         "id,lat1,lon1,lat2,lon2,gate\n"
+         "#101,60,24,59,24,Gate #4\n"
+         "102,60,24,59,24,\"Pier \"\"A\"\"\r\nnorth end\"\n"
+         "103,60,24,59,24,Gate 4, south\n"
+         "104,60,24,59,24 # comment,x\n",
+         "line,id,gate,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
+         "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
+         "2,#101,Gate #4,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111."
+         "404,km,111403.734,geodesic,\r\n"
+         "3,102,\"Pier \"\"A\"\"\nnorth end\",60.000000000,24.000000000,59.000000000,24.000000000,180."
+         "000000000,0.000000000,111.404,km,111403.734,geodesic,\r\n"
+         "5,103,Gate 4,,,,,,,,,,geodesic,\"the line has 7 fields, the header names 6 (a comma in a text "
+         "field needs quotes)\"\r\n"
+         "6,104,x,,,,,,,,,,geodesic,\"lat2, lon2 \"\"59 24 # comment\"\": unexpected character "
+         "\"\"#\"\"\"\r\n",
          1,
-         "zentrovia: line 3: a comment after the job, but the first job line has none, so the records have "
-         "no "
-         "comment column\n"},
+         "zentrovia: line 5: the line has 7 fields, the header names 6 (a comma in a text field needs "
+         "quotes)\n"
+         "zentrovia: line 6: lat2, lon2 \"59 24 # comment\": unexpected character \"#\"\n"},
+        {"a quote left open to the end: its line fails, the lines after it are rows of their own",
+         {"--csv", "inverse"},
+         "id,lat1,lon1,lat2,lon2\n\"1,60,24,59,24\n2,60,24,59,24\n",
+         "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
+         "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
+         "2,,,,,,,,,,,geodesic,\"a quoted field is not closed: \"\"1,60,24,59,24\"\"\"\r\n"
+         "3,2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
+         "111403.734,geodesic,\r\n",
+         1,
+         "zentrovia: line 2: a quoted field is not closed: \"1,60,24,59,24\"\n"},
+        // Regression: "60,5 1" and "24,9" were joined into 60.0, 5.0236; "1.234,5" into 1.234, 5.415.
+        {"each coordinate column read on its own; header words may begin with digits",
+         {"--csv", "inverse"},
+         "pax 2024;2024_pax;lat1;lon1;lat2;lon2\n"
+         "1;2;60,5 1;24,9;59;24\n"
+         "3;4;1.234,5;24,9;59;24\n"
+         "5;6;N 60 30;E 24 54;59;24\n",
+         "line,pax 2024,2024_pax,origin_latitude,origin_longitude,destination_latitude,destination_longitude,"
+         "forward_azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
+         "2,1,2,,,,,,,,,,geodesic,\"lat1 \"\"60,5 1\"\": a number after one with a fraction (write one "
+         "coordinate per column)\"\r\n"
+         "3,3,4,,,,,,,,,,geodesic,\"lat1 \"\"1.234,5\"\": a coordinate with more than one decimal mark "
+         "(write one number per column)\"\r\n"
+         // GeodSolve -i: 60.5 24.9 59 24: azi1 -162.765139527 azi2 -163.542662231 s12 174599.946 m.
+         "4,5,6,60.500000000,24.900000000,59.000000000,24.000000000,197.234860473,16.457337769,174.600,km,"
+         "174599.946,geodesic,\r\n",
+         1,
+         "zentrovia: line 2: lat1 \"60,5 1\": a number after one with a fraction (write one coordinate per "
+         "column)\n"
+         "zentrovia: line 3: lat1 \"1.234,5\": a coordinate with more than one decimal mark (write one "
+         "number "
+         "per column)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -17,6 +19,7 @@
 #include "geodesy/NumFormat.h"
 #include "geodesy/PositionReader.h"
 #include "text/AsciiText.h"
+#include "text/Encodings.h"
 #include "text/Escape.h"
 #include "text/Utf8.h"
 
@@ -643,16 +646,124 @@ size_t CommentAt(std::string_view line) {
     return std::string_view::npos;
 }
 
-// A field of a ';'-separated line that is a plain number with a comma ("60,3378"): a spreadsheet's
-// decimal comma, since ';' leaves no other reading. Made a full stop in place.
-void DecimalComma(std::string& field) {
-    const size_t comma = field.find(',');
-    if (comma == std::string::npos || field.find(',', comma + 1) != std::string::npos) return;
-    const size_t digits = field[0] == '-' || field[0] == '+' ? 1 : 0;
-    if (comma == digits || comma + 1 == field.size()) return;
-    if (field.find_first_not_of("0123456789,", digits) != std::string::npos) return;
-    field[comma] = '.';
+// The first control character of a record's text as "U+0001", or "" for none. Tabs separate
+// fields and line breaks come only from quoted fields, which keep them; C1 controls (U+0080 to
+// U+009F) count too.
+std::string ControlCharacterIn(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        unsigned code = 0x100;
+        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0x7F) {
+            code = u;
+        } else if (u == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) code = next;
+        }
+        if (code == 0x100) continue;
+        char name[8];
+        std::snprintf(name, sizeof name, "U+%04X", code);
+        return name;
+    }
+    return "";
 }
+
+// Which field of a line split on `separators` holds position `pos` (0 for the first), counting
+// only separators outside quoted fields.
+size_t FieldIndexAt(std::string_view line, size_t pos, std::string_view separators) {
+    size_t field = 0;
+    bool fieldStart = true;
+    for (size_t i = 0; i < pos && i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"' && fieldStart) {
+            for (++i; i < line.size(); ++i)
+                if (line[i] == '"' && !(i + 1 < line.size() && line[++i] == '"')) break;
+            fieldStart = false;
+            if (i >= pos || i >= line.size()) break;
+        }
+        if (separators.find(line[i]) != std::string_view::npos) {
+            ++field;
+            fieldStart = true;
+        } else if (line[i] != ' ') {
+            fieldStart = false;
+        }
+    }
+    return field;
+}
+
+// Why a latitude or longitude column's text is not one coordinate, or nullptr. A coordinate is a
+// number, or degrees and minutes (and seconds) of which only the last has a fraction, with any
+// marks and hemisphere letters between; "60,5 1" (two numbers) and "1.234,5" (a number with two
+// decimal marks) are not.
+const char* OneCoordinateProblem(std::string_view text) {
+    const auto numeric = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; };
+    size_t pieces = 0;
+    bool fractionBefore = false;
+    for (size_t i = 0; i < text.size();) {
+        if (!numeric(text[i])) {
+            ++i;
+            continue;
+        }
+        size_t e = i;
+        while (e < text.size() && numeric(text[e])) ++e;
+        const std::string_view piece = text.substr(i, e - i);
+        const size_t marks = static_cast<size_t>(std::count(piece.begin(), piece.end(), '.')) +
+                             static_cast<size_t>(std::count(piece.begin(), piece.end(), ','));
+        if (marks > 1) return "a coordinate with more than one decimal mark (write one number per column)";
+        if (fractionBefore) return "a number after one with a fraction (write one coordinate per column)";
+        fractionBefore = marks == 1;
+        if (++pieces > 3) return "more numbers than degrees, minutes and seconds";
+        i = e;
+    }
+    return nullptr;
+}
+
+// A field of a ';'-separated line that is a plain number with a comma ("60,3378"): a spreadsheet's
+// decimal comma, since ';' leaves no other reading. Made a full stop in place; true when it was.
+bool DecimalComma(std::string& field) {
+    const size_t comma = field.find(',');
+    if (comma == std::string::npos || field.find(',', comma + 1) != std::string::npos) return false;
+    const size_t digits = field[0] == '-' || field[0] == '+' ? 1 : 0;
+    if (comma == digits || comma + 1 == field.size()) return false;
+    if (field.find_first_not_of("0123456789,", digits) != std::string::npos) return false;
+    field[comma] = '.';
+    // "1,852" is one unambiguous number; as "1.852" it would read as a possible grouped thousand
+    // where the locale groups with a full stop. A trailing zero keeps its value and its reading.
+    if (field.size() - comma == 4) field += '0';
+    return true;
+}
+
+// Whether a line ends inside a quoted field, carried from line to line: a double quote opens a
+// quoted field only at a field's start (after blanks), so the seconds mark of 16.1" is text.
+class QuoteScan {
+public:
+    // True while a quoted field is open at the end of `line`.
+    bool Open(std::string_view line) {
+        bool fieldStart = !continued_;  // a continued line starts inside the open field
+        continued_ = true;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (inQuotes_) {
+                if (c != '"') continue;
+                if (i + 1 < line.size() && line[i + 1] == '"') {
+                    ++i;  // a doubled quote stays inside
+                } else {
+                    inQuotes_ = false;
+                }
+            } else if (c == '"' && fieldStart) {
+                inQuotes_ = true;
+                fieldStart = false;
+            } else if (c == ',' || c == ';' || c == '\t') {
+                fieldStart = true;
+            } else if (c != ' ') {
+                fieldStart = false;
+            }
+        }
+        return inQuotes_;
+    }
+
+private:
+    bool inQuotes_ = false, continued_ = false;
+};
 
 class Batch {
 public:
@@ -679,7 +790,8 @@ public:
         std::string_view line;
         bool first = true;
         for (;;) {
-            const LineReader::Status status = lines.Next(line);
+            long number = 0;
+            const LineReader::Status status = NextRecord(lines, line, number);
             if (writeFailed_) return kExitFailed;  // the output is gone: stop reading
             if (status == LineReader::Status::End) break;
             if (status == LineReader::Status::Failed) {
@@ -687,29 +799,40 @@ public:
                 return Finish(kExitFailed);
             }
             record_.Clear();
-            record_.Integer(cLine, lines.Number());
+            record_.Integer(cLine, number);
             record_.Set(cPath, LinePathName(s_.path));  // the run's, also on a line that failed
             carried_.assign(carriedNames_.size(), std::string());
+            if (status == LineReader::Status::Line && line.find('\0') != std::string_view::npos) {
+                // The same rule wherever the byte lies: a NUL is never part of a text table.
+                Flush();
+                WriteMessage(err_, s_.inputName + " is not text: line " + std::to_string(number) +
+                                       " holds a NUL byte; nothing after it was read");
+                return Finish(kExitFailed);
+            }
+            if (status == LineReader::Status::Line && !IsValidUtf8(line)) line = FromCp1252(line, number);
             if (status == LineReader::Status::TooLong) {
                 record_.Fail("the line is longer than 65536 bytes; it was not read");
+            } else if (const std::string control = ControlCharacterIn(line); !control.empty()) {
+                // Never copied into a record, where a CSV or JSON reader would take it as it stands.
+                record_.Fail("the line holds the control character " + control + "; it was not read");
             } else {
                 const std::string_view text = Trim(line);
-                if (text.empty() || text.front() == '#') continue;
+                if (text.empty() || (text.front() == '#' && !RowOfTable(text))) continue;
                 const bool mayBeHeader = first;
                 first = false;
                 if (mayBeHeader && Header(text)) {
                     if (!headerError_.empty()) {
                         headerDue_ = false;
-                        WriteMessage(err_, "line " + std::to_string(lines.Number()) + ": " + headerError_);
+                        WriteMessage(err_, "line " + std::to_string(number) + ": " + headerError_);
                         return Finish(kExitFailed);
                     }
                     continue;
                 }
-                Line(text);
+                Line(text, number);
             }
             if (record_.Failed()) {
                 status_ = kExitFailed;
-                LineMessage(lines.Number(), record_.Error());
+                LineMessage(number, record_.Error());
             }
             WriteHeader();
             if (s_.output == Output::Csv) {
@@ -727,6 +850,82 @@ public:
 
 private:
     static constexpr size_t kFlushAt = 1 << 16;
+
+    // A physical line taken ahead of its turn while looking for a quoted field's end.
+    struct AheadLine {
+        long number;
+        LineReader::Status status;
+        std::string text;
+    };
+
+    // The next physical line, from those taken ahead first.
+    LineReader::Status NextLine(LineReader& lines, std::string_view& line, long& number) {
+        if (!ahead_.empty()) {
+            current_ = std::move(ahead_.front());
+            ahead_.pop_front();
+            number = current_.number;
+            line = current_.text;
+            return current_.status;
+        }
+        const LineReader::Status status = lines.Next(line);
+        number = lines.Number();
+        return status;
+    }
+
+    // The next record: a line, or several where a quoted field holds line breaks (RFC 4180, as
+    // spreadsheets and GIS tools write an address or a note). A quote still open at the input's
+    // end or past the longest line leaves the first line alone, to fail as an unclosed quote, and
+    // the lines after it are read again as records of their own, so none is lost.
+    LineReader::Status NextRecord(LineReader& lines, std::string_view& line, long& number) {
+        const LineReader::Status status = NextLine(lines, line, number);
+        if (status != LineReader::Status::Line) return status;
+        QuoteScan scan;
+        if (!scan.Open(line)) return status;
+        std::string joined(line);
+        const size_t firstEnd = joined.size();
+        std::vector<AheadLine> taken;
+        for (;;) {
+            std::string_view next;
+            long nextNumber = 0;
+            const LineReader::Status more = NextLine(lines, next, nextNumber);
+            if (more == LineReader::Status::Failed) return more;
+            if (more == LineReader::Status::Line && joined.size() + next.size() + 1 <= kMaxLineBytes) {
+                taken.push_back({nextNumber, more, std::string(next)});
+                joined += '\n';
+                joined.append(next);
+                if (scan.Open(next)) continue;
+                joined_ = std::move(joined);
+                line = joined_;
+                return LineReader::Status::Line;
+            }
+            if (more != LineReader::Status::End) taken.push_back({nextNumber, more, std::string(next)});
+            for (auto it = taken.rbegin(); it != taken.rend(); ++it) ahead_.push_front(std::move(*it));
+            joined.resize(firstEnd);
+            joined_ = std::move(joined);
+            line = joined_;
+            return LineReader::Status::Line;
+        }
+    }
+
+    // A line that is not UTF-8: a spreadsheet's "CSV" in Western Europe is Windows-1252, read as
+    // such so every record stays UTF-8; said once, since a file in yet another encoding would show
+    // wrong letters.
+    std::string_view FromCp1252(std::string_view line, long number) {
+        converted_ = Cp1252ToUtf8(line);
+        if (!cp1252Noted_) {
+            cp1252Noted_ = true;
+            LineMessage(number,
+                        "not UTF-8; this line and any later one that is not UTF-8 are read as "
+                        "Windows-1252 (save the file as UTF-8 if its letters come out wrong)");
+        }
+        return converted_;
+    }
+
+    // A line that begins with '#' is a row of a table when the header named the job's columns and
+    // the line has the header's separator ("#101,60,24,..."): an ID, not a comment.
+    bool RowOfTable(std::string_view text) const {
+        return !roles_.empty() && text.find_first_of(namedSeparators_) != std::string_view::npos;
+    }
 
     // A UTF-8 byte-order mark is dropped; UTF-16 (a spreadsheet's "Unicode text") is refused once.
     bool Encoding(LineReader& lines) {
@@ -823,7 +1022,8 @@ private:
     // none (place names, "from;to") is dropped as before.
     bool Header(std::string_view text) {
         std::string error;
-        if (!SplitJobLine(text, fields_, error) || !IsHeaderLine(text, fields_)) return false;
+        if (!SplitJobLine(text, fields_, error)) return false;
+        if (!IsHeaderLine(text, fields_) && !NamesJobColumns(fields_)) return false;
         while (fields_.size() > 1 && fields_.back().empty()) fields_.pop_back();
         std::vector<Role> roles;
         bool named = false;
@@ -857,6 +1057,18 @@ private:
         return true;
     }
 
+    // A first line that names the job's columns is a header even where other words in it begin
+    // with a digit ("2024_pax", "pax 2024"), as long as none of its fields is a number.
+    bool NamesJobColumns(const std::vector<std::string>& fields) const {
+        bool named = false;
+        for (const std::string& f : fields) {
+            double v = 0;
+            if (ReadPlainNumber(f, v)) return false;
+            named = named || RoleOf(s_.command, f) != Role::Carried;
+        }
+        return named;
+    }
+
     // A carried column's name in the records: its own, unless a column of the records or another
     // carried one has it already ("error", a second "id"), where "_input" is added until it is
     // unique, so JSON keys stay unique and readers never rename or drop one.
@@ -871,12 +1083,8 @@ private:
     }
 
     // Reads and solves one job line into the record.
-    void Line(std::string_view text) {
-        size_t hash = CommentAt(text);
-        // In a table a '#' with columns after it belongs to a column ("Gate #4"), not a comment.
-        if (hash != std::string_view::npos && !roles_.empty() &&
-            text.find_first_of(namedSeparators_, hash) != std::string_view::npos)
-            hash = std::string_view::npos;
+    void Line(std::string_view text, long number) {
+        const size_t hash = TrailingComment(text);
         if (!jobSeen_) {
             // The first job line decides whether records have a comment column.
             jobSeen_ = true;
@@ -888,13 +1096,17 @@ private:
         }
         std::string_view body = text;
         if (hash != std::string_view::npos) {
-            if (!commentColumn_) {
-                record_.Fail(
-                    "a comment after the job, but the first job line has none, so the records "
-                    "have no comment column");
-                return;
+            if (commentColumn_) {
+                carried_.back().assign(Trim(text.substr(hash + 1)));
+            } else if (!commentNoted_) {
+                // The job is still solved; the records, begun without a comment column, cannot
+                // take one now. Said once, so the comments are not lost unseen.
+                commentNoted_ = true;
+                LineMessage(number,
+                            "the comment is not in the records: the first job line has none, so they have no "
+                            "comment column (comments of later lines are left out too; end the first job "
+                            "line with \"#\" to keep them)");
             }
-            carried_.back().assign(Trim(text.substr(hash + 1)));
             body = TrimRight(text.substr(0, hash));
         }
         if (roles_.empty()) {
@@ -902,6 +1114,19 @@ private:
         } else {
             Named(body);
         }
+    }
+
+    // Where the line's trailing comment starts, or npos. In a table a '#' is a comment only in the
+    // last field, and only where that field is one of the job's: in a carried column ("Gate #4",
+    // as pandas and ogr2ogr write it unquoted) it is the column's text.
+    size_t TrailingComment(std::string_view text) const {
+        const size_t hash = CommentAt(text);
+        if (hash == std::string_view::npos || roles_.empty()) return hash;
+        const size_t field = FieldIndexAt(text, hash, namedSeparators_);
+        if (field + 1 < roles_.size() && text.find_first_of(namedSeparators_, hash) != std::string_view::npos)
+            return std::string_view::npos;
+        if (field < roles_.size() && roles_[field] == Role::Carried) return std::string_view::npos;
+        return hash;
     }
 
     // A line of a table whose header named the job's fields.
@@ -918,19 +1143,19 @@ private:
             return;
         }
         while (fields_.size() > roles_.size() && fields_.back().empty()) fields_.pop_back();
-        if (fields_.size() > roles_.size()) {
-            record_.Fail("the line has " + std::to_string(fields_.size()) + " fields, the header names " +
-                         std::to_string(roles_.size()));
+        const size_t given = fields_.size();
+        fields_.resize(std::max(given, roles_.size()));
+        // The carried columns first, so a row that fails still says which row it was (its ID).
+        for (size_t i = 0, k = 0; i < roles_.size(); ++i)
+            if (roles_[i] == Role::Carried) carried_[k++] = fields_[i];
+        if (given > roles_.size()) {
+            record_.Fail("the line has " + std::to_string(given) + " fields, the header names " +
+                         std::to_string(roles_.size()) + " (a comma in a text field needs quotes)");
             return;
         }
-        fields_.resize(roles_.size());
         slots_.fill(kNoField);
-        size_t k = 0;
         for (size_t i = 0; i < roles_.size(); ++i) {
-            if (roles_[i] == Role::Carried) {
-                carried_[k++] = fields_[i];
-                continue;
-            }
+            if (roles_[i] == Role::Carried) continue;
             if (namedSeparators_[0] == ';') DecimalComma(fields_[i]);
             size_t& slot = slots_[static_cast<size_t>(roles_[i])];
             if (slot == kNoField) slot = i;
@@ -969,6 +1194,14 @@ private:
         const std::string& latText = Field(lat);
         const std::string& lonText = Field(lon);
         if (ReadPlainNumber(latText, p.latDeg) && ReadPlainNumber(lonText, p.lonDeg)) return true;
+        // Each column holds its own coordinate: read together, two numbers in one cell would
+        // otherwise pass a number to the other coordinate and make another position.
+        for (const Role r : {lat, lon}) {
+            if (const char* problem = OneCoordinateProblem(Field(r))) {
+                error = Named(r, Field(r)) + ": " + problem;
+                return false;
+            }
+        }
         std::string both = latText;
         both.append(" ").append(lonText);
         const PositionReading r = ReadPosition(both);
@@ -982,7 +1215,8 @@ private:
     }
 
     bool NamedNumber(Role r, double& v, std::string& error) const {
-        const NumberProblem problem = ReadNumber(Field(r), v);
+        const NumberProblem problem =
+            ReadJobNumber(Field(r), r != Role::Azimuth, namedSeparators_ == std::string_view(","), v);
         if (problem == NumberProblem::None) return true;
         error = Named(r, Field(r)) + ": " + NumberProblemText(problem);
         return false;
@@ -1017,6 +1251,10 @@ private:
     void Unnamed(std::string_view text) {
         Job job;
         std::string error;
+        if (GroupedDistance(text, error)) {
+            record_.Fail(error);
+            return;
+        }
         if (ReadPlainJob(s_.command, text, job, s_.lonFirst) || LocaleNumbers(text, job)) {
             SolveNumbers(job);
             return;
@@ -1033,7 +1271,7 @@ private:
         }
         if (SemicolonsOrTabs(text) && text.find(';') != std::string_view::npos)
             for (std::string& f : fields_) DecimalComma(f);
-        if (ReadNumberFields(job)) {
+        if (ReadNumberFields(text, job)) {
             SolveNumbers(job);
             return;
         }
@@ -1045,11 +1283,45 @@ private:
         if (fields_.size() == PlainNumberCount(s_.command) &&
             fields_.size() > OperandNames(s_.command).size())
             PairLatitudesAndLongitudes();
-        if (!ReadJob(s_.command, fields_, "fields", job, error, s_.lonFirst)) {
+        if (!ReadJob(s_.command, fields_, "fields", job, error, s_.lonFirst, !SemicolonsOrTabs(text))) {
             record_.Fail(error);
             return;
         }
         Render(job, SolveJob(s_, job));
+    }
+
+    // Whether the i-th of the command's plain numbers is its distance (direct's fourth, between's
+    // fifth): the one number a full stop grouping thousands could make a thousand.
+    bool IsDistanceNumber(size_t i) const {
+        return (s_.command == Command::Direct || s_.command == Command::Between) &&
+               i + 1 == PlainNumberCount(s_.command);
+    }
+
+    // GeodSolve's blank-separated numbers whose distance reads as a grouped thousand in the user's
+    // locale ("60 24 45 1.000" under de_DE): refused as the same number is in a ';' line, never
+    // read as 1 m without a word.
+    bool GroupedDistance(std::string_view text, std::string& error) const {
+        // Commas between the numbers make the full stop the decimal mark; a comma inside a number
+        // is the locale's decimal comma ("60,5 24,5 45 1.000").
+        if (GetNumberSeparators().thousands != "." || text.find_first_of(";\t") != std::string_view::npos ||
+            text.find(", ") != std::string_view::npos || text.find(" ,") != std::string_view::npos)
+            return false;
+        std::vector<std::string_view> numbers;
+        for (size_t i = 0; i < text.size();) {
+            if (text[i] == ' ') {
+                ++i;
+                continue;
+            }
+            const size_t e = std::min(text.find(' ', i), text.size());
+            numbers.push_back(text.substr(i, e - i));
+            i = e;
+        }
+        if (numbers.size() != PlainNumberCount(s_.command) || !IsDistanceNumber(numbers.size() - 1))
+            return false;
+        double v = 0;
+        if (ReadJobNumber(numbers.back(), true, false, v) != NumberProblem::StopGrouping) return false;
+        error = "DISTANCE " + Quoted(numbers.back()) + ": " + NumberProblemText(NumberProblem::StopGrouping);
+        return true;
     }
 
     // A latitude and a longitude in columns of their own ("N 60°20'16.1\"";"E 24°57'13.4\"", or
@@ -1077,7 +1349,9 @@ private:
             }
             const size_t e = std::min(text.find(' ', i), text.size());
             double v = 0;
-            if (ReadNumber(text.substr(i, e - i), v) != NumberProblem::None) return false;
+            if (ReadJobNumber(text.substr(i, e - i), IsDistanceNumber(count), false, v) !=
+                NumberProblem::None)
+                return false;
             char number[64];
             const auto r = std::to_chars(number, number + sizeof number, v);
             plain.append(number, r.ptr).push_back(' ');
@@ -1089,12 +1363,14 @@ private:
 
     // A spreadsheet's export of GeodSolve's numbers (";" or tab between them, decimal commas where
     // the locale writes them): exactly the job's plain numbers, read in GeodSolve's order.
-    bool ReadNumberFields(Job& job) const {
+    bool ReadNumberFields(std::string_view text, Job& job) const {
         if (fields_.size() != PlainNumberCount(s_.command)) return false;
+        const bool commas = !SemicolonsOrTabs(text);
         std::string plain;
-        for (const std::string& f : fields_) {
+        for (size_t i = 0; i < fields_.size(); ++i) {
             double v = 0;
-            if (ReadNumber(f, v) != NumberProblem::None) return false;
+            if (ReadJobNumber(fields_[i], IsDistanceNumber(i), commas, v) != NumberProblem::None)
+                return false;
             char text[64];
             const auto r = std::to_chars(text, text + sizeof text, v);
             plain.append(text, r.ptr).push_back(' ');
@@ -1244,7 +1520,12 @@ private:
     std::array<size_t, static_cast<size_t>(Role::Distance) + 1> slots_{};  // a line's field of each role
     std::string_view namedSeparators_;
     std::string headerError_;
-    bool commentColumn_ = false, jobSeen_ = false, headerDue_ = false, complete_ = false;
+    std::deque<AheadLine> ahead_;
+    AheadLine current_{};
+    std::string joined_;     // a record of several lines
+    std::string converted_;  // a line read as Windows-1252
+    bool commentColumn_ = false, commentNoted_ = false, cp1252Noted_ = false, jobSeen_ = false,
+         headerDue_ = false, complete_ = false;
     std::string modelName_, date_;
     int status_ = kExitOk;
     bool writeFailed_ = false;

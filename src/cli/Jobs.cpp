@@ -45,8 +45,16 @@ bool ReadOnePosition(std::string_view text, bool lonFirst, GeoPoint& p, std::str
     return true;
 }
 
+NumberProblem ReadJobNumber(std::string_view text, bool distance, bool commaSeparated, double& value) {
+    const NumberProblem problem = ReadNumber(text, value);
+    if (problem == NumberProblem::StopGrouping && (commaSeparated || !distance) &&
+        ReadPlainNumber(text, value))
+        return NumberProblem::None;
+    return problem;
+}
+
 bool ReadJob(Command command, const std::vector<std::string>& operands, const char* what, Job& job,
-             std::string& error, bool lonFirst) {
+             std::string& error, bool lonFirst, bool commaSeparated) {
     const std::vector<std::string> names = OperandNames(command);
     if (operands.size() != names.size()) {
         std::string list;
@@ -61,7 +69,7 @@ bool ReadJob(Command command, const std::vector<std::string>& operands, const ch
         const std::string& text = operands[i];
         if (name == "AZIMUTH" || name == "DISTANCE") {
             double v = 0;
-            const NumberProblem problem = ReadNumber(text, v);
+            const NumberProblem problem = ReadJobNumber(text, name == "DISTANCE", commaSeparated, v);
             if (problem != NumberProblem::None) {
                 error = name + " " + Quoted(text) + ": " + NumberProblemText(problem);
                 return false;

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "calc/Calculation.h"
 #include "calc/Report.h"
 #include "calc/Waypoints.h"
+#include "cli/CliText.h"
 #include "cli/CommandLine.h"
 
 namespace zentrovia::cli {
@@ -42,10 +44,17 @@ struct Job {
 };
 
 // Reads the operands of a command: positions as the window's Paste Position reads them, numbers
-// as ReadNumber does. False with a message naming the operand; `what` names the operands in the
-// count message ("arguments", "fields").
+// as ReadJobNumber does. False with a message naming the operand; `what` names the operands in the
+// count message ("arguments", "fields"). `commaSeparated`: the operands were fields split on
+// commas, where a full stop can only be the decimal mark.
 bool ReadJob(Command command, const std::vector<std::string>& operands, const char* what, Job& job,
-             std::string& error, bool lonFirst = false);
+             std::string& error, bool lonFirst = false, bool commaSeparated = false);
+
+// An azimuth or distance operand, as ReadNumber reads it, with one rule for a full stop where the
+// locale groups thousands with one ("1.000" under de_DE): it is refused as ambiguous only where a
+// thousand could be meant, a distance outside a comma-separated line; an azimuth or a number in
+// a comma-separated line ("184.209") takes the full stop as its decimal mark.
+NumberProblem ReadJobNumber(std::string_view text, bool distance, bool commaSeparated, double& value);
 
 // A position from one text; with lonFirst, a text of two plain numbers is longitude, latitude (the
 // X, Y order of GIS files). False with the reader's message.

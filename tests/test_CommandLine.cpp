@@ -802,8 +802,11 @@ CSV where needed. Blank lines, lines starting with '#' and a header line give no
 Between ';' a distance is in the unit of --unit: "60 24 45 1000" is 1000 m, but
 "60;24;45;1000" is 1000 NM; the record's unit column names the unit the line used.
 A header naming the job's columns (lat1 lon1 lat2 lon2 azi1 s12, the records' own
-names, origin, destination or position) carries every other column into the
-records after line; a trailing "# text" goes to a comment column.
+names, origin, destination or position; lat and lon for declination and field)
+carries every other column into the records after line; a trailing "# text"
+goes to a comment column. A GIS export's X and Y columns, or its WKT column of
+POINT (lon lat), are the origin, longitude first whatever --lon-first says; a
+height (POINT Z) is not used. _WKTorigin and _WKTdestination hold two points.
 
 Exit status: 0 done; 1 a variation or a solution could not be computed, a job line
 failed, or standard input or output failed; 2 an argument could not be read or used.
@@ -1346,6 +1349,95 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
     const Result namedLonFirst = Run({"--defaults", "--csv", "--unit", "km", "--lon-first", "inverse"},
                                      "lat1,lon1,destination\n60.3378,24.9537,\"24.8328 59.4133\"\n");
     EXPECT_EQ(namedLonFirst.out, std::string(kInverseHeader) + "2," + kHelTll);
+}
+
+// A GIS tool's point exports (ogr2ogr's GEOMETRY=AS_XY, AS_YX, AS_WKT) and the one-position
+// commands' latitude and longitude columns. X, Y and WKT are longitude first whatever --lon-first
+// says. WMM2025 at 51.4778 -0.0014 in 2025 and its published test point -13 -59 in 2027.5 as in
+// CsvColumnsOfEachCommand and FieldReportAndRecords; Helsinki to Tallinn as in ColumnsCarriedThrough.
+TEST_F(CommandLine, GisPointColumns) {
+    const char* const kDeclinationHeader =
+        "line,name,latitude,longitude,declination_model,declination_date,declination,caution,error\r\n";
+    const char* const kGreenwich = "51.477800000,-0.001400000,WMM2025,2025.000,0.949941436,,\r\n";
+    const char* const kInverseColumns =
+        "origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
+        "back_azimuth,distance,unit,distance_m,path,error\r\n";
+    const char* const kHelTll =
+        "60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,"
+        "103220.997,m,103220.997,geodesic,\r\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* input;
+        std::string out;
+        const char* err;
+    } cases[] = {
+        {"X,Y (AS_XY) under --lon-first, a quoted carried column",
+         {"--model", "wmm", "--date", "2025", "--lon-first", "declination"},
+         "X,Y,name\n-0.0014,51.4778,\"Greenwich, GB\"\n",
+         std::string(kDeclinationHeader) + "2,\"Greenwich, GB\"," + kGreenwich,
+         ""},
+        {"Y;X (AS_YX) between semicolons",
+         {"--model", "wmm", "--date", "2025", "declination"},
+         "y;x;name\n51,4778;-0,0014;G\n",
+         std::string(kDeclinationHeader) + "2,G," + kGreenwich,
+         ""},
+        {"WKT (AS_WKT): a height is not used; what is no point is named",
+         {"--model", "wmm", "--date", "2025", "--lon-first", "declination"},
+         "WKT,name\n\"POINT Z (-0.0014 51.4778 45.5)\",G\n\"point zm(-0.0014 51.4778 1 2)\",ZM\n"
+         "\"LINESTRING (0 0, 1 1)\",L\n\"POINT EMPTY\",E\n\"POINT (51.4778)\",S\n",
+         std::string(kDeclinationHeader) + "2,G," + kGreenwich + "3,ZM," + kGreenwich +
+             "4,L,,,,,,,\"WKT \"\"LINESTRING (0 0, 1 1)\"\": a WKT LINESTRING is no position; a POINT "
+             "is\"\r\n5,E,,,,,,,\"WKT \"\"POINT EMPTY\"\": an empty WKT POINT holds no position\"\r\n"
+             "6,S,,,,,,,\"WKT \"\"POINT (51.4778)\"\": a WKT POINT is written POINT (longitude latitude) "
+             "in decimal degrees\"\r\n",
+         "zentrovia: line 4: WKT \"LINESTRING (0 0, 1 1)\": a WKT LINESTRING is no position; a POINT is\n"
+         "zentrovia: line 5: WKT \"POINT EMPTY\": an empty WKT POINT holds no position\n"
+         "zentrovia: line 6: WKT \"POINT (51.4778)\": a WKT POINT is written POINT (longitude latitude) in "
+         "decimal degrees\n"},
+        {"field: a latitude and a longitude named as inverse reads them, any case",
+         {"--model", "wmm", "--date", "2027.5", "field"},
+         "Latitude,LONGITUDE,site\n-13,-59,B\n",
+         "line,site,latitude,longitude,declination_model,declination_date,declination_deg,inclination_"
+         "deg,horizontal_nT,north_nT,east_nT,down_nT,total_nT,declination_change_arcmin_per_year,"
+         "inclination_change_arcmin_per_year,horizontal_change_nT_per_year,north_change_nT_per_year,"
+         "east_change_nT_per_year,down_change_nT_per_year,total_change_nT_per_year,caution,error\r\n"
+         "2,B,-13.000000000,-59.000000000,WMM2025,2027.500,-17.490082237,-15.261820844,22401.493113,"
+         "21365.849414,-6732.560620,-6112.313519,23220.406333,-10.421381,-23.140772,-68.873971,-86.099324,"
+         "-44.070217,-143.226783,-28.743373,,\r\n",
+         ""},
+        {"the origin in WKT, a destination column in WKT, under --lon-first",
+         {"--model", "none", "--lon-first", "inverse"},
+         "WKT,id,destination\n\"POINT (24.9537 60.3378)\",A,\"POINT (24.8328 59.4133)\"\n",
+         std::string("line,id,") + kInverseColumns + "2,A," + kHelTll,
+         ""},
+        {"two points as GDAL's CSV names its geometries; WKT repeating the first is carried",
+         {"--model", "none", "inverse"},
+         "WKT,id,_WKTorigin,_WKTdestination\n\"POINT (1 2)\",A,\"POINT (24.9537 60.3378)\",POINT (24.8328 "
+         "59.4133)\n",
+         std::string("line,WKT,id,") + kInverseColumns + "2,POINT (1 2),A," + kHelTll,
+         ""},
+        {"x and y beside the named origin are the table's own columns",
+         {"--model", "none", "inverse"},
+         "lat1,lon1,lat2,lon2,x,y\n60.3378,24.9537,59.4133,24.8328,1,2\n",
+         std::string("line,x,y,") + kInverseColumns + "2,1,2," + kHelTll,
+         ""},
+        {"X without Y",
+         {"--model", "wmm", "--date", "2025", "declination"},
+         "X,name\n24,a\n",
+         "",
+         "zentrovia: line 1: the header names some of the job's columns but not the position (lat and lon, "
+         "X and Y, position or WKT)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--defaults", "--csv", "--unit", "m"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args, c.input);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, *c.err == '\0' ? 0 : 1);
+    }
 }
 
 // A sheet exported by a spreadsheet: a latitude and a longitude per column, DMS or hemisphere

@@ -602,30 +602,125 @@ enum class Role : std::uint8_t {
     Azimuth,
     DistanceM,  // s12, in metres as GeodSolve has it
     Distance,   // in the run's unit
+    // A GIS export's point columns, made the origin's roles by the header (GisRoles) or carried.
+    X,    // longitude
+    Y,    // latitude
+    Wkt,  // a WKT POINT
 };
 
-// The role of a column named `name` for `command`: GeodSolve's names, the records' own, and a
-// position in one field. A name the command has no use for is carried.
+// The role of a column named `name` for `command`: GeodSolve's names, the records' own, a
+// position in one field, and a GIS export's point (X and Y, WKT). A name the command has no use
+// for is carried.
 Role RoleOf(Command command, std::string_view name) {
     const std::string n = LowerAscii(Trim(name));
     const bool two = command == Command::Inverse || command == Command::Between;
     const bool distance = command == Command::Direct || command == Command::Between;
-    if (command == Command::Declination) {
+    if (n == "x") return Role::X;
+    if (n == "y") return Role::Y;
+    if (n == "wkt") return Role::Wkt;
+    // GDAL's CSV reader takes a column named "_WKT" and a name as a geometry of that name, so a
+    // table of two points names them _WKTorigin and _WKTdestination.
+    const std::string_view one = n.rfind("_wkt", 0) == 0 ? std::string_view(n).substr(4) : n;
+    if (command == Command::Declination || command == Command::Field) {
         if (n == "lat1" || n == "origin_latitude" || n == "latitude" || n == "lat") return Role::Lat1;
         if (n == "lon1" || n == "origin_longitude" || n == "longitude" || n == "lon") return Role::Lon1;
-        if (n == "position" || n == "origin") return Role::Origin;
+        if (one == "position" || one == "origin") return Role::Origin;
         return Role::Carried;
     }
     if (n == "lat1" || n == "origin_latitude") return Role::Lat1;
     if (n == "lon1" || n == "origin_longitude") return Role::Lon1;
-    if (n == "origin" || n == "position") return Role::Origin;
+    if (one == "origin" || one == "position") return Role::Origin;
     if (two && (n == "lat2" || n == "destination_latitude")) return Role::Lat2;
     if (two && (n == "lon2" || n == "destination_longitude")) return Role::Lon2;
-    if (two && n == "destination") return Role::Destination;
+    if (two && one == "destination") return Role::Destination;
     if (command == Command::Direct && (n == "azi1" || n == "azimuth")) return Role::Azimuth;
     if (distance && n == "s12") return Role::DistanceM;
     if (distance && n == "distance") return Role::Distance;
     return Role::Carried;
+}
+
+// A GIS export's point columns: X and Y (ogr2ogr's GEOMETRY=AS_XY or AS_YX) are the origin's
+// longitude and latitude and a WKT column (AS_WKT) is the origin in one field, unless other columns
+// name the origin: then they are carried, so a table's own x column is never taken for a longitude.
+// X and Y go before WKT, which then repeats them.
+void GisRoles(std::vector<Role>& roles) {
+    const auto has = [&roles](Role r) { return std::find(roles.begin(), roles.end(), r) != roles.end(); };
+    const bool named = has(Role::Lat1) || has(Role::Lon1) || has(Role::Origin);
+    const bool xy = !named && (has(Role::X) || has(Role::Y));
+    for (Role& r : roles) {
+        if (r == Role::X) r = xy ? Role::Lon1 : Role::Carried;
+        if (r == Role::Y) r = xy ? Role::Lat1 : Role::Carried;
+        if (r == Role::Wkt) r = named || xy ? Role::Carried : Role::Origin;
+    }
+}
+
+enum class WktReading : std::uint8_t { NotWkt, Point, Failed };
+
+// A position written as a WKT point, "POINT (lon lat)": longitude first whatever --lon-first says,
+// as WKT always has it. A height or a measure ("POINT Z (lon lat h)", "POINT M", "POINT ZM", or
+// three numbers as older writers put a height) is read past and not used: geodesics lie on the
+// ellipsoid, and the magnetic models take the altitude of the stored settings. NotWkt when the text
+// does not begin with a WKT geometry's name, so other notations are read as before.
+WktReading ReadWktPoint(std::string_view text, GeoPoint& p, std::string& error) {
+    static constexpr std::string_view kGeometries[] = {
+        "point",        "linestring",         "polygon",        "multipoint",    "multilinestring",
+        "multipolygon", "geometrycollection", "circularstring", "compoundcurve", "curvepolygon",
+        "multicurve",   "multisurface",       "triangle",       "tin",           "polyhedralsurface",
+    };
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    text = Trim(text);
+    size_t i = 0;
+    while (i < text.size() && letter(text[i])) ++i;
+    const std::string type = LowerAscii(text.substr(0, i));
+    if (std::find(std::begin(kGeometries), std::end(kGeometries), type) == std::end(kGeometries))
+        return WktReading::NotWkt;
+    if (type != "point") {
+        error = "a WKT " + std::string(text.substr(0, i)) + " is no position; a POINT is";
+        return WktReading::Failed;
+    }
+    std::string_view rest = TrimLeft(text.substr(i));
+    size_t numbers = 2;  // and a third without a letter, as a 2.5D writer puts a height
+    size_t most = 3;
+    size_t tag = 0;
+    while (tag < rest.size() && letter(rest[tag])) ++tag;
+    const std::string dimensions = LowerAscii(rest.substr(0, tag));
+    if (dimensions == "empty") {
+        error = "an empty WKT POINT holds no position";
+        return WktReading::Failed;
+    }
+    if (dimensions == "z" || dimensions == "m") {
+        numbers = most = 3;
+    } else if (dimensions == "zm") {
+        numbers = most = 4;
+    } else if (!dimensions.empty()) {
+        tag = rest.size();  // not a dimension: the point is malformed
+    }
+    rest = TrimLeft(rest.substr(tag));
+    std::vector<double> v;
+    if (rest.size() >= 2 && rest.front() == '(' && rest.back() == ')') {
+        const std::string_view inside = rest.substr(1, rest.size() - 2);
+        for (size_t k = 0; k < inside.size();) {
+            if (inside[k] == ' ' || inside[k] == '\t') {
+                ++k;
+                continue;
+            }
+            size_t e = k;
+            while (e < inside.size() && inside[e] != ' ' && inside[e] != '\t') ++e;
+            double number = 0;
+            if (!ReadPlainNumber(inside.substr(k, e - k), number)) {
+                v.clear();
+                break;
+            }
+            v.push_back(number);
+            k = e;
+        }
+    }
+    if (v.size() < numbers || v.size() > most) {
+        error = "a WKT POINT is written POINT (longitude latitude) in decimal degrees";
+        return WktReading::Failed;
+    }
+    p = {v[1], v[0]};
+    return WktReading::Point;
 }
 
 // Where a line's trailing comment starts ("60 24 59 24 # leg A", as GeodSolve's
@@ -1026,24 +1121,22 @@ private:
         if (!IsHeaderLine(text, fields_) && !NamesJobColumns(fields_)) return false;
         while (fields_.size() > 1 && fields_.back().empty()) fields_.pop_back();
         std::vector<Role> roles;
-        bool named = false;
-        for (const std::string& f : fields_) {
-            roles.push_back(RoleOf(s_.command, f));
-            named = named || roles.back() != Role::Carried;
-        }
-        if (!named) return true;
+        for (const std::string& f : fields_) roles.push_back(RoleOf(s_.command, f));
+        GisRoles(roles);
         const auto has = [&roles](Role r) { return std::find(roles.begin(), roles.end(), r) != roles.end(); };
+        if (std::all_of(roles.begin(), roles.end(), [](Role r) { return r == Role::Carried; })) return true;
         const bool two = s_.command == Command::Inverse || s_.command == Command::Between;
+        const bool distance = s_.command == Command::Direct || s_.command == Command::Between;
+        const bool onePosition = s_.command == Command::Declination || s_.command == Command::Field;
         const char* missing = nullptr;
         if (!has(Role::Origin) && !(has(Role::Lat1) && has(Role::Lon1)))
-            missing = s_.command == Command::Declination ? "the position (lat1 and lon1, or position)"
-                                                         : "the origin (lat1 and lon1, or origin)";
+            missing = onePosition ? "the position (lat and lon, X and Y, position or WKT)"
+                                  : "the origin (lat1 and lon1, X and Y, origin or WKT)";
         else if (two && !has(Role::Destination) && !(has(Role::Lat2) && has(Role::Lon2)))
             missing = "the destination (lat2 and lon2, or destination)";
         else if (s_.command == Command::Direct && !has(Role::Azimuth))
             missing = "the azimuth (azi1 or azimuth)";
-        else if (s_.command != Command::Inverse && s_.command != Command::Declination &&
-                 !has(Role::DistanceM) && !has(Role::Distance))
+        else if (distance && !has(Role::DistanceM) && !has(Role::Distance))
             missing = "the distance (s12 in metres, or distance)";
         if (missing != nullptr) {
             headerError_ = std::string("the header names some of the job's columns but not ") + missing;
@@ -1187,7 +1280,7 @@ private:
     // A position from its latitude and longitude columns, or from one column in any notation.
     bool NamedPosition(Role lat, Role lon, Role one, GeoPoint& p, std::string& error) const {
         if (Has(one)) {
-            if (ReadOnePosition(Field(one), s_.lonFirst, p, error)) return true;
+            if (OnePosition(Field(one), p, error)) return true;
             error = Named(one, Field(one)) + ": " + error;
             return false;
         }
@@ -1212,6 +1305,19 @@ private:
         }
         p = {r.latDeg, r.lonDeg};
         return true;
+    }
+
+    // A position in one field: a WKT point, or any notation the window reads.
+    bool OnePosition(const std::string& text, GeoPoint& p, std::string& error) const {
+        switch (ReadWktPoint(text, p, error)) {
+            case WktReading::Point:
+                return true;
+            case WktReading::Failed:
+                return false;
+            case WktReading::NotWkt:
+                break;
+        }
+        return ReadOnePosition(text, s_.lonFirst, p, error);
     }
 
     bool NamedNumber(Role r, double& v, std::string& error) const {

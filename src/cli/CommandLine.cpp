@@ -821,8 +821,11 @@ std::string UsageText() {
         "Between ';' a distance is in the unit of --unit: \"60 24 45 1000\" is 1000 m, but\n"
         "\"60;24;45;1000\" is 1000 NM; the record's unit column names the unit the line used.\n"
         "A header naming the job's columns (lat1 lon1 lat2 lon2 azi1 s12, the records' own\n"
-        "names, origin, destination or position) carries every other column into the\n"
-        "records after line; a trailing \"# text\" goes to a comment column.\n"
+        "names, origin, destination or position; lat and lon for declination and field)\n"
+        "carries every other column into the records after line; a trailing \"# text\"\n"
+        "goes to a comment column. A GIS export's X and Y columns, or its WKT column of\n"
+        "POINT (lon lat), are the origin, longitude first whatever --lon-first says; a\n"
+        "height (POINT Z) is not used. _WKTorigin and _WKTdestination hold two points.\n"
         "\n"
         "Exit status: 0 done; 1 a variation or a solution could not be computed, a job line\n"
         "failed, or standard input or output failed; 2 an argument could not be read or used.\n";

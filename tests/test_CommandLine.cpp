@@ -788,9 +788,11 @@ Options (by default the options stored by the window apply; they are never writt
                          for each waypoint
   --gpx                  waypoints as a GPX 1.1 route
   --input FILE           read the jobs from FILE instead of standard input
-  --output FILE          write the records to FILE, which appears only once complete
+  --output FILE          write the records (or waypoints as data) to FILE, which
+                         appears only once complete
   --decimals N           decimals of degrees in records (default 9); metres have
-                         6 fewer (default 3)
+                         6 fewer (default 3), km 3 more than metres, NM and mi 4
+                         more; a distance a line gave is written as given
   -h, --help             this text
   -V, --version          the program's name and version
 
@@ -926,10 +928,10 @@ const char* const kInverseHeader =
 // azi2 177.141211424, 111548.452457 m; 60.3378 24.9537 -> 59.4133 24.8328 as above.
 const char* const kRow6024 =
     "60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,"
-    "111.404,km,111403.734,geodesic,\r\n";
+    "111.403734,km,111403.734,geodesic,\r\n";
 const char* const kRowQuoted =
     "60.100000000,24.200000000,59.100000000,24.300000000,177.054956763,357.141211424,"
-    "111.548,km,111548.452,geodesic,\r\n";
+    "111.548452,km,111548.452,geodesic,\r\n";
 
 TEST_F(CommandLine, CsvInputs) {
     const struct {
@@ -990,7 +992,7 @@ TEST_F(CommandLine, CsvInputs) {
          "1,,,,,,,,,,geodesic,\"ORIGIN \"\"X\\xed\\xa0\\x80Y\"\": no position found in the text\"\r\n", 1,
          "zentrovia: line 1: ORIGIN \"X\\xed\\xa0\\x80Y\": no position found in the text\n"},
         {"identical positions: no azimuths, a distance of 0", "60 24 60 24\n",
-         "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000,km,0.000,geodesic,\r\n", 0, ""},
+         "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000000,km,0.000,geodesic,\r\n", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1021,15 +1023,18 @@ TEST_F(CommandLine, SpreadsheetAndGeodSolveLayouts) {
         // Azimuths as GeodSolve writes them (-180 to 180) in every form.
         {"direct", "60 24 -45 1000\n60 24;-45;1\n60 24;-180;0\n",
          std::string("1,") + kRow315 +
-             "2,60.000000000,24.000000000,315.000000000,1.000,NM,1852.000,60.011752099,23.976522825,geodesic,"
+             "2,60.000000000,24.000000000,315.000000000,1.0000000,NM,1852.000,60.011752099,23.976522825,"
+             "geodesic,"
              "\r\n"
-             "3,60.000000000,24.000000000,180.000000000,0.000,NM,0.000,60.000000000,24.000000000,geodesic,"
+             "3,60.000000000,24.000000000,180.000000000,0.0000000,NM,0.000,60.000000000,24.000000000,"
+             "geodesic,"
              "\r\n"},
         // The same numbers: GeodSolve's metres between blanks, the run's unit between semicolons.
         {"direct", "60 24 45 10000\n60;24;45;10000\n",
          "1,60.000000000,24.000000000,45.000000000,10000.000,m,10000.000,60.063406357,24.126964726,geodesic,"
          "\r\n"
-         "2,60.000000000,24.000000000,45.000000000,10000.000,NM,18520000.000,-49.601468688,-170.713468869,"
+         "2,60.000000000,24.000000000,45.000000000,10000.0000000,NM,18520000.000,-49.601468688,-170."
+         "713468869,"
          "geodesic,"
          "\r\n"},
         {"direct", "60 24;-180.001;1\n",
@@ -1051,7 +1056,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
     // -170.667218630 s12 169458.421 m.
     const char* const kHelTll =
         "60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,"
-        "103.221,km,103220.997,geodesic,\r\n";
+        "103.220997,km,103220.997,geodesic,\r\n";
     const struct {
         const char* what;
         std::vector<std::string> args;
@@ -1068,8 +1073,9 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
          "2,7,\"Helsinki, "
          "EFHK\",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,"
-         "103.221,km,103220.997,geodesic,\r\n"
-         "3,8,Gate #4,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,"
+         "103.220997,km,103220.997,geodesic,\r\n"
+         "3,8,Gate "
+         "#4,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,"
          "km,"
          "111403.734,geodesic,\r\n",
          0,
@@ -1080,7 +1086,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "A 1;60,3378;24,9537;\"x;y\";59,4133;24,8328;\n",
          "{\"line\":2,\"leg\":\"A 1\",\"note\":\"x;y\",\"origin_latitude\":60.337800000,\"origin_longitude\":"
          "24.953700000,\"destination_latitude\":59.413300000,\"destination_longitude\":24.832800000,"
-         "\"forward_azimuth\":183.813765496,\"back_azimuth\":3.709191156,\"distance\":103.221,\"unit\":"
+         "\"forward_azimuth\":183.813765496,\"back_azimuth\":3.709191156,\"distance\":103.220997,\"unit\":"
          "\"km\","
          "\"distance_m\":103220.997,\"path\":\"geodesic\",\"error\":null}\n",
          0,
@@ -1092,7 +1098,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
          "azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
-         "2,1,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.221,km,"
+         "2,1,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.220997,km,"
          "103220.997,geodesic,\r\n"
          "3,2,,,,,,,,,,geodesic,\"destination \"\"\"\": no position found in the text\"\r\n"
          "4,,,,,,,,,,,geodesic,\"the line has 4 fields, the header names 3\"\r\n",
@@ -1114,7 +1120,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "origin;azimuth;distance\n60 24;315;1\n",
          "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
          "error\r\n"
-         "2,60.000000000,24.000000000,315.000000000,1.000,NM,1852.000,60.011752099,23.976522825,geodesic,"
+         "2,60.000000000,24.000000000,315.000000000,1.0000000,NM,1852.000,60.011752099,23.976522825,geodesic,"
          "\r\n",
          0,
          ""},
@@ -1127,7 +1133,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "000000000,"
          "\"destination_longitude\":24.000000000,\"forward_azimuth\":180.000000000,\"back_azimuth\":0."
          "000000000,"
-         "\"distance\":111.404,\"unit\":\"km\",\"distance_m\":111403.734,\"path\":\"geodesic\",\"error\":"
+         "\"distance\":111.403734,\"unit\":\"km\",\"distance_m\":111403.734,\"path\":\"geodesic\",\"error\":"
          "null}\n",
          0,
          ""},
@@ -1144,10 +1150,12 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "lat1;lon1;lat2;lon2\n60 24 59 24\n60;24;59;24\n",
          "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
-         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
+         "111403."
          "734,geodesic,"
          "\r\n"
-         "3,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "3,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
+         "111403."
          "734,geodesic,"
          "\r\n",
          0,
@@ -1157,7 +1165,8 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "from;to\n60 24;59 24\n",
          "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
-         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
+         "111403."
          "734,geodesic,"
          "\r\n",
          0,
@@ -1176,11 +1185,13 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "line,comment,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
          "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
          "1,\"leg A, \"\"north\"\"\",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,"
-         "3.709191156,103.221,km,103220.997,geodesic,\r\n"
-         "2,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "3.709191156,103.220997,km,103220.997,geodesic,\r\n"
+         "2,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
+         "111403."
          "734,geodesic,"
          "\r\n"
-         "3,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "3,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
+         "111403."
          "734,geodesic,"
          "\r\n",
          0,
@@ -1191,7 +1202,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
          "azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
-         "2,1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
+         "2,1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
          "111403.734,geodesic,\r\n"
          "3,,,,,,,,,,,geodesic,\"a comment after the job, but the first job line has none, so the records "
          "have no "
@@ -1229,12 +1240,14 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
 // letters, a trailing separator, decimal commas where the locale writes a full stop.
 TEST_F(CommandLine, SpreadsheetExportsAreRead) {
     const char* const kRows =
-        "1,60.337805556,24.953722222,59.400000000,24.800000000,184.778359024,4.645403409,104.835,km,"
+        "1,60.337805556,24.953722222,59.400000000,24.800000000,184.778359024,4.645403409,104.835176,km,"
         "104835.176,geodesic,\r\n"
-        "2,60.500000000,24.500000000,59.000000000,24.000000000,189.764736868,9.332781370,169.458,km,169458."
+        "2,60.500000000,24.500000000,59.000000000,24.000000000,189.764736868,9.332781370,169.458421,km,"
+        "169458."
         "421,geodesic,"
         "\r\n"
-        "3,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.221,km,103220."
+        "3,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.220997,km,"
+        "103220."
         "997,geodesic,"
         "\r\n";
     const char* const kExport =
@@ -1253,27 +1266,102 @@ TEST_F(CommandLine, SpreadsheetExportsAreRead) {
     EXPECT_EQ(
         Run({"--defaults", "--csv", "--unit", "km", "inverse"}, "60,3378 24,9537 60,8633 25,1271\n").out,
         std::string(kInverseHeader) +
-            "1,60.337800000,24.953700000,60.863300000,25.127100000,9.140127265,189.291198175,59.318,km,"
+            "1,60.337800000,24.953700000,60.863300000,25.127100000,9.140127265,189.291198175,59.318071,km,"
             "59318.071,geodesic,\r\n");
 }
 
-// Fewer decimals: degrees to N, metres to N - 6; an azimuth that rounds to 360 is 0.
+// --decimals N: degrees to N, metres to N - 6, a distance in another unit to the metres'
+// resolution (km 3 more, NM and mi 4 more); a distance the line gave is written as it gave it.
+// An azimuth that rounds to 360 is 0. Regression: every unit had N - 6 (103 km for 103.221 km),
+// a given 1000.12345 m was written 1000, and waypoints refused --decimals and --output.
+// GeodSolve -i 60.3378 24.9537 59.4133 24.8328: 103220.996983 m (55.7348796 NM, 64.1385540 mi);
+// 60 24 59 24: 111403.734322 m (60.1532043 NM); direct 60 24 45 1000.12345: 60.006346930
+// 24.012676157; 60 24 45 1500: 60.009518761 24.019013709; 60 24 180 55701.867161: 59.500019256.
 TEST_F(CommandLine, DecimalsOfRecords) {
-    EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "--decimals", "4", "inverse"},
-                  "60 24 59 24\n60.3378 24.9537 59.4133 24.8328\n")
-                  .out,
-              std::string(kInverseHeader) +
-                  "1,60.0000,24.0000,59.0000,24.0000,180.0000,0.0000,111,km,111404,geodesic,\r\n"
-                  "2,60.3378,24.9537,59.4133,24.8328,183.8138,3.7092,103,km,103221,geodesic,\r\n");
-    // GeodSolve: 60 24 -0.00001 1000 reaches 60.008975665 23.999999997.
-    EXPECT_EQ(Run({"--defaults", "--csv", "--decimals", "4", "direct"}, "60 24 -0.00001 1000\n").out,
-              "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,"
-              "path,error\r\n"
-              "1,60.0000,24.0000,0.0000,1000,m,1000,60.0090,24.0000,geodesic,\r\n");
-    EXPECT_EQ(Run({"--defaults", "--csv", "--decimals", "13", "declination"}, "1 1\n").err,
-              "zentrovia: --decimals \"13\": not a whole number from 0 to 12\n");
-    EXPECT_EQ(Run({"--defaults", "--decimals", "3", "inverse", "1 1", "2 2"}).err,
-              "zentrovia: --decimals applies to the records of --csv and --json\n");
+    const char* const kDirectHeader =
+        "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
+        "error\r\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* input;
+        std::string out;
+    } cases[] = {
+        {{"--csv", "--unit", "km", "--decimals", "4", "inverse"},
+         "60 24 59 24\n60.3378 24.9537 59.4133 24.8328\n",
+         std::string(kInverseHeader) +
+             "1,60.0000,24.0000,59.0000,24.0000,180.0000,0.0000,111.404,km,111404,geodesic,\r\n"
+             "2,60.3378,24.9537,59.4133,24.8328,183.8138,3.7092,103.221,km,103221,geodesic,\r\n"},
+        {{"--csv", "--unit", "nm", "--decimals", "6", "inverse"},
+         "60.3378 24.9537 59.4133 24.8328\n",
+         std::string(kInverseHeader) +
+             "1,60.337800,24.953700,59.413300,24.832800,183.813765,3.709191,55.7349,NM,103221,geodesic,\r\n"},
+        {{"--csv", "--unit", "mi", "inverse"},
+         "60.3378 24.9537 59.4133 24.8328\n",
+         std::string(kInverseHeader) +
+             "1,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,64.1385540,mi,"
+             "103220.997,geodesic,\r\n"},
+        // GeodSolve: 60 24 -0.00001 1000 reaches 60.008975665 23.999999997.
+        {{"--csv", "--decimals", "4", "direct"},
+         "60 24 -0.00001 1000\n",
+         std::string(kDirectHeader) + "1,60.0000,24.0000,0.0000,1000,m,1000,60.0090,24.0000,geodesic,\r\n"},
+        {{"--csv", "--decimals", "6", "direct"},
+         "60 24 45 1000.12345\n",
+         std::string(kDirectHeader) +
+             "1,60.000000,24.000000,45.000000,1000.12345,m,1000.12345,60.006347,24.012676,geodesic,\r\n"},
+        {{"--csv", "--unit", "km", "--decimals", "6", "direct"},
+         "60;24;45;1.5\n",
+         std::string(kDirectHeader) +
+             "1,60.000000,24.000000,45.000000,1.500,km,1500,60.009519,24.019014,geodesic,\r\n"},
+        {{"--decimals", "4", "--csv", "--count", "3", "waypoints", "60 24", "59 24"},
+         "",
+         "waypoint,latitude,longitude,azimuth,distance_from_origin,distance_to_go,unit,distance_from_origin_"
+         "m,"
+         "distance_to_go_m,path\r\n"
+         "WP001,60.0000,24.0000,180.0000,0.0000,60.1532,NM,0,111404,geodesic\r\n"
+         "WP002,59.5000,24.0000,180.0000,30.0766,30.0766,NM,55702,55702,geodesic\r\n"
+         "WP003,59.0000,24.0000,180.0000,60.1532,0.0000,NM,111404,0,geodesic\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--defaults"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args[c.args.size() - 2] + " " + c.args.back() + ": " + c.input);
+        const Result r = Run(args, c.input);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+
+    // Waypoints to a file, as a batch's records go.
+    const std::string gpx = (dir / "route.gpx").string();
+    const Result r = Run({"--defaults", "--gpx", "--decimals", "5", "--output", gpx, "--count", "3",
+                          "waypoints", "60 24", "59 24"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out + r.err, "");
+    std::ifstream file(gpx, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("<rtept lat=\"60.00000\" lon=\"24.00000\"><name>WP001</name></rtept>\n"
+                           "    <rtept lat=\"59.50002\" lon=\"24.00000\"><name>WP002</name></rtept>\n"),
+              std::string::npos)
+        << written;
+
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } refused[] = {
+        {{"--csv", "--decimals", "13", "declination"}, "--decimals \"13\": not a whole number from 0 to 12"},
+        {{"--decimals", "3", "inverse", "1 1", "2 2"},
+         "--decimals applies to the records of --csv and --json"},
+        {{"--output", "x", "--count", "3", "waypoints", "1 1", "2 2"},
+         "--output applies to the records of --csv, --json, --geojson and --gpx"},
+        {{"--gpx", "--input", "x", "--count", "3", "waypoints", "1 1", "2 2"},
+         "--input applies to batches: waypoints takes its job from the arguments"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"--defaults"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result e = Run(args);
+        EXPECT_EQ(e.err, std::string("zentrovia: ") + c.err + "\n");
+        EXPECT_EQ(e.status, 2);
+    }
 }
 
 // A file that is not text is one message, not a record per accidental line break.
@@ -1362,7 +1450,7 @@ TEST_F(CommandLine, FirstLineIsAHeaderOnlyWithoutNumbers) {
     EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "inverse"}, "KP20le;KO59\n").out,
               std::string(kInverseHeader) +
                   "1,60.187500000,24.958333333,59.500000000,31.000000000,100.117981075,285.343277895,"
-                  "347.132,km,347131.615,geodesic,\r\n");
+                  "347.131615,km,347131.615,geodesic,\r\n");
 }
 
 // Regression: on Windows every CSV line ended CR CR LF (the text-mode stream added a CR). The
@@ -1425,7 +1513,8 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "error\r\n"
          "1,60.000000000,24.000000000,45.000000000,10000.000,m,10000.000,60.063406357,24.126964726,geodesic,"
          "\r\n"
-         "2,60.000000000,24.000000000,45.000000000,10.000,NM,18520.000,60.117331598,24.235523293,geodesic,"
+         "2,60.000000000,24.000000000,45.000000000,10.0000000,NM,18520.000,60.117331598,24.235523293,"
+         "geodesic,"
          "\r\n"},
         {{"--csv", "--format", "dm", "--unit", "km", "between"},
          "60 24 59 24 10000\n",
@@ -1453,7 +1542,7 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "\"geodesic\",\"error\":"
          "null}\n"
          "{\"line\":2,\"origin_latitude\":90.000000000,\"origin_longitude\":0.000000000,\"magnetic_bearing\":"
-         "45.000000000,\"azimuth\":null,\"distance\":1.000,\"unit\":\"NM\",\"distance_m\":1852.000,"
+         "45.000000000,\"azimuth\":null,\"distance\":1.0000000,\"unit\":\"NM\",\"distance_m\":1852.000,"
          "\"latitude\":null,"
          "\"longitude\":null,\"declination_model\":\"WMM2025\",\"declination_date\":2025.000,"
          "\"origin_declination\":null,\"origin_caution\":null,\"path\":\"geodesic\",\"error\":\"ORIGIN: no "
@@ -1564,7 +1653,8 @@ TEST_F(CommandLine, RhumbLineInEachForm) {
          "50 175 40 -170\n50 10 90 0\n",
          "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
-         "1,50.000000000,175.000000000,40.000000000,-170.000000000,133.327620644,313.327620644,1619.598,km,"
+         "1,50.000000000,175.000000000,40.000000000,-170.000000000,133.327620644,313.327620644,1619.597841,"
+         "km,"
          "1619597.841,rhumb,\r\n"
          "2,50.000000000,10.000000000,90.000000000,0.000000000,,,,,,rhumb,a rhumb line through a pole has no "
          "course to steer\r\n",
@@ -1683,7 +1773,7 @@ TEST_F(CommandLine, CsvIsTheSameInEveryLocale) {
     const std::string c = Run({"--defaults", "--csv", "inverse"}, "60.3378 24.9537 59.4133 24.8328\n").out;
     SetNumberSeparators({",", "."});
     EXPECT_EQ(Run({"--defaults", "--csv", "inverse"}, "60.3378 24.9537 59.4133 24.8328\n").out, c);
-    EXPECT_NE(c.find(",183.813765496,3.709191156,55.735,NM,103220.997,"), std::string::npos) << c;
+    EXPECT_NE(c.find(",183.813765496,3.709191156,55.7348796,NM,103220.997,"), std::string::npos) << c;
     // The text columns of --format too (they took the locale's decimal comma).
     SetNumberSeparators({".", ","});
     const std::string dm =
@@ -1902,32 +1992,36 @@ WP003  N 59.41330000  E 024.83280000  183.761           103.221       0.000
          "origin_"
          "m,"
          "distance_to_go_m,path\r\n"
-         "WP001,60.337800000,24.953700000,183.813765496,0.000,55.735,NM,0.000,103220.997,geodesic\r\n"
-         "WP002,59.875580201,24.892410910,183.760630182,27.867,27.867,NM,51610.498,51610.498,geodesic\r\n"
-         "WP003,59.413300000,24.832800000,183.709191156,55.735,0.000,NM,103220.997,0.000,geodesic\r\n"},
+         "WP001,60.337800000,24.953700000,183.813765496,0.0000000,55.7348796,NM,0.000,103220.997,geodesic\r\n"
+         "WP002,59.875580201,24.892410910,183.760630182,27.8674398,27.8674398,NM,51610.498,51610.498,"
+         "geodesic\r\n"
+         "WP003,59.413300000,24.832800000,183.709191156,55.7348796,0.0000000,NM,103220.997,0.000,"
+         "geodesic\r\n"},
         {{"--defaults", "--format", "dm", "--csv", "--rhumb", "waypoints", h, t, "--every", "30"},
          "waypoint,latitude,longitude,azimuth,distance_from_origin,distance_to_go,unit,distance_from_"
          "origin_"
          "m,"
          "distance_to_go_m,latitude_text,longitude_text,path\r\n"
-         "WP001,60.337800000,24.953700000,183.761154804,0.000,55.735,NM,0.000,103221.011,N 60:20.268000,"
+         "WP001,60.337800000,24.953700000,183.761154804,0.0000000,55.7348873,NM,0.000,103221.011,N "
+         "60:20.268000,"
          "E 024:57.222000,rhumb\r\n"
-         "WP002,59.840192561,24.888207309,183.761154804,30.000,25.735,NM,55560.000,47661.011,N "
+         "WP002,59.840192561,24.888207309,183.761154804,30.0000000,25.7348873,NM,55560.000,47661.011,N "
          "59:50.411554,"
          "E 024:53.292439,rhumb\r\n"
-         "WP003,59.413300000,24.832800000,183.761154804,55.735,0.000,NM,103221.011,0.000,N 59:24.798000,"
+         "WP003,59.413300000,24.832800000,183.761154804,55.7348873,0.0000000,NM,103221.011,0.000,N "
+         "59:24.798000,"
          "E 024:49.968000,rhumb\r\n"},
         {{"--defaults", "--json", "waypoints", h, t, "--count", "3", "--unit", "km"},
-         R"({"waypoint":"WP001","latitude":60.337800000,"longitude":24.953700000,"azimuth":183.813765496,"distance_from_origin":0.000,"distance_to_go":103.221,"unit":"km","distance_from_origin_m":0.000,"distance_to_go_m":103220.997,"path":"geodesic"}
-{"waypoint":"WP002","latitude":59.875580201,"longitude":24.892410910,"azimuth":183.760630182,"distance_from_origin":51.610,"distance_to_go":51.610,"unit":"km","distance_from_origin_m":51610.498,"distance_to_go_m":51610.498,"path":"geodesic"}
-{"waypoint":"WP003","latitude":59.413300000,"longitude":24.832800000,"azimuth":183.709191156,"distance_from_origin":103.221,"distance_to_go":0.000,"unit":"km","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"}
+         R"({"waypoint":"WP001","latitude":60.337800000,"longitude":24.953700000,"azimuth":183.813765496,"distance_from_origin":0.000000,"distance_to_go":103.220997,"unit":"km","distance_from_origin_m":0.000,"distance_to_go_m":103220.997,"path":"geodesic"}
+{"waypoint":"WP002","latitude":59.875580201,"longitude":24.892410910,"azimuth":183.760630182,"distance_from_origin":51.610498,"distance_to_go":51.610498,"unit":"km","distance_from_origin_m":51610.498,"distance_to_go_m":51610.498,"path":"geodesic"}
+{"waypoint":"WP003","latitude":59.413300000,"longitude":24.832800000,"azimuth":183.709191156,"distance_from_origin":103.220997,"distance_to_go":0.000000,"unit":"km","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"}
 )"},
         {{"--defaults", "--geojson", "waypoints", h, t, "--count", "3"},
          R"({"type":"FeatureCollection","features":[
-{"type":"Feature","properties":{"path":"geodesic","distance":55.735,"unit":"NM","distance_m":103220.997},"geometry":{"type":"LineString","coordinates":[[24.953700000,60.337800000],[24.892410910,59.875580201],[24.832800000,59.413300000]]}},
-{"type":"Feature","properties":{"name":"WP001","azimuth":183.813765496,"distance_from_origin":0.000,"distance_to_go":55.735,"unit":"NM","distance_from_origin_m":0.000,"distance_to_go_m":103220.997,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.953700000,60.337800000]}},
-{"type":"Feature","properties":{"name":"WP002","azimuth":183.760630182,"distance_from_origin":27.867,"distance_to_go":27.867,"unit":"NM","distance_from_origin_m":51610.498,"distance_to_go_m":51610.498,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.892410910,59.875580201]}},
-{"type":"Feature","properties":{"name":"WP003","azimuth":183.709191156,"distance_from_origin":55.735,"distance_to_go":0.000,"unit":"NM","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.832800000,59.413300000]}}
+{"type":"Feature","properties":{"path":"geodesic","distance":55.7348796,"unit":"NM","distance_m":103220.997},"geometry":{"type":"LineString","coordinates":[[24.953700000,60.337800000],[24.892410910,59.875580201],[24.832800000,59.413300000]]}},
+{"type":"Feature","properties":{"name":"WP001","azimuth":183.813765496,"distance_from_origin":0.0000000,"distance_to_go":55.7348796,"unit":"NM","distance_from_origin_m":0.000,"distance_to_go_m":103220.997,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.953700000,60.337800000]}},
+{"type":"Feature","properties":{"name":"WP002","azimuth":183.760630182,"distance_from_origin":27.8674398,"distance_to_go":27.8674398,"unit":"NM","distance_from_origin_m":51610.498,"distance_to_go_m":51610.498,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.892410910,59.875580201]}},
+{"type":"Feature","properties":{"name":"WP003","azimuth":183.709191156,"distance_from_origin":55.7348796,"distance_to_go":0.0000000,"unit":"NM","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.832800000,59.413300000]}}
 ]}
 )"},
         {{"--defaults", "--gpx", "waypoints", h, t, "--count", "3"},

@@ -303,33 +303,25 @@ public:
         for (Cell& c : cells_) c.text.clear();
     }
     // A fixed-point number with `decimals` decimals and a full stop; no "-0.000".
-    void Fixed(Col col, double value, int decimals) {
-        char buffer[64];
-        const auto r =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-        std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
-        if (text.front() == '-' && text.find_first_not_of("-0.") == std::string_view::npos)
-            text.remove_prefix(1);
-        Set(col, text, true);
-    }
+    void Fixed(Col col, double value, int decimals) { Set(col, FixedText(value, decimals), true); }
     // An azimuth in 0 <= a < 360, with 9 decimals: a value that rounds to 360 is 0.
     void Azimuth(Col col, double deg) {
         double a = std::fmod(deg, 360.0);
         if (a < 0) a += 360.0;
-        Fixed(col, a, degrees_);
-        if (cells_[col].text.rfind("360", 0) == 0) Fixed(col, 0.0, degrees_);
+        Fixed(col, a, decimals_.degrees);
+        if (cells_[col].text.rfind("360", 0) == 0) Fixed(col, 0.0, decimals_.degrees);
     }
     void Angle(Col col, const Outcome<double>& a) {
         if (a) Azimuth(col, *a);
     }
-    void Degrees(Col col, double deg) { Fixed(col, deg, degrees_); }
-    void Metres(Col col, double value) { Fixed(col, value, metres_); }
-    // Degrees to `degrees` decimals; metres and other distances to 6 fewer (1e-9 degree is about
-    // 0.1 mm, 1e-3 m is 1 mm), so positions and distances keep the same resolution.
-    void SetDecimals(int degrees) {
-        degrees_ = degrees;
-        metres_ = degrees > 6 ? degrees - 6 : 0;
-    }
+    void Degrees(Col col, double deg) { Fixed(col, deg, decimals_.degrees); }
+    void Metres(Col col, double value) { Fixed(col, value, decimals_.metres); }
+    // A distance in the run's unit, to the metres' resolution.
+    void InUnit(Col col, double value) { Fixed(col, value, decimals_.unit); }
+    // A number the line gave, as it gave it, with at least `decimals`.
+    void Given(Col col, double value, int decimals) { Set(col, GivenText(value, decimals), true); }
+    void SetDecimals(const RecordDecimals& decimals) { decimals_ = decimals; }
+    const RecordDecimals& Decimals() const { return decimals_; }
     void Degrees(Col col, const Outcome<double>& v) {
         if (v) Degrees(col, *v);
     }
@@ -400,7 +392,7 @@ public:
 
 private:
     std::array<Cell, cCount> cells_;
-    int degrees_ = 9, metres_ = 3;
+    RecordDecimals decimals_;
 };
 
 // ---- Jobs ----
@@ -659,7 +651,7 @@ public:
     Batch(const Setup& setup, std::ostream& out, std::ostream& err)
         : s_(setup), out_(out), err_(err), cols_(ColumnsOf(setup)) {
         buffer_.reserve(kFlushAt + 4096);
-        record_.SetDecimals(s_.degreeDecimals);
+        record_.SetDecimals(DecimalsOf(s_.degreeDecimals, s_.unit));
         const DeclinationChoice& d = s_.style.declination;
         if (d.model != DeclinationModel::None) {
             modelName_ = DeclinationModelName(d);
@@ -1107,20 +1099,22 @@ private:
     }
 
     void Distances(double metres) {
-        record_.Metres(cDistance, DistanceInUnit(metres));
+        record_.InUnit(cDistance, DistanceInUnit(metres));
         record_.Set(cUnit, DistanceUnit(s_.unit).label);
         record_.Metres(cDistanceM, metres);
     }
-    // A distance the line gave: in the unit it was read in, which the record names, so a line of
-    // GeodSolve's metres is never mistaken for one in the run's unit.
+    // A distance the line gave: as it gave it, in the unit it was read in, which the record names,
+    // so a line of GeodSolve's metres is never mistaken for one in the run's unit.
     void GivenDistance(const Job& job, double metres) {
-        if (!job.distanceInMetres) {
-            Distances(metres);
-            return;
+        const bool inMetres = job.distanceInMetres || s_.unit == LengthUnit::Metre;
+        const RecordDecimals& d = record_.Decimals();
+        record_.Given(cDistance, job.distance, inMetres ? d.metres : d.unit);
+        record_.Set(cUnit, DistanceUnit(inMetres ? LengthUnit::Metre : s_.unit).label);
+        if (inMetres) {
+            record_.Given(cDistanceM, job.distance, d.metres);
+        } else {
+            record_.Metres(cDistanceM, metres);
         }
-        record_.Metres(cDistance, metres);
-        record_.Set(cUnit, DistanceUnit(LengthUnit::Metre).label);
-        record_.Metres(cDistanceM, metres);
     }
     double DistanceInUnit(double metres) const { return DistanceUnit(s_.unit).fromM(metres); }
     void Model() {

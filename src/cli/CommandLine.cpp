@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -274,13 +275,15 @@ const OptionRow kOptions[] = {
      .valueName = "FILE",
      .refusal = "a file name (- for standard output)",
      .take = TakeFile<&Options::outputFile>,
-     .help = "write the records to FILE, which appears only once complete"},
+     .help = "write the records (or waypoints as data) to FILE, which\n"
+             "appears only once complete"},
     {.name = "--decimals",
      .valueName = "N",
      .refusal = "a whole number from 0 to 12",
      .take = TakeDecimals,
      .help = "decimals of degrees in records (default 9); metres have\n"
-             "6 fewer (default 3)"},
+             "6 fewer (default 3), km 3 more than metres, NM and mi 4\n"
+             "more; a distance a line gave is written as given"},
     {.name = "--help", .shortName = "-h", .take = TakeFlag<&Options::help>, .help = "this text"},
     {.name = "--version",
      .shortName = "-V",
@@ -394,13 +397,18 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
     s.count = o.count.value_or(0);
     s.every = o.every.value_or(0);
     s.lonFirst = o.lonFirst;
-    // Files and decimals belong to the records of a batch (waypoints are written as a report is).
-    const bool batch = (o.output == Output::Csv || o.output == Output::Json) && command != Command::Waypoints;
-    if (!batch && (o.decimals || !o.inputFile.empty() || !o.outputFile.empty()))
-        return std::string(o.decimals             ? "--decimals"
-                           : !o.inputFile.empty() ? "--input"
-                                                  : "--output") +
-               " applies to the records of --csv and --json";
+    // Decimals and an output file belong to records: a batch's, or the waypoints written as data.
+    // An input file belongs to a batch only: waypoints are one job of the arguments.
+    const bool waypoints = command == Command::Waypoints;
+    const bool records = o.output != Output::Report;
+    const char* const recordForms =
+        waypoints ? "the records of --csv, --json, --geojson and --gpx" : "the records of --csv and --json";
+    if (!records && (o.decimals || !o.outputFile.empty()))
+        return std::string(o.decimals ? "--decimals" : "--output") + " applies to " + recordForms;
+    if (!o.inputFile.empty()) {
+        if (waypoints) return "--input applies to batches: waypoints takes its job from the arguments";
+        if (!records) return "--input applies to the batches of --csv and --json";
+    }
     s.degreeDecimals = o.decimals.value_or(s.degreeDecimals);
 
     DeclinationModel model = o.model.value_or(DeclinationModelFromCode(stored.modelCode));
@@ -861,24 +869,15 @@ long ProcessId() {
 
 bool IsStandardStream(const std::string& file) { return file.empty() || file == "-"; }
 
-// A batch between the files of --input and --output, or the standard streams. The records go to a
-// file beside the output named for this process, renamed to the output's name once the batch has
-// read all its input and written every record, so a run that fails or is interrupted never leaves
-// half a file under the name a later step reads.
-int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream& out, std::ostream& err,
-                  int inputFd) {
-    std::ifstream inputFile;
-    if (!IsStandardStream(o.inputFile)) {
-        inputFile.open(o.inputFile, std::ios::binary);
-        if (!inputFile) {
-            WriteMessage(err, "cannot read " + Quoted(o.inputFile) + ": " + std::strerror(errno));
-            return kExitFailed;
-        }
-        setup.inputName = Quoted(o.inputFile);
-        inputFd = -1;
-    }
-    std::istream& source = IsStandardStream(o.inputFile) ? in : inputFile;
-    if (IsStandardStream(o.outputFile)) return RunBatch(setup, source, out, err, inputFd);
+// Writes what `write` writes to the file of --output, or to `out` for the standard output. The
+// records go to a file beside the output named for this process, renamed to the output's name once
+// `write` says they are complete, so a run that fails or is interrupted never leaves half a file
+// under the name a later step reads.
+using WriteRecords = std::function<int(std::ostream& out, bool* complete)>;
+
+int WriteOutput(Setup& setup, const Options& o, std::ostream& out, std::ostream& err,
+                const WriteRecords& write) {
+    if (IsStandardStream(o.outputFile)) return write(out, nullptr);
 
     const std::string partial = o.outputFile + ".part-" + std::to_string(ProcessId());
     std::ofstream file(partial, std::ios::binary | std::ios::trunc);
@@ -891,7 +890,7 @@ int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream&
     const auto previousInt = std::signal(SIGINT, RemovePartialOutput);
     const auto previousTerm = std::signal(SIGTERM, RemovePartialOutput);
     bool complete = false;
-    int status = RunBatch(setup, source, file, err, inputFd, &complete);
+    int status = write(file, &complete);
     file.close();
     std::error_code ec;
     if (complete && !file.fail()) {
@@ -907,6 +906,37 @@ int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream&
     std::signal(SIGTERM, previousTerm);
     gPartialOutput[0] = '\0';
     return status;
+}
+
+// A batch between the files of --input and --output, or the standard streams.
+int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream& out, std::ostream& err,
+                  int inputFd) {
+    std::ifstream inputFile;
+    if (!IsStandardStream(o.inputFile)) {
+        inputFile.open(o.inputFile, std::ios::binary);
+        if (!inputFile) {
+            WriteMessage(err, "cannot read " + Quoted(o.inputFile) + ": " + std::strerror(errno));
+            return kExitFailed;
+        }
+        setup.inputName = Quoted(o.inputFile);
+        inputFd = -1;
+    }
+    std::istream& source = IsStandardStream(o.inputFile) ? in : inputFile;
+    return WriteOutput(setup, o, out, err, [&](std::ostream& records, bool* complete) {
+        return RunBatch(setup, source, records, err, inputFd, complete);
+    });
+}
+
+// Waypoints written as data to the file of --output: complete only with their points, so a
+// failed line leaves no empty route under the name.
+int WriteWaypointsFile(Setup& setup, const Options& o, std::ostream& out, std::ostream& err,
+                       const std::string& text) {
+    return WriteOutput(setup, o, out, err, [&text](std::ostream& file, bool* complete) {
+        file << text;
+        file.flush();
+        *complete = !text.empty();
+        return kExitOk;
+    });
 }
 
 }  // namespace
@@ -964,7 +994,14 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         WriteMessage(err, OneLine(TooManyWaypoints(inv.options, w->result)));
         return kExitUsage;
     }
-    out << Written(setup, job, outcome);
+    const std::string text = Written(setup, job, outcome);
+    if (!IsStandardStream(inv.options.outputFile)) {
+        const int status = WriteWaypointsFile(setup, inv.options, out, err, text);
+        const std::vector<std::string> failures = ReportedFailures(setup, outcome);
+        for (const std::string& f : failures) WriteMessage(err, OneLine(f));
+        return failures.empty() ? status : kExitFailed;
+    }
+    out << text;
     out.flush();
     if (!out) {
         const int e = errno;

@@ -511,7 +511,16 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
         {{"--magentic", "direct"}, "zentrovia: unknown option \"--magentic\"; did you mean --magnetic?\n"},
         {{"--vers"}, "zentrovia: unknown option \"--vers\"; did you mean --version?\n"},
         {{"--csb=1", "inverse"}, "zentrovia: unknown option \"--csb\"; did you mean --csv?\n"},
-        {{"-v"}, "zentrovia: unknown option \"-v\" (zentrovia --help lists them)\n"},
+        // A word of its own is no typo: --lat-first means something --lon-first does not.
+        {{"--lat-first", "inverse"},
+         "zentrovia: unknown option \"--lat-first\" (zentrovia --help lists them)\n"},
+        {{"--lon-frist", "inverse"},
+         "zentrovia: unknown option \"--lon-frist\"; did you mean --lon-first?\n"},
+        {{"--lonfirst", "inverse"}, "zentrovia: unknown option \"--lonfirst\"; did you mean --lon-first?\n"},
+        // A short option in the other letter case, but no other letter.
+        {{"-v"}, "zentrovia: unknown option \"-v\"; did you mean -V (--version)?\n"},
+        {{"-H"}, "zentrovia: unknown option \"-H\"; did you mean -h (--help)?\n"},
+        {{"-x"}, "zentrovia: unknown option \"-x\" (zentrovia --help lists them)\n"},
         {{"forward", "1 2", "3 4"},
          "zentrovia: unknown command \"forward\": inverse, direct, between, declination, waypoints or "
          "field\n"},

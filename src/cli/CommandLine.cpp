@@ -315,21 +315,51 @@ size_t EditDistance(std::string_view a, std::string_view b) {
     return previous[b.size()];
 }
 
+// The words of an option's name between its dashes: "--lon-first" has "lon" and "first".
+std::vector<std::string_view> NameWords(std::string_view name) {
+    std::vector<std::string_view> words;
+    for (size_t i = 0; i < name.size();) {
+        const size_t end = std::min(name.find('-', i), name.size());
+        if (end > i) words.push_back(name.substr(i, end - i));
+        i = end + 1;
+    }
+    return words;
+}
+
+// Whether a mistyped name is still read as the same words: word for word at most one edit each
+// ("--lon-frist"), or one edit in all where the words do not pair up ("--lonfirst"). Two letters
+// changed in one word make another word ("--lat-first" is not --lon-first).
+bool SameWords(std::string_view name, std::string_view option, size_t edits) {
+    const std::vector<std::string_view> a = NameWords(name), b = NameWords(option);
+    if (a.size() != b.size()) return edits <= 1;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (EditDistance(a[i], b[i]) > 1) return false;
+    return true;
+}
+
 // The option a mistyped name most likely meant: the closest within two edits (one for short
-// names) or the one it begins, so "--unti" finds --unit but "--colour" finds nothing.
-const char* NearestOption(std::string_view name) {
+// names), each word within one, or the one it begins, so "--unti" finds --unit but "--colour"
+// finds nothing. A one-letter option in the other letter case ("-v") finds its namesake, named
+// with its long name. Empty for none.
+std::string NearestOption(std::string_view name) {
+    if (name.size() == 2 && name[0] == '-') {
+        for (const OptionRow& o : kOptions)
+            if (o.shortName != nullptr && FoldName(std::string(name)) == FoldName(o.shortName))
+                return std::string(o.shortName) + " (" + o.name + ")";
+        return std::string();
+    }
     const char* nearest = nullptr;
     size_t best = name.size() <= 4 ? 2 : 3;
     for (const OptionRow& o : kOptions) {
         // A name cut short ("--vers") is one edit from the option it begins.
         const bool prefix = name.size() >= 4 && std::string_view(o.name).starts_with(name);
         const size_t d = prefix ? 1 : EditDistance(name, o.name);
-        if (d < best) {
+        if (d < best && (prefix || SameWords(name, o.name, d))) {
             best = d;
             nearest = o.name;
         }
     }
-    return nearest;
+    return nearest != nullptr ? std::string(nearest) : std::string();
 }
 
 bool TakesValue(const OptionRow& o) { return !o.choices.empty() || o.valueName != nullptr; }
@@ -591,10 +621,10 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, OptionsRead& re
     }
     const OptionRow* row = FindOption(name);
     if (row == nullptr) {
-        const char* nearest = NearestOption(name);
+        const std::string nearest = NearestOption(name);
         error = "unknown option " + Quoted(name) +
-                (nearest != nullptr ? std::string("; did you mean ") + nearest + "?"
-                                    : std::string(" (zentrovia --help lists them)"));
+                (!nearest.empty() ? "; did you mean " + nearest + "?"
+                                  : std::string(" (zentrovia --help lists them)"));
         return false;
     }
     if (!TakesValue(*row)) {

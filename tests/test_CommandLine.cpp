@@ -995,8 +995,8 @@ TEST_F(CommandLine, CsvInputs) {
          "zentrovia: line 1: ORIGIN \"" + std::string(60, 'x') +
              "...\": the text is too long to be a position\n"},
         {"a latitude beyond the pole in GeodSolve's form", "91 24 59 24\n",
-         "1,,,,,,,,,,geodesic,a latitude outside -90..90 or a longitude outside -540..540\r\n", 1,
-         "zentrovia: line 1: a latitude outside -90..90 or a longitude outside -540..540\n"},
+         "1,,,,,,,,,,geodesic,lat1 91: a latitude must be from -90 to 90\r\n", 1,
+         "zentrovia: line 1: lat1 91: a latitude must be from -90 to 90\n"},
         {"bytes that are not UTF-8 are written as escapes", "X\xED\xA0\x80Y;1 1\n",
          "1,,,,,,,,,,geodesic,\"ORIGIN \"\"X\\xed\\xa0\\x80Y\"\": no position found in the text\"\r\n", 1,
          "zentrovia: line 1: ORIGIN \"X\\xed\\xa0\\x80Y\": no position found in the text\n"},
@@ -1277,6 +1277,31 @@ TEST_F(CommandLine, SpreadsheetExportsAreRead) {
         std::string(kInverseHeader) +
             "1,60.337800000,24.953700000,60.863300000,25.127100000,9.140127265,189.291198175,59.318071,km,"
             "59318.071,geodesic,\r\n");
+}
+
+// A number out of range is named with its value and its column: GeodSolve's name, the header's,
+// or "distance" for a distance in the run's unit. Regression: one message for every position
+// ("a latitude outside -90..90 or a longitude outside -540..540") named neither.
+TEST_F(CommandLine, OutOfRangeNumbersNameTheirColumn) {
+    const struct {
+        const char* command;
+        const char* input;
+        const char* err;
+    } cases[] = {
+        {"inverse", "60 24 59 600\n", "line 1: lon2 600: a longitude must be from -540 to 540"},
+        {"between", "60 24 -91.5 24 10\n", "line 1: lat2 -91.5: a latitude must be from -90 to 90"},
+        {"direct", "60 24 45 1e12\n", "line 1: s12 1e+12: the distance must be from -999999999 to 999999999"},
+        {"direct", "60;24;45;2e9\n",
+         "line 1: distance 2e+09: the distance must be from -999999999 to 999999999"},
+        {"direct", "id;origin_latitude;origin_longitude;azimuth;distance\nx;95;24;45;1\n",
+         "line 2: origin_latitude 95: a latitude must be from -90 to 90"},
+        {"declination", "Lat,Lon\n10,-541\n", "line 2: Lon -541: a longitude must be from -540 to 540"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run({"--defaults", "--model", "wmm", "--date", "2025", "--csv", c.command}, c.input);
+        EXPECT_EQ(r.err, std::string("zentrovia: ") + c.err + "\n") << c.command << " " << c.input;
+        EXPECT_EQ(r.status, 1);
+    }
 }
 
 // --decimals N: degrees to N, metres to N - 6, a distance in another unit to the metres'

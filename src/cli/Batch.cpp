@@ -551,19 +551,37 @@ bool IsHeaderLine(std::string_view text, const std::vector<std::string>& fields)
     return named;
 }
 
-// A position read from plain numbers is checked as the reader checks a typed one.
-bool CheckPlainJob(Command command, const Job& job, std::string& error) {
-    auto bad = [](const GeoPoint& p) {
-        return !(std::fabs(p.latDeg) <= 90) || !(std::fabs(p.lonDeg) <= 540);
+// The columns a job's numbers were read from, as a message names them: GeodSolve's names, or the
+// header's where it named them.
+struct NumberColumns {
+    const char* lat1 = "lat1";
+    const char* lon1 = "lon1";
+    const char* lat2 = "lat2";
+    const char* lon2 = "lon2";
+    const char* distance = "s12";
+};
+
+// A position read from plain numbers is checked as the reader checks a typed one; a value out of
+// range is named with its column ("lat1 95: ...").
+bool CheckPlainJob(Command command, const Job& job, const NumberColumns& columns, std::string& error) {
+    const auto refuse = [&error](const char* column, double value, const char* range) {
+        char text[32];
+        const auto r = std::to_chars(text, text + sizeof text, value);
+        error.assign(column).append(" ").append(text, r.ptr).append(": ").append(range);
+        return false;
     };
-    if (bad(job.first) || ((command == Command::Inverse || command == Command::Between) && bad(job.second))) {
-        error = "a latitude outside -90..90 or a longitude outside -540..540";
+    const auto check = [&refuse](const GeoPoint& p, const char* lat, const char* lon) {
+        if (!(std::fabs(p.latDeg) <= 90)) return refuse(lat, p.latDeg, "a latitude must be from -90 to 90");
+        if (!(std::fabs(p.lonDeg) <= 540))
+            return refuse(lon, p.lonDeg, "a longitude must be from -540 to 540");
+        return true;
+    };
+    if (!check(job.first, columns.lat1, columns.lon1)) return false;
+    if ((command == Command::Inverse || command == Command::Between) &&
+        !check(job.second, columns.lat2, columns.lon2))
         return false;
-    }
-    if (!(std::fabs(job.distance) <= 999999999)) {
-        error = "the distance must be from -999999999 to 999999999";
-        return false;
-    }
+    if (!(std::fabs(job.distance) <= 999999999))
+        return refuse(columns.distance, job.distance, "the distance must be from -999999999 to 999999999");
     return true;
 }
 
@@ -992,10 +1010,26 @@ private:
         return true;
     }
 
+    // The columns of a job read from numbers: the header's names where it gave them.
+    NumberColumns NumberColumnsOf(const Job& job) const {
+        NumberColumns c;
+        if (!job.distanceInMetres) c.distance = "distance";
+        const auto name = [this](Role role, const char*& column) {
+            const auto at = std::find(roles_.begin(), roles_.end(), role);
+            if (at != roles_.end()) column = names_[static_cast<size_t>(at - roles_.begin())].c_str();
+        };
+        name(Role::Lat1, c.lat1);
+        name(Role::Lon1, c.lon1);
+        name(Role::Lat2, c.lat2);
+        name(Role::Lon2, c.lon2);
+        name(job.distanceInMetres ? Role::DistanceM : Role::Distance, c.distance);
+        return c;
+    }
+
     // A job read from numbers: checked as a typed position would be, then solved.
     void SolveNumbers(Job& job) {
         std::string error;
-        if (!CheckPlainJob(s_.command, job, error)) {
+        if (!CheckPlainJob(s_.command, job, NumberColumnsOf(job), error)) {
             record_.Fail(error);
             return;
         }

@@ -1027,8 +1027,11 @@ TEST_F(CommandLine, SpreadsheetAndGeodSolveLayouts) {
         const char* input;
         std::string rows;  // after the header
     } cases[] = {
-        {"inverse", "60;24;59;24;\n60 24;59 24;\n60 24 59 24;\n60\t24\t59\t24\t\n",
-         std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRow6024 + "4," + kRow6024},
+        // Trailing separators, one or several (the empty columns of a wider sheet), add no field.
+        {"inverse",
+         "60;24;59;24;\n60 24;59 24;\n60 24 59 24;\n60\t24\t59\t24\t\n60;24;59;24;;\n60 24;59 24; ;\n",
+         std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRow6024 + "4," + kRow6024 + "5," +
+             kRow6024 + "6," + kRow6024},
         // Azimuths as GeodSolve writes them (-180 to 180) in every form.
         {"direct", "60 24 -45 1000\n60 24;-45;1\n60 24;-180;0\n",
          std::string("1,") + kRow315 +

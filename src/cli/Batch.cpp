@@ -1051,8 +1051,9 @@ private:
             record_.Fail(error);
             return;
         }
-        // A spreadsheet's row often ends with a separator: the empty column after it is no field.
-        if (fields_.size() > 1 && fields_.back().empty()) fields_.pop_back();
+        // A spreadsheet's row often ends with separators, one for each empty column of a wider
+        // sheet: the empty columns after the last field are no fields, as in a header and a table.
+        while (fields_.size() > 1 && fields_.back().empty()) fields_.pop_back();
         if (fields_.size() == 1 && ReadPlainJob(s_.command, fields_.front(), job, s_.lonFirst)) {
             SolveNumbers(job);
             return;

@@ -1345,6 +1345,11 @@ TEST_F(CommandLine, DecimalsOfRecords) {
          "60 24 45 1000.12345\n",
          std::string(kDirectHeader) +
              "1,60.000000,24.000000,45.000000,1000.12345,m,1000.12345,60.006347,24.012676,geodesic,\r\n"},
+        // A given distance keeps up to 15 decimals, not the hundreds of 1e-300.
+        {{"--csv", "direct"},
+         "60 24 45 1e-300\n",
+         std::string(kDirectHeader) + "1,60.000000000,24.000000000,45.000000000,0.000000000000000,m,"
+                                      "0.000000000000000,60.000000000,24.000000000,geodesic,\r\n"},
         {{"--csv", "--unit", "km", "--decimals", "6", "direct"},
          "60;24;45;1.5\n",
          std::string(kDirectHeader) +

@@ -1,6 +1,7 @@
 // The command line's jobs: operands read into a job, a job handed to the calculation.
 #include "cli/Jobs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -56,6 +57,9 @@ std::string GivenText(double value, int decimals) {
     std::string text(buffer, r.ptr);
     const size_t point = text.find('.');
     const size_t given = point == std::string::npos ? 0 : text.size() - point - 1;
+    // 1e-300 is given, but not its 300 decimals: beyond a femtometre no digit means anything.
+    const int kMostGiven = 15;
+    if (given > static_cast<size_t>(kMostGiven)) return FixedText(value, std::max(decimals, kMostGiven));
     if (given < static_cast<size_t>(decimals)) {
         if (point == std::string::npos) text += '.';
         text.append(static_cast<size_t>(decimals) - given, '0');

@@ -47,7 +47,7 @@ RecordDecimals DecimalsOf(int degreeDecimals, LengthUnit unit);
 // A number in fixed point with a full stop, `decimals` decimals, and no "-0.000".
 std::string FixedText(double value, int decimals);
 // A number as it was given: every decimal the shortest text that reads back as the same value
-// has, and at least `decimals` (zeros added), never rounded to fewer.
+// has (up to 15), and at least `decimals` (zeros added), never rounded to fewer.
 std::string GivenText(double value, int decimals);
 
 // One job as read from arguments or from a line.

@@ -957,14 +957,14 @@ int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream&
     });
 }
 
-// Waypoints written as data to the file of --output: complete only with their points, so a
-// failed line leaves no empty route under the name.
+// Waypoints written as data to the file of --output: complete only with their points, so
+// waypoints that could not be computed leave no empty route under the name.
 int WriteWaypointsFile(Setup& setup, const Options& o, std::ostream& out, std::ostream& err,
                        const std::string& text) {
     return WriteOutput(setup, o, out, err, [&text](std::ostream& file, bool* complete) {
         file << text;
         file.flush();
-        *complete = !text.empty();
+        if (complete != nullptr) *complete = !text.empty();
         return kExitOk;
     });
 }

@@ -17,8 +17,8 @@ id,name,lat1,lon1,lat2,lon2
 0042,Tallinn,60,24,59,24
 CSV
 want=$'line,id,name,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,back_azimuth,distance,unit,distance_m,path,error\r
-2,17,"Helsinki, EFHK",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.221,km,103220.997,geodesic,\r
-3,0042,Tallinn,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403.734,geodesic,\r'
+2,17,"Helsinki, EFHK",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.220997,km,103220.997,geodesic,\r
+3,0042,Tallinn,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,111403.734,geodesic,\r'
 
 # Files named by the options, and "-" for the standard streams.
 "$program" --defaults --csv --unit km --input "$scratch/legs.csv" --output "$scratch/out.csv" inverse ||

@@ -87,7 +87,7 @@ echo 0 >"$scratch/status"
 printf '%s' "$first" >"$scratch/out"
 : >"$scratch/err"
 expect "a live feed is answered line by line" 0 \
-    "1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,60.153,NM,111403.734,geodesic," ""
+    "1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,60.1532043,NM,111403.734,geodesic," ""
 
 # Input that is not UTF-8, and invisible characters: every byte the program writes is UTF-8, and
 # strict readers (Python's csv and json) take each output whole, one record per job line, in order.

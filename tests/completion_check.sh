@@ -41,6 +41,18 @@ expect "ft km m mi nm " zentrovia --unit ""
 expect "igrf12 igrf13 igrf14 " zentrovia --model igrf1
 expect "today " zentrovia --model wmm --date t
 
+# An option's value after "=": bash splits "--model=w" into "--model", "=", "w"; without "=" among
+# its word breaks the word comes whole. Regression: the commands were offered ("waypoints").
+expect "wmm " zentrovia --model = w
+expect "ft km m mi nm " zentrovia --unit =
+expect "ft km m mi nm " zentrovia --csv --unit = ""
+expect "--model=wmm " zentrovia --model=w
+expect "--decimals=1 --decimals=10 --decimals=11 --decimals=12 " zentrovia --csv --decimals=1
+# A value of the user's own is no place for a command, and a value is no command.
+expect "" zentrovia --count ""
+expect "" zentrovia --every = ""
+expect "between declination direct field inverse waypoints " zentrovia --csv --output field ""
+
 # --input and --output complete file names.
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

@@ -511,7 +511,16 @@ TEST_F(CommandLine, UsageErrorsAreOneLineAndStatus2) {
         {{"--magentic", "direct"}, "zentrovia: unknown option \"--magentic\"; did you mean --magnetic?\n"},
         {{"--vers"}, "zentrovia: unknown option \"--vers\"; did you mean --version?\n"},
         {{"--csb=1", "inverse"}, "zentrovia: unknown option \"--csb\"; did you mean --csv?\n"},
-        {{"-v"}, "zentrovia: unknown option \"-v\" (zentrovia --help lists them)\n"},
+        // A word of its own is no typo: --lat-first means something --lon-first does not.
+        {{"--lat-first", "inverse"},
+         "zentrovia: unknown option \"--lat-first\" (zentrovia --help lists them)\n"},
+        {{"--lon-frist", "inverse"},
+         "zentrovia: unknown option \"--lon-frist\"; did you mean --lon-first?\n"},
+        {{"--lonfirst", "inverse"}, "zentrovia: unknown option \"--lonfirst\"; did you mean --lon-first?\n"},
+        // A short option in the other letter case, but no other letter.
+        {{"-v"}, "zentrovia: unknown option \"-v\"; did you mean -V (--version)?\n"},
+        {{"-H"}, "zentrovia: unknown option \"-H\"; did you mean -h (--help)?\n"},
+        {{"-x"}, "zentrovia: unknown option \"-x\" (zentrovia --help lists them)\n"},
         {{"forward", "1 2", "3 4"},
          "zentrovia: unknown command \"forward\": inverse, direct, between, declination, waypoints or "
          "field\n"},
@@ -788,9 +797,11 @@ Options (by default the options stored by the window apply; they are never writt
                          for each waypoint
   --gpx                  waypoints as a GPX 1.1 route
   --input FILE           read the jobs from FILE instead of standard input
-  --output FILE          write the records to FILE, which appears only once complete
+  --output FILE          write the records (or waypoints as data) to FILE, which
+                         appears only once complete
   --decimals N           decimals of degrees in records (default 9); metres have
-                         6 fewer (default 3)
+                         6 fewer (default 3), km 3 more than metres, NM and mi 4
+                         more; a distance a line gave is written as given
   -h, --help             this text
   -V, --version          the program's name and version
 
@@ -929,10 +940,10 @@ const char* const kInverseHeader =
 // azi2 177.141211424, 111548.452457 m; 60.3378 24.9537 -> 59.4133 24.8328 as above.
 const char* const kRow6024 =
     "60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,"
-    "111.404,km,111403.734,geodesic,\r\n";
+    "111.403734,km,111403.734,geodesic,\r\n";
 const char* const kRowQuoted =
     "60.100000000,24.200000000,59.100000000,24.300000000,177.054956763,357.141211424,"
-    "111.548,km,111548.452,geodesic,\r\n";
+    "111.548452,km,111548.452,geodesic,\r\n";
 
 TEST_F(CommandLine, CsvInputs) {
     const struct {
@@ -987,8 +998,8 @@ TEST_F(CommandLine, CsvInputs) {
          "zentrovia: line 1: ORIGIN \"" + std::string(60, 'x') +
              "...\": the text is too long to be a position\n"},
         {"a latitude beyond the pole in GeodSolve's form", "91 24 59 24\n",
-         "1,,,,,,,,,,geodesic,a latitude outside -90..90 or a longitude outside -540..540\r\n", 1,
-         "zentrovia: line 1: a latitude outside -90..90 or a longitude outside -540..540\n"},
+         "1,,,,,,,,,,geodesic,lat1 91: a latitude must be from -90 to 90\r\n", 1,
+         "zentrovia: line 1: lat1 91: a latitude must be from -90 to 90\n"},
         // Regression: such bytes went raw into the records, which strict readers refused.
         {"a line that is not UTF-8 is read as Windows-1252, said once", "X\xED\xA0\x80Y;1 1\n",
          "1,,,,,,,,,,geodesic,\"ORIGIN \"\"X\xC3\xAD\xC2\xA0\xE2\x82\xACY\"\": no position found in the "
@@ -998,7 +1009,7 @@ TEST_F(CommandLine, CsvInputs) {
          "Windows-1252 (save the file as UTF-8 if its letters come out wrong)\n"
          "zentrovia: line 1: ORIGIN \"X\xC3\xAD\xC2\xA0\xE2\x82\xACY\": no position found in the text\n"},
         {"identical positions: no azimuths, a distance of 0", "60 24 60 24\n",
-         "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000,km,0.000,geodesic,\r\n", 0, ""},
+         "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000000,km,0.000,geodesic,\r\n", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1028,7 +1039,7 @@ TEST_F(CommandLine, OneRuleForAFullStopThatMayGroupThousands) {
             kRefused +
             "\r\n"
             // GeodSolve: 60.184 24.209 45 1852: 60.195751754 24.232608458.
-            "4,60.184000000,24.209000000,45.000000000,1.852,km,1852.000,60.195751754,24.232608458,"
+            "4,60.184000000,24.209000000,45.000000000,1.852000,km,1852.000,60.195751754,24.232608458,"
             "geodesic,\r\n");
     EXPECT_EQ(r.status, 1);
     // Commas between the fields leave the full stop no other meaning than the decimal mark.
@@ -1039,7 +1050,7 @@ TEST_F(CommandLine, OneRuleForAFullStopThatMayGroupThousands) {
         table.out,
         "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
         "error\r\n"
-        "2,60.000000000,24.000000000,45.000000000,184.209,km,184209.000,61.147571444,26.418958282,"
+        "2,60.000000000,24.000000000,45.000000000,184.209000,km,184209.000,61.147571444,26.418958282,"
         "geodesic,\r\n");
     EXPECT_EQ(table.status, 0) << table.err;
 }
@@ -1084,20 +1095,26 @@ TEST_F(CommandLine, SpreadsheetAndGeodSolveLayouts) {
         const char* input;
         std::string rows;  // after the header
     } cases[] = {
-        {"inverse", "60;24;59;24;\n60 24;59 24;\n60 24 59 24;\n60\t24\t59\t24\t\n",
-         std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRow6024 + "4," + kRow6024},
+        // Trailing separators, one or several (the empty columns of a wider sheet), add no field.
+        {"inverse",
+         "60;24;59;24;\n60 24;59 24;\n60 24 59 24;\n60\t24\t59\t24\t\n60;24;59;24;;\n60 24;59 24; ;\n",
+         std::string("1,") + kRow6024 + "2," + kRow6024 + "3," + kRow6024 + "4," + kRow6024 + "5," +
+             kRow6024 + "6," + kRow6024},
         // Azimuths as GeodSolve writes them (-180 to 180) in every form.
         {"direct", "60 24 -45 1000\n60 24;-45;1\n60 24;-180;0\n",
          std::string("1,") + kRow315 +
-             "2,60.000000000,24.000000000,315.000000000,1.000,NM,1852.000,60.011752099,23.976522825,geodesic,"
+             "2,60.000000000,24.000000000,315.000000000,1.0000000,NM,1852.000,60.011752099,23.976522825,"
+             "geodesic,"
              "\r\n"
-             "3,60.000000000,24.000000000,180.000000000,0.000,NM,0.000,60.000000000,24.000000000,geodesic,"
+             "3,60.000000000,24.000000000,180.000000000,0.0000000,NM,0.000,60.000000000,24.000000000,"
+             "geodesic,"
              "\r\n"},
         // The same numbers: GeodSolve's metres between blanks, the run's unit between semicolons.
         {"direct", "60 24 45 10000\n60;24;45;10000\n",
          "1,60.000000000,24.000000000,45.000000000,10000.000,m,10000.000,60.063406357,24.126964726,geodesic,"
          "\r\n"
-         "2,60.000000000,24.000000000,45.000000000,10000.000,NM,18520000.000,-49.601468688,-170.713468869,"
+         "2,60.000000000,24.000000000,45.000000000,10000.0000000,NM,18520000.000,-49.601468688,-170."
+         "713468869,"
          "geodesic,"
          "\r\n"},
         {"direct", "60 24;-180.001;1\n",
@@ -1119,7 +1136,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
     // -170.667218630 s12 169458.421 m.
     const char* const kHelTll =
         "60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,"
-        "103.221,km,103220.997,geodesic,\r\n";
+        "103.220997,km,103220.997,geodesic,\r\n";
     const struct {
         const char* what;
         std::vector<std::string> args;
@@ -1136,8 +1153,9 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
          "2,7,\"Helsinki, "
          "EFHK\",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,"
-         "103.221,km,103220.997,geodesic,\r\n"
-         "3,8,Gate #4,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,"
+         "103.220997,km,103220.997,geodesic,\r\n"
+         "3,8,Gate "
+         "#4,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,"
          "km,"
          "111403.734,geodesic,\r\n",
          0,
@@ -1148,7 +1166,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "A 1;60,3378;24,9537;\"x;y\";59,4133;24,8328;\n",
          "{\"line\":2,\"leg\":\"A 1\",\"note\":\"x;y\",\"origin_latitude\":60.337800000,\"origin_longitude\":"
          "24.953700000,\"destination_latitude\":59.413300000,\"destination_longitude\":24.832800000,"
-         "\"forward_azimuth\":183.813765496,\"back_azimuth\":3.709191156,\"distance\":103.221,\"unit\":"
+         "\"forward_azimuth\":183.813765496,\"back_azimuth\":3.709191156,\"distance\":103.220997,\"unit\":"
          "\"km\","
          "\"distance_m\":103220.997,\"path\":\"geodesic\",\"error\":null}\n",
          0,
@@ -1160,7 +1178,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
          "azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
-         "2,1,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.221,km,"
+         "2,1,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.220997,km,"
          "103220.997,geodesic,\r\n"
          "3,2,,,,,,,,,,geodesic,\"destination \"\"\"\": no position found in the text\"\r\n"
          "4,3,,,,,,,,,,geodesic,\"the line has 4 fields, the header names 3 (a comma in a text field needs "
@@ -1184,7 +1202,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "origin;azimuth;distance\n60 24;315;1\n",
          "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
          "error\r\n"
-         "2,60.000000000,24.000000000,315.000000000,1.000,NM,1852.000,60.011752099,23.976522825,geodesic,"
+         "2,60.000000000,24.000000000,315.000000000,1.0000000,NM,1852.000,60.011752099,23.976522825,geodesic,"
          "\r\n",
          0,
          ""},
@@ -1196,7 +1214,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "000000000,"
          "\"destination_longitude\":24.000000000,\"forward_azimuth\":180.000000000,\"back_azimuth\":0."
          "000000000,"
-         "\"distance\":111.404,\"unit\":\"km\",\"distance_m\":111403.734,\"path\":\"geodesic\",\"error\":"
+         "\"distance\":111.403734,\"unit\":\"km\",\"distance_m\":111403.734,\"path\":\"geodesic\",\"error\":"
          "null}\n",
          0,
          ""},
@@ -1213,10 +1231,12 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "lat1;lon1;lat2;lon2\n60 24 59 24\n60;24;59;24\n",
          "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
-         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
+         "111403."
          "734,geodesic,"
          "\r\n"
-         "3,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "3,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
+         "111403."
          "734,geodesic,"
          "\r\n",
          0,
@@ -1226,7 +1246,8 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "from;to\n60 24;59 24\n",
          "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
-         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
+         "111403."
          "734,geodesic,"
          "\r\n",
          0,
@@ -1245,11 +1266,13 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "line,comment,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
          "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
          "1,\"leg A, \"\"north\"\"\",60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,"
-         "3.709191156,103.221,km,103220.997,geodesic,\r\n"
-         "2,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "3.709191156,103.220997,km,103220.997,geodesic,\r\n"
+         "2,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
+         "111403."
          "734,geodesic,"
          "\r\n"
-         "3,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403."
+         "3,,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
+         "111403."
          "734,geodesic,"
          "\r\n",
          0,
@@ -1261,11 +1284,11 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
          "azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
-         "2,1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
+         "2,1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
          "111403.734,geodesic,\r\n"
-         "3,2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
+         "3,2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
          "111403.734,geodesic,\r\n"
-         "4,3,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
+         "4,3,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
          "111403.734,geodesic,\r\n",
          0,
          "zentrovia: line 3: the comment is not in the records: the first job line has none, so they have no "
@@ -1283,9 +1306,9 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "line,id,gate,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
          "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
          "2,#101,Gate #4,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111."
-         "404,km,111403.734,geodesic,\r\n"
+         "403734,km,111403.734,geodesic,\r\n"
          "3,102,\"Pier \"\"A\"\"\nnorth end\",60.000000000,24.000000000,59.000000000,24.000000000,180."
-         "000000000,0.000000000,111.404,km,111403.734,geodesic,\r\n"
+         "000000000,0.000000000,111.403734,km,111403.734,geodesic,\r\n"
          "5,103,Gate 4,,,,,,,,,,geodesic,\"the line has 7 fields, the header names 6 (a comma in a text "
          "field needs quotes)\"\r\n"
          "6,104,x,,,,,,,,,,geodesic,\"lat2, lon2 \"\"59 24 # comment\"\": unexpected character "
@@ -1300,7 +1323,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "line,id,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_"
          "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
          "2,,,,,,,,,,,geodesic,\"a quoted field is not closed: \"\"1,60,24,59,24\"\"\"\r\n"
-         "3,2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,"
+         "3,2,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,"
          "111403.734,geodesic,\r\n",
          1,
          "zentrovia: line 2: a quoted field is not closed: \"1,60,24,59,24\"\n"},
@@ -1318,7 +1341,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "3,3,4,,,,,,,,,,geodesic,\"lat1 \"\"1.234,5\"\": a coordinate with more than one decimal mark "
          "(write one number per column)\"\r\n"
          // GeodSolve -i: 60.5 24.9 59 24: azi1 -162.765139527 azi2 -163.542662231 s12 174599.946 m.
-         "4,5,6,60.500000000,24.900000000,59.000000000,24.000000000,197.234860473,16.457337769,174.600,km,"
+         "4,5,6,60.500000000,24.900000000,59.000000000,24.000000000,197.234860473,16.457337769,174.599946,km,"
          "174599.946,geodesic,\r\n",
          1,
          "zentrovia: line 2: lat1 \"60,5 1\": a number after one with a fraction (write one coordinate per "
@@ -1444,12 +1467,14 @@ TEST_F(CommandLine, GisPointColumns) {
 // letters, a trailing separator, decimal commas where the locale writes a full stop.
 TEST_F(CommandLine, SpreadsheetExportsAreRead) {
     const char* const kRows =
-        "1,60.337805556,24.953722222,59.400000000,24.800000000,184.778359024,4.645403409,104.835,km,"
+        "1,60.337805556,24.953722222,59.400000000,24.800000000,184.778359024,4.645403409,104.835176,km,"
         "104835.176,geodesic,\r\n"
-        "2,60.500000000,24.500000000,59.000000000,24.000000000,189.764736868,9.332781370,169.458,km,169458."
+        "2,60.500000000,24.500000000,59.000000000,24.000000000,189.764736868,9.332781370,169.458421,km,"
+        "169458."
         "421,geodesic,"
         "\r\n"
-        "3,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.221,km,103220."
+        "3,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,103.220997,km,"
+        "103220."
         "997,geodesic,"
         "\r\n";
     const char* const kExport =
@@ -1468,27 +1493,132 @@ TEST_F(CommandLine, SpreadsheetExportsAreRead) {
     EXPECT_EQ(
         Run({"--defaults", "--csv", "--unit", "km", "inverse"}, "60,3378 24,9537 60,8633 25,1271\n").out,
         std::string(kInverseHeader) +
-            "1,60.337800000,24.953700000,60.863300000,25.127100000,9.140127265,189.291198175,59.318,km,"
+            "1,60.337800000,24.953700000,60.863300000,25.127100000,9.140127265,189.291198175,59.318071,km,"
             "59318.071,geodesic,\r\n");
 }
 
-// Fewer decimals: degrees to N, metres to N - 6; an azimuth that rounds to 360 is 0.
+// A number out of range is named with its value and its column: GeodSolve's name, the header's,
+// or "distance" for a distance in the run's unit. Regression: one message for every position
+// ("a latitude outside -90..90 or a longitude outside -540..540") named neither.
+TEST_F(CommandLine, OutOfRangeNumbersNameTheirColumn) {
+    const struct {
+        const char* command;
+        const char* input;
+        const char* err;
+    } cases[] = {
+        {"inverse", "60 24 59 600\n", "line 1: lon2 600: a longitude must be from -540 to 540"},
+        {"between", "60 24 -91.5 24 10\n", "line 1: lat2 -91.5: a latitude must be from -90 to 90"},
+        {"direct", "60 24 45 1e12\n", "line 1: s12 1e+12: the distance must be from -999999999 to 999999999"},
+        {"direct", "60;24;45;2e9\n",
+         "line 1: distance 2e+09: the distance must be from -999999999 to 999999999"},
+        {"direct", "id;origin_latitude;origin_longitude;azimuth;distance\nx;95;24;45;1\n",
+         "line 2: origin_latitude 95: a latitude must be from -90 to 90"},
+        {"declination", "Lat,Lon\n10,-541\n", "line 2: Lon -541: a longitude must be from -540 to 540"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run({"--defaults", "--model", "wmm", "--date", "2025", "--csv", c.command}, c.input);
+        EXPECT_EQ(r.err, std::string("zentrovia: ") + c.err + "\n") << c.command << " " << c.input;
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+// --decimals N: degrees to N, metres to N - 6, a distance in another unit to the metres'
+// resolution (km 3 more, NM and mi 4 more); a distance the line gave is written as it gave it.
+// An azimuth that rounds to 360 is 0. Regression: every unit had N - 6 (103 km for 103.221 km),
+// a given 1000.12345 m was written 1000, and waypoints refused --decimals and --output.
+// GeodSolve -i 60.3378 24.9537 59.4133 24.8328: 103220.996983 m (55.7348796 NM, 64.1385540 mi);
+// 60 24 59 24: 111403.734322 m (60.1532043 NM); direct 60 24 45 1000.12345: 60.006346930
+// 24.012676157; 60 24 45 1500: 60.009518761 24.019013709; 60 24 180 55701.867161: 59.500019256.
 TEST_F(CommandLine, DecimalsOfRecords) {
-    EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "--decimals", "4", "inverse"},
-                  "60 24 59 24\n60.3378 24.9537 59.4133 24.8328\n")
-                  .out,
-              std::string(kInverseHeader) +
-                  "1,60.0000,24.0000,59.0000,24.0000,180.0000,0.0000,111,km,111404,geodesic,\r\n"
-                  "2,60.3378,24.9537,59.4133,24.8328,183.8138,3.7092,103,km,103221,geodesic,\r\n");
-    // GeodSolve: 60 24 -0.00001 1000 reaches 60.008975665 23.999999997.
-    EXPECT_EQ(Run({"--defaults", "--csv", "--decimals", "4", "direct"}, "60 24 -0.00001 1000\n").out,
-              "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,"
-              "path,error\r\n"
-              "1,60.0000,24.0000,0.0000,1000,m,1000,60.0090,24.0000,geodesic,\r\n");
-    EXPECT_EQ(Run({"--defaults", "--csv", "--decimals", "13", "declination"}, "1 1\n").err,
-              "zentrovia: --decimals \"13\": not a whole number from 0 to 12\n");
-    EXPECT_EQ(Run({"--defaults", "--decimals", "3", "inverse", "1 1", "2 2"}).err,
-              "zentrovia: --decimals applies to the records of --csv and --json\n");
+    const char* const kDirectHeader =
+        "line,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
+        "error\r\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* input;
+        std::string out;
+    } cases[] = {
+        {{"--csv", "--unit", "km", "--decimals", "4", "inverse"},
+         "60 24 59 24\n60.3378 24.9537 59.4133 24.8328\n",
+         std::string(kInverseHeader) +
+             "1,60.0000,24.0000,59.0000,24.0000,180.0000,0.0000,111.404,km,111404,geodesic,\r\n"
+             "2,60.3378,24.9537,59.4133,24.8328,183.8138,3.7092,103.221,km,103221,geodesic,\r\n"},
+        {{"--csv", "--unit", "nm", "--decimals", "6", "inverse"},
+         "60.3378 24.9537 59.4133 24.8328\n",
+         std::string(kInverseHeader) +
+             "1,60.337800,24.953700,59.413300,24.832800,183.813765,3.709191,55.7349,NM,103221,geodesic,\r\n"},
+        {{"--csv", "--unit", "mi", "inverse"},
+         "60.3378 24.9537 59.4133 24.8328\n",
+         std::string(kInverseHeader) +
+             "1,60.337800000,24.953700000,59.413300000,24.832800000,183.813765496,3.709191156,64.1385540,mi,"
+             "103220.997,geodesic,\r\n"},
+        // GeodSolve: 60 24 -0.00001 1000 reaches 60.008975665 23.999999997.
+        {{"--csv", "--decimals", "4", "direct"},
+         "60 24 -0.00001 1000\n",
+         std::string(kDirectHeader) + "1,60.0000,24.0000,0.0000,1000,m,1000,60.0090,24.0000,geodesic,\r\n"},
+        {{"--csv", "--decimals", "6", "direct"},
+         "60 24 45 1000.12345\n",
+         std::string(kDirectHeader) +
+             "1,60.000000,24.000000,45.000000,1000.12345,m,1000.12345,60.006347,24.012676,geodesic,\r\n"},
+        // A given distance keeps up to 15 decimals, not the hundreds of 1e-300.
+        {{"--csv", "direct"},
+         "60 24 45 1e-300\n",
+         std::string(kDirectHeader) + "1,60.000000000,24.000000000,45.000000000,0.000000000000000,m,"
+                                      "0.000000000000000,60.000000000,24.000000000,geodesic,\r\n"},
+        {{"--csv", "--unit", "km", "--decimals", "6", "direct"},
+         "60;24;45;1.5\n",
+         std::string(kDirectHeader) +
+             "1,60.000000,24.000000,45.000000,1.500,km,1500,60.009519,24.019014,geodesic,\r\n"},
+        {{"--decimals", "4", "--csv", "--count", "3", "waypoints", "60 24", "59 24"},
+         "",
+         "waypoint,latitude,longitude,azimuth,distance_from_origin,distance_to_go,unit,distance_from_origin_"
+         "m,"
+         "distance_to_go_m,path\r\n"
+         "WP001,60.0000,24.0000,180.0000,0.0000,60.1532,NM,0,111404,geodesic\r\n"
+         "WP002,59.5000,24.0000,180.0000,30.0766,30.0766,NM,55702,55702,geodesic\r\n"
+         "WP003,59.0000,24.0000,180.0000,60.1532,0.0000,NM,111404,0,geodesic\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--defaults"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args[c.args.size() - 2] + " " + c.args.back() + ": " + c.input);
+        const Result r = Run(args, c.input);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+
+    // Waypoints to a file, as a batch's records go.
+    const std::string gpx = (dir / "route.gpx").string();
+    const Result r = Run({"--defaults", "--gpx", "--decimals", "5", "--output", gpx, "--count", "3",
+                          "waypoints", "60 24", "59 24"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out + r.err, "");
+    std::ifstream file(gpx, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("<rtept lat=\"60.00000\" lon=\"24.00000\"><name>WP001</name></rtept>\n"
+                           "    <rtept lat=\"59.50002\" lon=\"24.00000\"><name>WP002</name></rtept>\n"),
+              std::string::npos)
+        << written;
+
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } refused[] = {
+        {{"--csv", "--decimals", "13", "declination"}, "--decimals \"13\": not a whole number from 0 to 12"},
+        {{"--decimals", "3", "inverse", "1 1", "2 2"},
+         "--decimals applies to the records of --csv and --json"},
+        {{"--output", "x", "--count", "3", "waypoints", "1 1", "2 2"},
+         "--output applies to the records of --csv, --json, --geojson and --gpx"},
+        {{"--gpx", "--input", "x", "--count", "3", "waypoints", "1 1", "2 2"},
+         "--input applies to batches: waypoints takes its job from the arguments"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"--defaults"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result e = Run(args);
+        EXPECT_EQ(e.err, std::string("zentrovia: ") + c.err + "\n");
+        EXPECT_EQ(e.status, 2);
+    }
 }
 
 // A file that is not text is one message, not a record per accidental line break.
@@ -1577,7 +1707,7 @@ TEST_F(CommandLine, FirstLineIsAHeaderOnlyWithoutNumbers) {
     EXPECT_EQ(Run({"--defaults", "--csv", "--unit", "km", "inverse"}, "KP20le;KO59\n").out,
               std::string(kInverseHeader) +
                   "1,60.187500000,24.958333333,59.500000000,31.000000000,100.117981075,285.343277895,"
-                  "347.132,km,347131.615,geodesic,\r\n");
+                  "347.131615,km,347131.615,geodesic,\r\n");
 }
 
 // Regression: on Windows every CSV line ended CR CR LF (the text-mode stream added a CR). The
@@ -1640,7 +1770,8 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "error\r\n"
          "1,60.000000000,24.000000000,45.000000000,10000.000,m,10000.000,60.063406357,24.126964726,geodesic,"
          "\r\n"
-         "2,60.000000000,24.000000000,45.000000000,10.000,NM,18520.000,60.117331598,24.235523293,geodesic,"
+         "2,60.000000000,24.000000000,45.000000000,10.0000000,NM,18520.000,60.117331598,24.235523293,"
+         "geodesic,"
          "\r\n"},
         {{"--csv", "--format", "dm", "--unit", "km", "between"},
          "60 24 59 24 10000\n",
@@ -1668,7 +1799,7 @@ TEST_F(CommandLine, CsvColumnsOfEachCommand) {
          "\"geodesic\",\"error\":"
          "null}\n"
          "{\"line\":2,\"origin_latitude\":90.000000000,\"origin_longitude\":0.000000000,\"magnetic_bearing\":"
-         "45.000000000,\"azimuth\":null,\"distance\":1.000,\"unit\":\"NM\",\"distance_m\":1852.000,"
+         "45.000000000,\"azimuth\":null,\"distance\":1.0000000,\"unit\":\"NM\",\"distance_m\":1852.000,"
          "\"latitude\":null,"
          "\"longitude\":null,\"declination_model\":\"WMM2025\",\"declination_date\":2025.000,"
          "\"origin_declination\":null,\"origin_caution\":null,\"path\":\"geodesic\",\"error\":\"ORIGIN: no "
@@ -1779,7 +1910,8 @@ TEST_F(CommandLine, RhumbLineInEachForm) {
          "50 175 40 -170\n50 10 90 0\n",
          "line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,"
          "back_azimuth,distance,unit,distance_m,path,error\r\n"
-         "1,50.000000000,175.000000000,40.000000000,-170.000000000,133.327620644,313.327620644,1619.598,km,"
+         "1,50.000000000,175.000000000,40.000000000,-170.000000000,133.327620644,313.327620644,1619.597841,"
+         "km,"
          "1619597.841,rhumb,\r\n"
          "2,50.000000000,10.000000000,90.000000000,0.000000000,,,,,,rhumb,a rhumb line through a pole has no "
          "course to steer\r\n",
@@ -1898,7 +2030,7 @@ TEST_F(CommandLine, CsvIsTheSameInEveryLocale) {
     const std::string c = Run({"--defaults", "--csv", "inverse"}, "60.3378 24.9537 59.4133 24.8328\n").out;
     SetNumberSeparators({",", "."});
     EXPECT_EQ(Run({"--defaults", "--csv", "inverse"}, "60.3378 24.9537 59.4133 24.8328\n").out, c);
-    EXPECT_NE(c.find(",183.813765496,3.709191156,55.735,NM,103220.997,"), std::string::npos) << c;
+    EXPECT_NE(c.find(",183.813765496,3.709191156,55.7348796,NM,103220.997,"), std::string::npos) << c;
     // The text columns of --format too (they took the locale's decimal comma).
     SetNumberSeparators({".", ","});
     const std::string dm =
@@ -2117,32 +2249,36 @@ WP003  N 59.41330000  E 024.83280000  183.761           103.221       0.000
          "origin_"
          "m,"
          "distance_to_go_m,path\r\n"
-         "WP001,60.337800000,24.953700000,183.813765496,0.000,55.735,NM,0.000,103220.997,geodesic\r\n"
-         "WP002,59.875580201,24.892410910,183.760630182,27.867,27.867,NM,51610.498,51610.498,geodesic\r\n"
-         "WP003,59.413300000,24.832800000,183.709191156,55.735,0.000,NM,103220.997,0.000,geodesic\r\n"},
+         "WP001,60.337800000,24.953700000,183.813765496,0.0000000,55.7348796,NM,0.000,103220.997,geodesic\r\n"
+         "WP002,59.875580201,24.892410910,183.760630182,27.8674398,27.8674398,NM,51610.498,51610.498,"
+         "geodesic\r\n"
+         "WP003,59.413300000,24.832800000,183.709191156,55.7348796,0.0000000,NM,103220.997,0.000,"
+         "geodesic\r\n"},
         {{"--defaults", "--format", "dm", "--csv", "--rhumb", "waypoints", h, t, "--every", "30"},
          "waypoint,latitude,longitude,azimuth,distance_from_origin,distance_to_go,unit,distance_from_"
          "origin_"
          "m,"
          "distance_to_go_m,latitude_text,longitude_text,path\r\n"
-         "WP001,60.337800000,24.953700000,183.761154804,0.000,55.735,NM,0.000,103221.011,N 60:20.268000,"
+         "WP001,60.337800000,24.953700000,183.761154804,0.0000000,55.7348873,NM,0.000,103221.011,N "
+         "60:20.268000,"
          "E 024:57.222000,rhumb\r\n"
-         "WP002,59.840192561,24.888207309,183.761154804,30.000,25.735,NM,55560.000,47661.011,N "
+         "WP002,59.840192561,24.888207309,183.761154804,30.0000000,25.7348873,NM,55560.000,47661.011,N "
          "59:50.411554,"
          "E 024:53.292439,rhumb\r\n"
-         "WP003,59.413300000,24.832800000,183.761154804,55.735,0.000,NM,103221.011,0.000,N 59:24.798000,"
+         "WP003,59.413300000,24.832800000,183.761154804,55.7348873,0.0000000,NM,103221.011,0.000,N "
+         "59:24.798000,"
          "E 024:49.968000,rhumb\r\n"},
         {{"--defaults", "--json", "waypoints", h, t, "--count", "3", "--unit", "km"},
-         R"({"waypoint":"WP001","latitude":60.337800000,"longitude":24.953700000,"azimuth":183.813765496,"distance_from_origin":0.000,"distance_to_go":103.221,"unit":"km","distance_from_origin_m":0.000,"distance_to_go_m":103220.997,"path":"geodesic"}
-{"waypoint":"WP002","latitude":59.875580201,"longitude":24.892410910,"azimuth":183.760630182,"distance_from_origin":51.610,"distance_to_go":51.610,"unit":"km","distance_from_origin_m":51610.498,"distance_to_go_m":51610.498,"path":"geodesic"}
-{"waypoint":"WP003","latitude":59.413300000,"longitude":24.832800000,"azimuth":183.709191156,"distance_from_origin":103.221,"distance_to_go":0.000,"unit":"km","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"}
+         R"({"waypoint":"WP001","latitude":60.337800000,"longitude":24.953700000,"azimuth":183.813765496,"distance_from_origin":0.000000,"distance_to_go":103.220997,"unit":"km","distance_from_origin_m":0.000,"distance_to_go_m":103220.997,"path":"geodesic"}
+{"waypoint":"WP002","latitude":59.875580201,"longitude":24.892410910,"azimuth":183.760630182,"distance_from_origin":51.610498,"distance_to_go":51.610498,"unit":"km","distance_from_origin_m":51610.498,"distance_to_go_m":51610.498,"path":"geodesic"}
+{"waypoint":"WP003","latitude":59.413300000,"longitude":24.832800000,"azimuth":183.709191156,"distance_from_origin":103.220997,"distance_to_go":0.000000,"unit":"km","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"}
 )"},
         {{"--defaults", "--geojson", "waypoints", h, t, "--count", "3"},
          R"({"type":"FeatureCollection","features":[
-{"type":"Feature","properties":{"path":"geodesic","distance":55.735,"unit":"NM","distance_m":103220.997},"geometry":{"type":"LineString","coordinates":[[24.953700000,60.337800000],[24.892410910,59.875580201],[24.832800000,59.413300000]]}},
-{"type":"Feature","properties":{"name":"WP001","azimuth":183.813765496,"distance_from_origin":0.000,"distance_to_go":55.735,"unit":"NM","distance_from_origin_m":0.000,"distance_to_go_m":103220.997,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.953700000,60.337800000]}},
-{"type":"Feature","properties":{"name":"WP002","azimuth":183.760630182,"distance_from_origin":27.867,"distance_to_go":27.867,"unit":"NM","distance_from_origin_m":51610.498,"distance_to_go_m":51610.498,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.892410910,59.875580201]}},
-{"type":"Feature","properties":{"name":"WP003","azimuth":183.709191156,"distance_from_origin":55.735,"distance_to_go":0.000,"unit":"NM","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.832800000,59.413300000]}}
+{"type":"Feature","properties":{"path":"geodesic","distance":55.7348796,"unit":"NM","distance_m":103220.997},"geometry":{"type":"LineString","coordinates":[[24.953700000,60.337800000],[24.892410910,59.875580201],[24.832800000,59.413300000]]}},
+{"type":"Feature","properties":{"name":"WP001","azimuth":183.813765496,"distance_from_origin":0.0000000,"distance_to_go":55.7348796,"unit":"NM","distance_from_origin_m":0.000,"distance_to_go_m":103220.997,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.953700000,60.337800000]}},
+{"type":"Feature","properties":{"name":"WP002","azimuth":183.760630182,"distance_from_origin":27.8674398,"distance_to_go":27.8674398,"unit":"NM","distance_from_origin_m":51610.498,"distance_to_go_m":51610.498,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.892410910,59.875580201]}},
+{"type":"Feature","properties":{"name":"WP003","azimuth":183.709191156,"distance_from_origin":55.7348796,"distance_to_go":0.0000000,"unit":"NM","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.832800000,59.413300000]}}
 ]}
 )"},
         {{"--defaults", "--gpx", "waypoints", h, t, "--count", "3"},

@@ -306,33 +306,25 @@ public:
         for (Cell& c : cells_) c.text.clear();
     }
     // A fixed-point number with `decimals` decimals and a full stop; no "-0.000".
-    void Fixed(Col col, double value, int decimals) {
-        char buffer[64];
-        const auto r =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-        std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
-        if (text.front() == '-' && text.find_first_not_of("-0.") == std::string_view::npos)
-            text.remove_prefix(1);
-        Set(col, text, true);
-    }
+    void Fixed(Col col, double value, int decimals) { Set(col, FixedText(value, decimals), true); }
     // An azimuth in 0 <= a < 360, with 9 decimals: a value that rounds to 360 is 0.
     void Azimuth(Col col, double deg) {
         double a = std::fmod(deg, 360.0);
         if (a < 0) a += 360.0;
-        Fixed(col, a, degrees_);
-        if (cells_[col].text.rfind("360", 0) == 0) Fixed(col, 0.0, degrees_);
+        Fixed(col, a, decimals_.degrees);
+        if (cells_[col].text.rfind("360", 0) == 0) Fixed(col, 0.0, decimals_.degrees);
     }
     void Angle(Col col, const Outcome<double>& a) {
         if (a) Azimuth(col, *a);
     }
-    void Degrees(Col col, double deg) { Fixed(col, deg, degrees_); }
-    void Metres(Col col, double value) { Fixed(col, value, metres_); }
-    // Degrees to `degrees` decimals; metres and other distances to 6 fewer (1e-9 degree is about
-    // 0.1 mm, 1e-3 m is 1 mm), so positions and distances keep the same resolution.
-    void SetDecimals(int degrees) {
-        degrees_ = degrees;
-        metres_ = degrees > 6 ? degrees - 6 : 0;
-    }
+    void Degrees(Col col, double deg) { Fixed(col, deg, decimals_.degrees); }
+    void Metres(Col col, double value) { Fixed(col, value, decimals_.metres); }
+    // A distance in the run's unit, to the metres' resolution.
+    void InUnit(Col col, double value) { Fixed(col, value, decimals_.unit); }
+    // A number the line gave, as it gave it, with at least `decimals`.
+    void Given(Col col, double value, int decimals) { Set(col, GivenText(value, decimals), true); }
+    void SetDecimals(const RecordDecimals& decimals) { decimals_ = decimals; }
+    const RecordDecimals& Decimals() const { return decimals_; }
     void Degrees(Col col, const Outcome<double>& v) {
         if (v) Degrees(col, *v);
     }
@@ -403,7 +395,7 @@ public:
 
 private:
     std::array<Cell, cCount> cells_;
-    int degrees_ = 9, metres_ = 3;
+    RecordDecimals decimals_;
 };
 
 // ---- Jobs ----
@@ -562,19 +554,37 @@ bool IsHeaderLine(std::string_view text, const std::vector<std::string>& fields)
     return named;
 }
 
-// A position read from plain numbers is checked as the reader checks a typed one.
-bool CheckPlainJob(Command command, const Job& job, std::string& error) {
-    auto bad = [](const GeoPoint& p) {
-        return !(std::fabs(p.latDeg) <= 90) || !(std::fabs(p.lonDeg) <= 540);
+// The columns a job's numbers were read from, as a message names them: GeodSolve's names, or the
+// header's where it named them.
+struct NumberColumns {
+    const char* lat1 = "lat1";
+    const char* lon1 = "lon1";
+    const char* lat2 = "lat2";
+    const char* lon2 = "lon2";
+    const char* distance = "s12";
+};
+
+// A position read from plain numbers is checked as the reader checks a typed one; a value out of
+// range is named with its column ("lat1 95: ...").
+bool CheckPlainJob(Command command, const Job& job, const NumberColumns& columns, std::string& error) {
+    const auto refuse = [&error](const char* column, double value, const char* range) {
+        char text[32];
+        const auto r = std::to_chars(text, text + sizeof text, value);
+        error.assign(column).append(" ").append(text, r.ptr).append(": ").append(range);
+        return false;
     };
-    if (bad(job.first) || ((command == Command::Inverse || command == Command::Between) && bad(job.second))) {
-        error = "a latitude outside -90..90 or a longitude outside -540..540";
+    const auto check = [&refuse](const GeoPoint& p, const char* lat, const char* lon) {
+        if (!(std::fabs(p.latDeg) <= 90)) return refuse(lat, p.latDeg, "a latitude must be from -90 to 90");
+        if (!(std::fabs(p.lonDeg) <= 540))
+            return refuse(lon, p.lonDeg, "a longitude must be from -540 to 540");
+        return true;
+    };
+    if (!check(job.first, columns.lat1, columns.lon1)) return false;
+    if ((command == Command::Inverse || command == Command::Between) &&
+        !check(job.second, columns.lat2, columns.lon2))
         return false;
-    }
-    if (!(std::fabs(job.distance) <= 999999999)) {
-        error = "the distance must be from -999999999 to 999999999";
-        return false;
-    }
+    if (!(std::fabs(job.distance) <= 999999999))
+        return refuse(columns.distance, job.distance, "the distance must be from -999999999 to 999999999");
     return true;
 }
 
@@ -865,7 +875,7 @@ public:
     Batch(const Setup& setup, std::ostream& out, std::ostream& err)
         : s_(setup), out_(out), err_(err), cols_(ColumnsOf(setup)) {
         buffer_.reserve(kFlushAt + 4096);
-        record_.SetDecimals(s_.degreeDecimals);
+        record_.SetDecimals(DecimalsOf(s_.degreeDecimals, s_.unit));
         const DeclinationChoice& d = s_.style.declination;
         if (d.model != DeclinationModel::None) {
             modelName_ = DeclinationModelName(d);
@@ -1340,10 +1350,26 @@ private:
         return true;
     }
 
+    // The columns of a job read from numbers: the header's names where it gave them.
+    NumberColumns NumberColumnsOf(const Job& job) const {
+        NumberColumns c;
+        if (!job.distanceInMetres) c.distance = "distance";
+        const auto name = [this](Role role, const char*& column) {
+            const auto at = std::find(roles_.begin(), roles_.end(), role);
+            if (at != roles_.end()) column = names_[static_cast<size_t>(at - roles_.begin())].c_str();
+        };
+        name(Role::Lat1, c.lat1);
+        name(Role::Lon1, c.lon1);
+        name(Role::Lat2, c.lat2);
+        name(Role::Lon2, c.lon2);
+        name(job.distanceInMetres ? Role::DistanceM : Role::Distance, c.distance);
+        return c;
+    }
+
     // A job read from numbers: checked as a typed position would be, then solved.
     void SolveNumbers(Job& job) {
         std::string error;
-        if (!CheckPlainJob(s_.command, job, error)) {
+        if (!CheckPlainJob(s_.command, job, NumberColumnsOf(job), error)) {
             record_.Fail(error);
             return;
         }
@@ -1369,8 +1395,9 @@ private:
             record_.Fail(error);
             return;
         }
-        // A spreadsheet's row often ends with a separator: the empty column after it is no field.
-        if (fields_.size() > 1 && fields_.back().empty()) fields_.pop_back();
+        // A spreadsheet's row often ends with separators, one for each empty column of a wider
+        // sheet: the empty columns after the last field are no fields, as in a header and a table.
+        while (fields_.size() > 1 && fields_.back().empty()) fields_.pop_back();
         if (fields_.size() == 1 && ReadPlainJob(s_.command, fields_.front(), job, s_.lonFirst)) {
             SolveNumbers(job);
             return;
@@ -1489,20 +1516,22 @@ private:
     }
 
     void Distances(double metres) {
-        record_.Metres(cDistance, DistanceInUnit(metres));
+        record_.InUnit(cDistance, DistanceInUnit(metres));
         record_.Set(cUnit, DistanceUnit(s_.unit).label);
         record_.Metres(cDistanceM, metres);
     }
-    // A distance the line gave: in the unit it was read in, which the record names, so a line of
-    // GeodSolve's metres is never mistaken for one in the run's unit.
+    // A distance the line gave: as it gave it, in the unit it was read in, which the record names,
+    // so a line of GeodSolve's metres is never mistaken for one in the run's unit.
     void GivenDistance(const Job& job, double metres) {
-        if (!job.distanceInMetres) {
-            Distances(metres);
-            return;
+        const bool inMetres = job.distanceInMetres || s_.unit == LengthUnit::Metre;
+        const RecordDecimals& d = record_.Decimals();
+        record_.Given(cDistance, job.distance, inMetres ? d.metres : d.unit);
+        record_.Set(cUnit, DistanceUnit(inMetres ? LengthUnit::Metre : s_.unit).label);
+        if (inMetres) {
+            record_.Given(cDistanceM, job.distance, d.metres);
+        } else {
+            record_.Metres(cDistanceM, metres);
         }
-        record_.Metres(cDistance, metres);
-        record_.Set(cUnit, DistanceUnit(LengthUnit::Metre).label);
-        record_.Metres(cDistanceM, metres);
     }
     double DistanceInUnit(double metres) const { return DistanceUnit(s_.unit).fromM(metres); }
     void Model() {

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -276,13 +277,15 @@ const OptionRow kOptions[] = {
      .valueName = "FILE",
      .refusal = "a file name (- for standard output)",
      .take = TakeFile<&Options::outputFile>,
-     .help = "write the records to FILE, which appears only once complete"},
+     .help = "write the records (or waypoints as data) to FILE, which\n"
+             "appears only once complete"},
     {.name = "--decimals",
      .valueName = "N",
      .refusal = "a whole number from 0 to 12",
      .take = TakeDecimals,
      .help = "decimals of degrees in records (default 9); metres have\n"
-             "6 fewer (default 3)"},
+             "6 fewer (default 3), km 3 more than metres, NM and mi 4\n"
+             "more; a distance a line gave is written as given"},
     {.name = "--help", .shortName = "-h", .take = TakeFlag<&Options::help>, .help = "this text"},
     {.name = "--version",
      .shortName = "-V",
@@ -314,21 +317,51 @@ size_t EditDistance(std::string_view a, std::string_view b) {
     return previous[b.size()];
 }
 
+// The words of an option's name between its dashes: "--lon-first" has "lon" and "first".
+std::vector<std::string_view> NameWords(std::string_view name) {
+    std::vector<std::string_view> words;
+    for (size_t i = 0; i < name.size();) {
+        const size_t end = std::min(name.find('-', i), name.size());
+        if (end > i) words.push_back(name.substr(i, end - i));
+        i = end + 1;
+    }
+    return words;
+}
+
+// Whether a mistyped name is still read as the same words: word for word at most one edit each
+// ("--lon-frist"), or one edit in all where the words do not pair up ("--lonfirst"). Two letters
+// changed in one word make another word ("--lat-first" is not --lon-first).
+bool SameWords(std::string_view name, std::string_view option, size_t edits) {
+    const std::vector<std::string_view> a = NameWords(name), b = NameWords(option);
+    if (a.size() != b.size()) return edits <= 1;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (EditDistance(a[i], b[i]) > 1) return false;
+    return true;
+}
+
 // The option a mistyped name most likely meant: the closest within two edits (one for short
-// names) or the one it begins, so "--unti" finds --unit but "--colour" finds nothing.
-const char* NearestOption(std::string_view name) {
+// names), each word within one, or the one it begins, so "--unti" finds --unit but "--colour"
+// finds nothing. A one-letter option in the other letter case ("-v") finds its namesake, named
+// with its long name. Empty for none.
+std::string NearestOption(std::string_view name) {
+    if (name.size() == 2 && name[0] == '-') {
+        for (const OptionRow& o : kOptions)
+            if (o.shortName != nullptr && FoldName(std::string(name)) == FoldName(o.shortName))
+                return std::string(o.shortName) + " (" + o.name + ")";
+        return std::string();
+    }
     const char* nearest = nullptr;
     size_t best = name.size() <= 4 ? 2 : 3;
     for (const OptionRow& o : kOptions) {
         // A name cut short ("--vers") is one edit from the option it begins.
         const bool prefix = name.size() >= 4 && std::string_view(o.name).starts_with(name);
         const size_t d = prefix ? 1 : EditDistance(name, o.name);
-        if (d < best) {
+        if (d < best && (prefix || SameWords(name, o.name, d))) {
             best = d;
             nearest = o.name;
         }
     }
-    return nearest;
+    return nearest != nullptr ? std::string(nearest) : std::string();
 }
 
 bool TakesValue(const OptionRow& o) { return !o.choices.empty() || o.valueName != nullptr; }
@@ -396,13 +429,18 @@ std::string BuildSetup(const Options& o, Command command, const StoredOptions& s
     s.count = o.count.value_or(0);
     s.every = o.every.value_or(0);
     s.lonFirst = o.lonFirst;
-    // Files and decimals belong to the records of a batch (waypoints are written as a report is).
-    const bool batch = (o.output == Output::Csv || o.output == Output::Json) && command != Command::Waypoints;
-    if (!batch && (o.decimals || !o.inputFile.empty() || !o.outputFile.empty()))
-        return std::string(o.decimals             ? "--decimals"
-                           : !o.inputFile.empty() ? "--input"
-                                                  : "--output") +
-               " applies to the records of --csv and --json";
+    // Decimals and an output file belong to records: a batch's, or the waypoints written as data.
+    // An input file belongs to a batch only: waypoints are one job of the arguments.
+    const bool waypoints = command == Command::Waypoints;
+    const bool records = o.output != Output::Report;
+    const char* const recordForms =
+        waypoints ? "the records of --csv, --json, --geojson and --gpx" : "the records of --csv and --json";
+    if (!records && (o.decimals || !o.outputFile.empty()))
+        return std::string(o.decimals ? "--decimals" : "--output") + " applies to " + recordForms;
+    if (!o.inputFile.empty()) {
+        if (waypoints) return "--input applies to batches: waypoints takes its job from the arguments";
+        if (!records) return "--input applies to the batches of --csv and --json";
+    }
     s.degreeDecimals = o.decimals.value_or(s.degreeDecimals);
 
     DeclinationModel model = o.model.value_or(DeclinationModelFromCode(stored.modelCode));
@@ -585,10 +623,10 @@ bool ReadOption(const std::vector<std::string>& args, size_t& i, OptionsRead& re
     }
     const OptionRow* row = FindOption(name);
     if (row == nullptr) {
-        const char* nearest = NearestOption(name);
+        const std::string nearest = NearestOption(name);
         error = "unknown option " + Quoted(name) +
-                (nearest != nullptr ? std::string("; did you mean ") + nearest + "?"
-                                    : std::string(" (zentrovia --help lists them)"));
+                (!nearest.empty() ? "; did you mean " + nearest + "?"
+                                  : std::string(" (zentrovia --help lists them)"));
         return false;
     }
     if (!TakesValue(*row)) {
@@ -952,11 +990,60 @@ bool OutputIsInput(const std::string& input, int inputFd, const std::string& out
 #endif
 }
 
-// A batch between the files of --input and --output, or the standard streams. A regular file is
-// replaced whole: the records go to a file beside it named for this process, renamed to its name
-// once the batch has read all its input and written every record, so a run that fails or is
-// interrupted never leaves half a file under the name a later step reads. Anything else (a
-// device, a FIFO) is written in place, as a redirection would.
+// Writes what `write` writes to the file of --output, or to `out` for the standard output. A
+// regular file is replaced whole: the records go to a file beside it named for this process,
+// renamed to its name once `write` says they are complete, so a run that fails or is interrupted
+// never leaves half a file under the name a later step reads. Anything else (a device, a FIFO) is
+// written in place, as a redirection would.
+using WriteRecords = std::function<int(std::ostream& out, bool* complete)>;
+
+int WriteOutput(Setup& setup, const Options& o, std::ostream& out, std::ostream& err,
+                const WriteRecords& write) {
+    if (IsStandardStream(o.outputFile)) return write(out, nullptr);
+
+    setup.outputName = Quoted(o.outputFile);
+    const OutputTarget target = LookAtOutput(o.outputFile);
+    if (target.kind == OutputTarget::Kind::Folder) {
+        WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": it is a folder");
+        return kExitFailed;
+    }
+    if (target.kind == OutputTarget::Kind::InPlace) {
+        std::ofstream file(o.outputFile, std::ios::binary);
+        if (!file) {
+            WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
+            return kExitFailed;
+        }
+        return write(file, nullptr);
+    }
+
+    const std::string partial = target.path + ".part-" + std::to_string(ProcessId());
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
+        return kExitFailed;
+    }
+    const PartialOutputGuard guard(partial);
+    bool complete = false;
+    int status = write(file, &complete);
+    file.close();
+    std::error_code ec;
+    if (complete && !file.fail()) {
+#ifndef _WIN32
+        if (target.kind == OutputTarget::Kind::RegularFile) ::chmod(partial.c_str(), target.mode);
+#endif
+        std::filesystem::rename(partial, target.path, ec);
+        if (ec) WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + ec.message());
+    }
+    if (!complete || file.fail() || ec) {
+        if (complete && file.fail()) WriteMessage(err, "cannot write " + Quoted(o.outputFile));
+        std::filesystem::remove(partial, ec);
+        status = kExitFailed;
+    }
+    return status;
+}
+
+// A batch between the files of --input and --output, or the standard streams; never over the
+// file it reads.
 int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream& out, std::ostream& err,
                   int inputFd) {
     if (!IsStandardStream(o.outputFile) && OutputIsInput(o.inputFile, inputFd, o.outputFile)) {
@@ -975,47 +1062,21 @@ int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream&
         inputFd = -1;
     }
     std::istream& source = IsStandardStream(o.inputFile) ? in : inputFile;
-    if (IsStandardStream(o.outputFile)) return RunBatch(setup, source, out, err, inputFd);
+    return WriteOutput(setup, o, out, err, [&](std::ostream& records, bool* complete) {
+        return RunBatch(setup, source, records, err, inputFd, complete);
+    });
+}
 
-    setup.outputName = Quoted(o.outputFile);
-    const OutputTarget target = LookAtOutput(o.outputFile);
-    if (target.kind == OutputTarget::Kind::Folder) {
-        WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": it is a folder");
-        return kExitFailed;
-    }
-    if (target.kind == OutputTarget::Kind::InPlace) {
-        std::ofstream file(o.outputFile, std::ios::binary);
-        if (!file) {
-            WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
-            return kExitFailed;
-        }
-        return RunBatch(setup, source, file, err, inputFd);
-    }
-
-    const std::string partial = target.path + ".part-" + std::to_string(ProcessId());
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
-        return kExitFailed;
-    }
-    const PartialOutputGuard guard(partial);
-    bool complete = false;
-    int status = RunBatch(setup, source, file, err, inputFd, &complete);
-    file.close();
-    std::error_code ec;
-    if (complete && !file.fail()) {
-#ifndef _WIN32
-        if (target.kind == OutputTarget::Kind::RegularFile) ::chmod(partial.c_str(), target.mode);
-#endif
-        std::filesystem::rename(partial, target.path, ec);
-        if (ec) WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + ec.message());
-    }
-    if (!complete || file.fail() || ec) {
-        if (complete && file.fail()) WriteMessage(err, "cannot write " + Quoted(o.outputFile));
-        std::filesystem::remove(partial, ec);
-        status = kExitFailed;
-    }
-    return status;
+// Waypoints written as data to the file of --output: complete only with their points, so
+// waypoints that could not be computed leave no empty route under the name.
+int WriteWaypointsFile(Setup& setup, const Options& o, std::ostream& out, std::ostream& err,
+                       const std::string& text) {
+    return WriteOutput(setup, o, out, err, [&text](std::ostream& file, bool* complete) {
+        file << text;
+        file.flush();
+        if (complete != nullptr) *complete = !text.empty();
+        return kExitOk;
+    });
 }
 
 }  // namespace
@@ -1073,7 +1134,14 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         WriteMessage(err, OneLine(TooManyWaypoints(inv.options, w->result)));
         return kExitUsage;
     }
-    out << Written(setup, job, outcome);
+    const std::string text = Written(setup, job, outcome);
+    if (!IsStandardStream(inv.options.outputFile)) {
+        const int status = WriteWaypointsFile(setup, inv.options, out, err, text);
+        const std::vector<std::string> failures = ReportedFailures(setup, outcome);
+        for (const std::string& f : failures) WriteMessage(err, OneLine(f));
+        return failures.empty() ? status : kExitFailed;
+    }
+    out << text;
     out.flush();
     if (!out) {
         const int e = errno;

@@ -1,6 +1,8 @@
 // The command line's jobs: operands read into a job, a job handed to the calculation.
 #include "cli/Jobs.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "cli/CliText.h"
@@ -21,6 +23,49 @@ void NoteFailure(std::vector<std::string>& failures, const char* where, const Ou
 }
 
 }  // namespace
+
+RecordDecimals DecimalsOf(int degreeDecimals, LengthUnit unit) {
+    RecordDecimals d;
+    d.degrees = degreeDecimals;
+    d.metres = degreeDecimals > 6 ? degreeDecimals - 6 : 0;
+    d.unit = d.metres;
+    const double unitM = DistanceUnit(unit).toM(1.0);
+    for (double step = 1; step < unitM; step *= 10) ++d.unit;
+    return d;
+}
+
+namespace {
+
+std::string WithoutNegativeZero(std::string text) {
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+}  // namespace
+
+std::string FixedText(double value, int decimals) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return WithoutNegativeZero(std::string(buffer, r.ptr));
+}
+
+std::string GivenText(double value, int decimals) {
+    // Zeros are added to the shortest text rather than asking for more decimals: the binary
+    // value's own further digits (1000.1 is 1000.10000000000002...) were never given.
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string text(buffer, r.ptr);
+    const size_t point = text.find('.');
+    const size_t given = point == std::string::npos ? 0 : text.size() - point - 1;
+    // 1e-300 is given, but not its 300 decimals: beyond a femtometre no digit means anything.
+    const int kMostGiven = 15;
+    if (given > static_cast<size_t>(kMostGiven)) return FixedText(value, std::max(decimals, kMostGiven));
+    if (given < static_cast<size_t>(decimals)) {
+        if (point == std::string::npos) text += '.';
+        text.append(static_cast<size_t>(decimals) - given, '0');
+    }
+    return WithoutNegativeZero(text);
+}
 
 bool ReadOnePosition(std::string_view text, bool lonFirst, GeoPoint& p, std::string& error) {
     std::string swapped;

@@ -30,10 +30,27 @@ struct Setup {
     ReportStyle style;                           // coordinate format, variation decimals, declination choice
     const char* lineEnd = "\n";                  // after each JSON record (CSV records end with CR LF)
     bool lonFirst = false;                       // two plain numbers are longitude, latitude
-    int degreeDecimals = 9;                      // of degrees in records; metres have 6 fewer
+    int degreeDecimals = 9;                      // of degrees in records (see RecordDecimals)
     std::string inputName = "standard input";    // where a batch's jobs and records go, for messages
     std::string outputName = "standard output";
 };
+
+// The decimals of a record's numbers for --decimals N, the degrees' decimals. Metres get N - 6
+// (1e-9 degree is about 0.1 mm, 1e-3 m is 1 mm), so positions and distances have the same
+// resolution; a distance in another unit gets as many more as keep that resolution: one for each
+// power of ten its unit is longer than a metre (km 3 more, NM and mi 4, ft and m none).
+struct RecordDecimals {
+    int degrees = 9;
+    int metres = 3;
+    int unit = 3;  // of a distance in the unit it is given or shown in
+};
+RecordDecimals DecimalsOf(int degreeDecimals, LengthUnit unit);
+
+// A number in fixed point with a full stop, `decimals` decimals, and no "-0.000".
+std::string FixedText(double value, int decimals);
+// A number as it was given: every decimal the shortest text that reads back as the same value
+// has (up to 15), and at least `decimals` (zeros added), never rounded to fewer.
+std::string GivenText(double value, int decimals);
 
 // One job as read from arguments or from a line.
 struct Job {

@@ -13,19 +13,10 @@ namespace zentrovia::cli {
 
 namespace {
 
-// A fixed-point number with a full stop; no "-0.000".
-std::string Fixed(double value, int decimals) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    std::string_view text(buffer, static_cast<size_t>(r.ptr - buffer));
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string_view::npos) text.remove_prefix(1);
-    return std::string(text);
-}
-
-// An azimuth with 9 decimals in 0 <= a < 360: a value that rounds to 360 is 0.
-std::string AzimuthText(double deg) {
-    const std::string text = Fixed(deg, 9);
-    return text.rfind("360.", 0) == 0 ? Fixed(0, 9) : text;
+// An azimuth in 0 <= a < 360: a value that rounds to 360 is 0.
+std::string AzimuthText(double deg, int decimals) {
+    const std::string text = FixedText(deg, decimals);
+    return text.rfind("360", 0) == 0 ? FixedText(0, decimals) : text;
 }
 
 // One cell of a record: a number as it stands, or a text quoted as the form needs.
@@ -39,16 +30,17 @@ struct Cell {
 std::vector<Cell> Cells(const Setup& s, const WaypointsSolution& w, std::size_t i, bool geoJson = false) {
     const Waypoint& p = (*w.result.points)[i];
     const TDistanceUnit& unit = DistanceUnit(s.unit);
+    const RecordDecimals d = DecimalsOf(s.degreeDecimals, s.unit);
     std::vector<Cell> cells = {
         {geoJson ? "name" : "waypoint", WaypointName(i), false},
-        {"latitude", Fixed(p.position.latDeg, 9), true},
-        {"longitude", Fixed(p.position.lonDeg, 9), true},
-        {"azimuth", AzimuthText(p.azDeg), true},
-        {"distance_from_origin", Fixed(unit.fromM(p.fromOriginM), 3), true},
-        {"distance_to_go", Fixed(unit.fromM(p.toGoM), 3), true},
+        {"latitude", FixedText(p.position.latDeg, d.degrees), true},
+        {"longitude", FixedText(p.position.lonDeg, d.degrees), true},
+        {"azimuth", AzimuthText(p.azDeg, d.degrees), true},
+        {"distance_from_origin", FixedText(unit.fromM(p.fromOriginM), d.unit), true},
+        {"distance_to_go", FixedText(unit.fromM(p.toGoM), d.unit), true},
         {"unit", unit.label, false},
-        {"distance_from_origin_m", Fixed(p.fromOriginM, 3), true},
-        {"distance_to_go_m", Fixed(p.toGoM, 3), true},
+        {"distance_from_origin_m", FixedText(p.fromOriginM, d.metres), true},
+        {"distance_to_go_m", FixedText(p.toGoM, d.metres), true},
     };
     if (s.formatColumns) {
         TWPRec r;
@@ -101,27 +93,29 @@ std::string Json(const Setup& s, const WaypointsSolution& w) {
 }
 
 // [lon,lat]: GeoJSON puts the longitude first.
-std::string Coordinates(const GeoPoint& p) {
-    return "[" + Fixed(p.lonDeg, 9) + "," + Fixed(p.latDeg, 9) + "]";
+std::string Coordinates(const GeoPoint& p, int decimals) {
+    return "[" + FixedText(p.lonDeg, decimals) + "," + FixedText(p.latDeg, decimals) + "]";
 }
 
 std::string GeoJson(const Setup& s, const WaypointsSolution& w) {
     const std::vector<Waypoint>& points = *w.result.points;
     const TDistanceUnit& unit = DistanceUnit(s.unit);
     const double lineM = *w.result.lineM;
+    const RecordDecimals d = DecimalsOf(s.degreeDecimals, s.unit);
     std::string out = "{\"type\":\"FeatureCollection\",\"features\":[";
     out += s.lineEnd;
     out += "{\"type\":\"Feature\",\"properties\":{\"path\":";
     AppendJsonString(w.job.path == LinePath::Rhumb ? "rhumb" : "geodesic", out);
-    out += ",\"distance\":" + Fixed(unit.fromM(lineM), 3) + ",\"unit\":";
+    out += ",\"distance\":" + FixedText(unit.fromM(lineM), d.unit) + ",\"unit\":";
     AppendJsonString(unit.label, out);
-    out += ",\"distance_m\":" + Fixed(lineM, 3) + "},\"geometry\":";
+    out += ",\"distance_m\":" + FixedText(lineM, d.metres) + "},\"geometry\":";
     // RFC 7946 cuts a line that crosses the antimeridian into a MultiLineString, so that maps do
     // not draw it the long way round.
     const std::vector<std::vector<GeoPoint>> parts = AntimeridianParts(w.job, points);
-    const auto partText = [](const std::vector<GeoPoint>& part) {
+    const auto partText = [&d](const std::vector<GeoPoint>& part) {
         std::string text = "[";
-        for (std::size_t i = 0; i < part.size(); ++i) text += (i > 0 ? "," : "") + Coordinates(part[i]);
+        for (std::size_t i = 0; i < part.size(); ++i)
+            text += (i > 0 ? "," : "") + Coordinates(part[i], d.degrees);
         return text + "]";
     };
     if (parts.size() == 1) {
@@ -138,7 +132,8 @@ std::string GeoJson(const Setup& s, const WaypointsSolution& w) {
         std::vector<Cell> cells = Cells(s, w, i, true);
         cells.erase(cells.begin() + 1, cells.begin() + 3);  // the position is the geometry's
         JsonMembers(cells, out);
-        out += "},\"geometry\":{\"type\":\"Point\",\"coordinates\":" + Coordinates(points[i].position) + "}}";
+        out += "},\"geometry\":{\"type\":\"Point\",\"coordinates\":" +
+               Coordinates(points[i].position, d.degrees) + "}}";
     }
     out.append(s.lineEnd).append("]}").append(s.lineEnd);
     return out;
@@ -156,8 +151,9 @@ std::string Gpx(const Setup& s, const WaypointsSolution& w) {
     const std::vector<Waypoint>& points = *w.result.points;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const GeoPoint& p = points[i].position;
-        out += "    <rtept lat=\"" + Fixed(p.latDeg, 9) + "\" lon=\"" + Fixed(p.lonDeg, 9) + "\"><name>" +
-               WaypointName(i) + "</name></rtept>" + end;
+        out += "    <rtept lat=\"" + FixedText(p.latDeg, s.degreeDecimals) + "\" lon=\"" +
+               FixedText(p.lonDeg, s.degreeDecimals) + "\"><name>" + WaypointName(i) + "</name></rtept>" +
+               end;
     }
     out += "  </rte>" + end + "</gpx>" + end;
     return out;

@@ -34,7 +34,7 @@ trap 'rm -rf "$scratch"' EXIT
 printf '60 24 59 24\nnorth;59 24\n' >"$scratch/jobs"
 printf '%s\r\n' \
     line,origin_latitude,origin_longitude,destination_latitude,destination_longitude,forward_azimuth,back_azimuth,distance,unit,distance_m,path,error \
-    1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.404,km,111403.734,geodesic, \
+    1,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111.403734,km,111403.734,geodesic, \
     '2,,,,,,,,,,geodesic,"ORIGIN ""north"": no position found in the text"' >"$scratch/csv.expected"
 printf '%s\r\n' 'zentrovia: line 2: ORIGIN "north": no position found in the text' >"$scratch/err.expected"
 sed 's/$/\r/' "$here/../fixtures/first-start-report.txt" >"$scratch/report.expected"

@@ -27,6 +27,7 @@
 #include "cli/WaypointsOutput.h"
 #include "geodesy/NumFormat.h"
 #include "settings/SettingsSchema.h"
+#include "text/Utf8.h"
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -841,14 +842,39 @@ std::string WithLineEnds(const std::string& text, const char* lineEnd) {
     return out;
 }
 
+// A file name of the command line (UTF-8) as the system's file functions take it: on Windows by
+// its UTF-16 name, since the narrow functions there read the ANSI code page, in which most names
+// beyond ASCII cannot be written at all.
+std::filesystem::path FilePath(const std::string& name) {
+#ifdef _WIN32
+    const std::u16string units = Utf8ToUtf16Units(name);
+    return std::filesystem::path(std::wstring(units.begin(), units.end()));
+#else
+    return std::filesystem::path(name);
+#endif
+}
+
 // The file being written under its temporary name, removed when the run is interrupted: a signal
-// handler can only reach it through a variable of the program's.
-char gPartialOutput[4096];
+// handler can only reach it through a variable of the program's, in the system's own form of names.
+std::filesystem::path::value_type gPartialOutput[4096];
 
 extern "C" void RemovePartialOutput(int signal) {
+#ifdef _WIN32
+    if (gPartialOutput[0] != L'\0') _wremove(gPartialOutput);
+#else
     if (gPartialOutput[0] != '\0') std::remove(gPartialOutput);
+#endif
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+// Keeps the name for RemovePartialOutput; a name too long for the buffer is left out (the run still
+// works, only an interruption would leave its file behind).
+void KeepPartialOutput(const std::filesystem::path& partial) {
+    const auto& name = partial.native();
+    const size_t n = name.size() < std::size(gPartialOutput) ? name.size() : 0;
+    std::copy_n(name.c_str(), n, gPartialOutput);
+    gPartialOutput[n] = 0;
 }
 
 long ProcessId() {
@@ -869,7 +895,7 @@ int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream&
                   int inputFd) {
     std::ifstream inputFile;
     if (!IsStandardStream(o.inputFile)) {
-        inputFile.open(o.inputFile, std::ios::binary);
+        inputFile.open(FilePath(o.inputFile), std::ios::binary);
         if (!inputFile) {
             WriteMessage(err, "cannot read " + Quoted(o.inputFile) + ": " + std::strerror(errno));
             return kExitFailed;
@@ -880,14 +906,15 @@ int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream&
     std::istream& source = IsStandardStream(o.inputFile) ? in : inputFile;
     if (IsStandardStream(o.outputFile)) return RunBatch(setup, source, out, err, inputFd);
 
-    const std::string partial = o.outputFile + ".part-" + std::to_string(ProcessId());
+    const std::filesystem::path output = FilePath(o.outputFile);
+    const std::filesystem::path partial = FilePath(o.outputFile + ".part-" + std::to_string(ProcessId()));
     std::ofstream file(partial, std::ios::binary | std::ios::trunc);
     if (!file) {
         WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
         return kExitFailed;
     }
     setup.outputName = Quoted(o.outputFile);
-    std::snprintf(gPartialOutput, sizeof gPartialOutput, "%s", partial.c_str());
+    KeepPartialOutput(partial);
     const auto previousInt = std::signal(SIGINT, RemovePartialOutput);
     const auto previousTerm = std::signal(SIGTERM, RemovePartialOutput);
     bool complete = false;
@@ -895,7 +922,7 @@ int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream&
     file.close();
     std::error_code ec;
     if (complete && !file.fail()) {
-        std::filesystem::rename(partial, o.outputFile, ec);
+        std::filesystem::rename(partial, output, ec);
         if (ec) WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + ec.message());
     }
     if (!complete || file.fail() || ec) {

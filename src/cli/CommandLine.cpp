@@ -1009,13 +1009,23 @@ int Main(int argc, char** argv, const SettingsReader& settings) {
     // Records and reports carry their own line ends: a text-mode stream would add a CR to each LF,
     // and CSV records would end CR CR LF. Messages on standard error keep the text mode.
     _setmode(_fileno(stdout), _O_BINARY);
+    // Jobs are read as bytes, as on Linux: in text mode a 0x1A byte would end the input there and
+    // the lines after it would be dropped without a word. Ctrl+Z typed at the start of a line in a
+    // console still ends the input: the console itself reports that as the end.
+    _setmode(_fileno(stdin), _O_BINARY);
 #endif
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     errno = 0;
     Environment env = ProcessEnvironment();
     env.settings = settings;
+#ifdef _WIN32
+    // Standard input may have been opened again on the console (a GUI-subsystem program starts
+    // without one), under another descriptor; a program with none at all (-2) reads std::cin.
+    env.inputFd = _fileno(stdin) >= 0 ? _fileno(stdin) : -1;
+#else
     env.inputFd = 0;  // std::cin, which nothing has read from
+#endif
     return Run(args, std::cin, std::cout, std::cerr, env);
 }
 

@@ -23,7 +23,9 @@
 #include "text/Escape.h"
 #include "text/Utf8.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -105,13 +107,9 @@ private:
         // What was read before a failure is used; the failure ends the input at the next block.
         if (failing_) failed_ = true;
         if (failed_ || ended_ || in_.eof()) return false;
-#ifndef _WIN32
         if (fd_ >= 0) {
             if (beforeWait_) beforeWait_();
-            ssize_t n = 0;
-            do {
-                n = ::read(fd_, block_.data(), block_.size());
-            } while (n < 0 && errno == EINTR);
+            const long n = ReadArrived(fd_, block_.data(), block_.size());
             pos_ = 0;
             end_ = n > 0 ? static_cast<size_t>(n) : 0;
             if (n < 0) {
@@ -121,7 +119,6 @@ private:
             ended_ = n == 0;
             return n > 0;
         }
-#endif
         errno = 0;
         in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
         pos_ = 0;
@@ -132,6 +129,21 @@ private:
             if (end_ == 0) failed_ = true;
         }
         return end_ > 0;
+    }
+
+    // What has arrived on the descriptor, up to size bytes, waiting only while nothing has: 0 at
+    // its end, -1 with errno on a failure. On Windows a pipe's and a console's reads return what
+    // is there as read(2) does, given a descriptor in binary mode.
+    static long ReadArrived(int fd, char* data, size_t size) {
+#ifdef _WIN32
+        return _read(fd, data, static_cast<unsigned>(size));
+#else
+        ssize_t n = 0;
+        do {
+            n = ::read(fd, data, size);
+        } while (n < 0 && errno == EINTR);
+        return static_cast<long>(n);
+#endif
     }
 
     std::istream& in_;

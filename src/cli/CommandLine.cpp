@@ -29,6 +29,7 @@
 #include "cli/WaypointsOutput.h"
 #include "geodesy/NumFormat.h"
 #include "settings/SettingsSchema.h"
+#include "text/Utf8.h"
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -884,14 +885,39 @@ std::string WithLineEnds(const std::string& text, const char* lineEnd) {
     return out;
 }
 
+// A file name of the command line (UTF-8) as the system's file functions take it: on Windows by
+// its UTF-16 name, since the narrow functions there read the ANSI code page, in which most names
+// beyond ASCII cannot be written at all.
+std::filesystem::path FilePath(const std::string& name) {
+#ifdef _WIN32
+    const std::u16string units = Utf8ToUtf16Units(name);
+    return std::filesystem::path(std::wstring(units.begin(), units.end()));
+#else
+    return std::filesystem::path(name);
+#endif
+}
+
 // The file being written under its temporary name, removed when the run is interrupted: a signal
-// handler can only reach it through a variable of the program's.
-char gPartialOutput[4096];
+// handler can only reach it through a variable of the program's, in the system's own form of names.
+std::filesystem::path::value_type gPartialOutput[4096];
 
 extern "C" void RemovePartialOutput(int signal) {
+#ifdef _WIN32
+    if (gPartialOutput[0] != L'\0') _wremove(gPartialOutput);
+#else
     if (gPartialOutput[0] != '\0') std::remove(gPartialOutput);
+#endif
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+// Keeps the name for RemovePartialOutput; a name too long for the buffer is left out (the run still
+// works, only an interruption would leave its file behind).
+void KeepPartialOutput(const std::filesystem::path& partial) {
+    const auto& name = partial.native();
+    const size_t n = name.size() < std::size(gPartialOutput) ? name.size() : 0;
+    std::copy_n(name.c_str(), n, gPartialOutput);
+    gPartialOutput[n] = 0;
 }
 
 long ProcessId() {
@@ -908,8 +934,8 @@ bool IsStandardStream(const std::string& file) { return file.empty() || file == 
 // the partial output first. One the parent set to be ignored (nohup) stays ignored.
 class PartialOutputGuard {
 public:
-    explicit PartialOutputGuard(const std::string& partial) {
-        std::snprintf(gPartialOutput, sizeof gPartialOutput, "%s", partial.c_str());
+    explicit PartialOutputGuard(const std::filesystem::path& partial) {
+        KeepPartialOutput(partial);
         for (size_t i = 0; i < kSignals.size(); ++i) {
             previous_[i] = std::signal(kSignals[i], RemovePartialOutput);
             if (previous_[i] == SIG_IGN) std::signal(kSignals[i], SIG_IGN);
@@ -943,7 +969,7 @@ OutputTarget LookAtOutput(const std::string& name) {
     t.path = name;
 #ifdef _WIN32
     std::error_code ec;
-    const std::filesystem::file_status st = std::filesystem::status(name, ec);
+    const std::filesystem::file_status st = std::filesystem::status(FilePath(name), ec);
     if (ec || !std::filesystem::exists(st)) return t;
     if (std::filesystem::is_directory(st)) {
         t.kind = OutputTarget::Kind::Folder;
@@ -976,7 +1002,8 @@ bool OutputIsInput(const std::string& input, int inputFd, const std::string& out
 #ifdef _WIN32
     (void)inputFd;
     std::error_code ec;
-    return !IsStandardStream(input) && std::filesystem::equivalent(input, output, ec) && !ec;
+    return !IsStandardStream(input) && std::filesystem::equivalent(FilePath(input), FilePath(output), ec) &&
+           !ec;
 #else
     struct stat in {
     }, out{};
@@ -1008,7 +1035,7 @@ int WriteOutput(Setup& setup, const Options& o, std::ostream& out, std::ostream&
         return kExitFailed;
     }
     if (target.kind == OutputTarget::Kind::InPlace) {
-        std::ofstream file(o.outputFile, std::ios::binary);
+        std::ofstream file(FilePath(o.outputFile), std::ios::binary);
         if (!file) {
             WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
             return kExitFailed;
@@ -1016,7 +1043,7 @@ int WriteOutput(Setup& setup, const Options& o, std::ostream& out, std::ostream&
         return write(file, nullptr);
     }
 
-    const std::string partial = target.path + ".part-" + std::to_string(ProcessId());
+    const std::filesystem::path partial = FilePath(target.path + ".part-" + std::to_string(ProcessId()));
     std::ofstream file(partial, std::ios::binary | std::ios::trunc);
     if (!file) {
         WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
@@ -1031,7 +1058,7 @@ int WriteOutput(Setup& setup, const Options& o, std::ostream& out, std::ostream&
 #ifndef _WIN32
         if (target.kind == OutputTarget::Kind::RegularFile) ::chmod(partial.c_str(), target.mode);
 #endif
-        std::filesystem::rename(partial, target.path, ec);
+        std::filesystem::rename(partial, FilePath(target.path), ec);
         if (ec) WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + ec.message());
     }
     if (!complete || file.fail() || ec) {
@@ -1053,7 +1080,7 @@ int RunBatchFiles(Setup setup, const Options& o, std::istream& in, std::ostream&
     }
     std::ifstream inputFile;
     if (!IsStandardStream(o.inputFile)) {
-        inputFile.open(o.inputFile, std::ios::binary);
+        inputFile.open(FilePath(o.inputFile), std::ios::binary);
         if (!inputFile) {
             WriteMessage(err, "cannot read " + Quoted(o.inputFile) + ": " + std::strerror(errno));
             return kExitFailed;
@@ -1159,13 +1186,23 @@ int Main(int argc, char** argv, const SettingsReader& settings) {
     // Records and reports carry their own line ends: a text-mode stream would add a CR to each LF,
     // and CSV records would end CR CR LF. Messages on standard error keep the text mode.
     _setmode(_fileno(stdout), _O_BINARY);
+    // Jobs are read as bytes, as on Linux: in text mode a 0x1A byte would end the input there and
+    // the lines after it would be dropped without a word. Ctrl+Z typed at the start of a line in a
+    // console still ends the input: the console itself reports that as the end.
+    _setmode(_fileno(stdin), _O_BINARY);
 #endif
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     errno = 0;
     Environment env = ProcessEnvironment();
     env.settings = settings;
+#ifdef _WIN32
+    // Standard input may have been opened again on the console (a GUI-subsystem program starts
+    // without one), under another descriptor; a program with none at all (-2) reads std::cin.
+    env.inputFd = _fileno(stdin) >= 0 ? _fileno(stdin) : -1;
+#else
     env.inputFd = 0;  // std::cin, which nothing has read from
+#endif
     return Run(args, std::cin, std::cout, std::cerr, env);
 }
 

@@ -72,14 +72,22 @@ add_test(NAME program_answers
 set_tests_properties(program_answers PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV}" FIXTURES_REQUIRED wine
                                                 RESOURCE_LOCK wine_registry TIMEOUT 300)
 
+# Batches through files named beyond the ANSI code page and through standard input, as on Linux.
+# The Unix locale is UTF-8, so that Wine's names on disk are the UTF-8 the test looks for.
+add_test(NAME batch_streams
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/batch-streams.py $<TARGET_FILE:zentrovia_exe>
+                 $<TARGET_FILE:zentrovia_com> ${CMAKE_BINARY_DIR}/batch-streams)
+set_tests_properties(batch_streams PROPERTIES ENVIRONMENT "${ZENTROVIA_WINE_ENV};LC_ALL=C.UTF-8"
+                                              FIXTURES_REQUIRED wine RESOURCE_LOCK wine_registry TIMEOUT 600)
+
 # The two programs' files as Explorer and the loader read them: no Wine needed.
 add_test(NAME executables_check
          COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/executable-check.py $<TARGET_FILE:zentrovia_exe>
                  $<TARGET_FILE:zentrovia_com>)
 
-# The zip as a user unpacks it.
+# The zip as a user unpacks it; with the Linux build, README.txt is checked against its --help.
 add_test(NAME zip_check COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/zip-check.py
-                                ${CMAKE_BINARY_DIR}/zentrovia-${PROJECT_VERSION}-windows-x64.zip)
+                                ${CMAKE_BINARY_DIR}/zentrovia-${PROJECT_VERSION}-windows-x64.zip ${linux_program})
 
 # The installer under Wine: installed, run, upgraded over an earlier build, removed.
 set(earlier_msi ${CMAKE_BINARY_DIR}/tests/zentrovia-earlier-build.msi)

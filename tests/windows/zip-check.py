@@ -3,8 +3,13 @@
 for users (no developers' README.md, no Debian copyright file), both texts with Windows line ends
 throughout, as Notepad needs them.
 
-    zip-check.py zentrovia-<version>-windows-x64.zip
+README.txt, the only guide a Windows user gets, names every command and every option the
+program's --help lists; the Linux build's program, when given, is asked for that list.
+
+    zip-check.py zentrovia-<version>-windows-x64.zip [LINUX-PROGRAM]
 """
+import re
+import subprocess
 import sys
 import zipfile
 
@@ -30,7 +35,25 @@ NOTICES = [
 ]
 
 
-def main(path):
+def commands_and_options(program):
+    """The commands of the usage lines and the long options of the program's --help."""
+    text = subprocess.run([program, "--help"], check=True, capture_output=True, text=True).stdout
+    commands = re.findall(r"^ +zentrovia \[OPTIONS\] ([a-z]+) ", text, re.M)
+    options = re.findall(r"(?<![\w-])--[a-z][a-z-]*", text)
+    if len(commands) < 2 or len(options) < 2:
+        raise SystemExit(f"zip: no commands or options found in the --help of {program}")
+    return sorted(set(commands)), sorted(set(options))
+
+
+def missing_from_readme(readme, program):
+    commands, options = commands_and_options(program)
+    text = readme.decode("ascii", "replace")
+    missing = [c for c in commands if not re.search(rf"\[OPTIONS\] {c} ", text)]
+    missing += [o for o in options if not re.search(rf"{o}(?![\w-])", text)]
+    return [f"README.txt does not name {m}" for m in missing]
+
+
+def main(path, program=None):
     faults = []
     with zipfile.ZipFile(path) as z:
         names = sorted(z.namelist())
@@ -41,6 +64,8 @@ def main(path):
                 data = z.read(EXPECTED[0] + name)
             except KeyError:
                 continue
+            if name == "README.txt" and program:
+                faults += missing_from_readme(data, program)
             if not data.startswith(opening):
                 faults.append(f"{name} begins {data[:len(opening)]!r}")
             if data.count(b"\n") != data.count(b"\r\n") or data.count(b"\r") != data.count(b"\r\n"):
@@ -58,6 +83,6 @@ def main(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         raise SystemExit(__doc__)
-    main(sys.argv[1])
+    main(*sys.argv[1:])

@@ -991,6 +991,10 @@ TEST_F(CommandLine, CsvInputs) {
          "zentrovia: line 1: ORIGIN \"X\\xed\\xa0\\x80Y\": no position found in the text\n"},
         {"identical positions: no azimuths, a distance of 0", "60 24 60 24\n",
          "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000,km,0.000,geodesic,\r\n", 0, ""},
+        {"one place written 180 and -180", "0 180 0 -180\n",
+         "1,0.000000000,180.000000000,0.000000000,-180.000000000,,,0.000,km,0.000,geodesic,\r\n", 0, ""},
+        {"the pole at two longitudes", "90 25 90 -100\n",
+         "1,90.000000000,25.000000000,90.000000000,-100.000000000,,,0.000,km,0.000,geodesic,\r\n", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1970,6 +1974,20 @@ TEST_F(CommandLine, WaypointsDataIsTheSameInEveryLocale) {
         << report;
 }
 
+// One place written two ways has no line to walk along: between is refused as for the same text.
+TEST_F(CommandLine, BetweenOnePlaceWrittenTwoWays) {
+    for (const auto& [a, b] : {std::pair{"0 180", "0 -180"}, std::pair{"90 25", "90 -100"}}) {
+        SCOPED_TRACE(std::string(a) + " and " + b);
+        const Result r = Run({"--defaults", "between", a, b, "10"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "zentrovia: the positions are identical\n");
+        EXPECT_NE(r.out.find("Azimuth:     \nDistance:    10.00000 NM\nCalculated position\nLatitude:    \n"
+                             "Longitude:   \n-----"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
 TEST_F(CommandLine, WaypointsRefusals) {
     const char* const h = "60.3378 24.9537";
     const struct {
@@ -2013,6 +2031,9 @@ TEST_F(CommandLine, WaypointsRefusals) {
          "zentrovia: --every 1e-300 gives far more than 100,000 waypoints along this line; at most "
          "100,000\n"},
         {{"--gpx", "waypoints", h, h, "--count", "3"}, 1, "zentrovia: the positions are identical\n"},
+        {{"--gpx", "waypoints", "0 180", "0 -180", "--count", "3"},
+         1,
+         "zentrovia: the positions are identical\n"},
         {{"--rhumb", "waypoints", "90 0", h, "--count", "3"},
          1,
          "zentrovia: a rhumb line through a pole has no course to steer\n"},

@@ -138,6 +138,10 @@ TEST(Waypoints, FailuresAreStated) {
     };
     const Bad cases[] = {
         {"identical positions", Count(kHelsinki, kHelsinki, 3), Failure::IdenticalPositions, false, 0},
+        {"one place written 180 and -180", Count({0, 180}, {0, -180}, 3), Failure::IdenticalPositions, false,
+         0},
+        {"the pole at two longitudes", Count({90, 25}, {90, -100}, 3, LinePath::Rhumb),
+         Failure::IdenticalPositions, false, 0},
         {"a rhumb line from a pole", Count({90, 0}, kHelsinki, 3, LinePath::Rhumb), Failure::RhumbThroughPole,
          false, 0},
         {"a rhumb line to a pole", Count(kHelsinki, {-90, 0}, 3, LinePath::Rhumb), Failure::RhumbThroughPole,

@@ -34,13 +34,6 @@ bool Valid(const GeoPoint& p) {
     return std::isfinite(p.latDeg) && std::isfinite(p.lonDeg) && std::fabs(p.latDeg) <= 90;
 }
 
-bool Identical(const GeoPoint& a, const GeoPoint& b) {
-    TWPRec ra, rb;
-    ra.SetDeg(a.latDeg, a.lonDeg);
-    rb.SetDeg(b.latDeg, b.lonDeg);
-    return ra.SameAs(rb);
-}
-
 // 0 <= az < 360.
 double Azimuth(double deg) {
     double a = std::fmod(deg, 360.0);
@@ -79,7 +72,7 @@ WaypointsResult SolveWaypoints(const WaypointsJob& job) {
     const bool spacingValid = job.spacing == Spacing::Count ? job.count >= 2 && job.count <= kMaxWaypoints
                                                             : std::isfinite(job.everyM) && job.everyM > 0;
     if (!Valid(job.origin) || !Valid(job.destination) || !spacingValid) return Failed(Failure::InvalidInput);
-    if (Identical(job.origin, job.destination)) return Failed(Failure::IdenticalPositions);
+    if (SamePlace(job.origin, job.destination)) return Failed(Failure::IdenticalPositions);
     const bool rhumb = job.path == LinePath::Rhumb;
     // At a pole every meridian meets: a rhumb line there has no one course.
     if (rhumb && (std::fabs(job.origin.latDeg) == 90 || std::fabs(job.destination.latDeg) == 90))

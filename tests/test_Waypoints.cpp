@@ -115,6 +115,9 @@ TEST(Waypoints, LegsOfAGivenLength) {
         {150000, {0, 150000, 300000, 333958.4723798208}},
         {333958.47, {0, 333958.47, 333958.4723798208}},
         {400000, {0, 333958.4723798208}},
+        // Half the line less 0.2 mm: a last leg of 0.4 mm would print the Destination twice, so
+        // it is merged into the one before.
+        {166979.2359899104, {0, 166979.2359899104, 333958.4723798208}},
     };
     for (const Legs& c : cases) {
         SCOPED_TRACE(c.everyM);

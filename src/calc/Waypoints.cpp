@@ -15,9 +15,10 @@ namespace zentrovia {
 
 namespace {
 
-// A last leg shorter than this is the rounding of line / spacing, not a leg: a line of exactly ten
-// spacings gives ten legs, never an eleventh of a few nanometres.
-constexpr double kLegToleranceM = 1e-6;
+// A last leg shorter than this is merged into the one before: the records give distances to the
+// millimetre, so a shorter leg would print the Destination twice (a distance to go of 0.000). A
+// line of exactly ten spacings also gives ten legs, never an eleventh of a few nanometres.
+constexpr double kLegToleranceM = 1e-3;
 
 const GeographicLib::Geodesic& Wgs84() {
     static const GeographicLib::Geodesic geodesic(kWgs84SemiMajorM, kWgs84Flattening);

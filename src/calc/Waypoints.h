@@ -18,7 +18,8 @@ namespace zentrovia {
 inline constexpr std::size_t kMaxWaypoints = 100000;
 
 // How the points are spaced: a number of points in all (Origin and Destination included), evenly
-// along the line; or one every so many metres from the Origin, the last leg shorter.
+// along the line; or one every so many metres from the Origin, the last leg shorter (a last leg
+// under a millimetre is merged into the one before, which is then that much longer).
 enum class Spacing { Count, Every };
 
 struct WaypointsJob {

@@ -192,13 +192,28 @@ std::vector<std::vector<GeoPoint>> AntimeridianParts(const WaypointsJob& job,
     std::vector<std::vector<GeoPoint>> parts(1);
     std::optional<UnrolledLine> line;  // made at the first crossing only
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const GeoPoint& p = points[i].position;
-        if (i > 0) {
-            const GeoPoint& q = points[i - 1].position;
-            const double step = p.lonDeg - q.lonDeg;
-            if (std::fabs(step) > 180) {
-                // Eastwards the longitude wraps from +180 to -180; westwards the other way.
-                const double side = step < 0 ? 180 : -180;
+        GeoPoint p = points[i].position;
+        if (i == 0) {
+            parts.back().push_back(p);
+            continue;
+        }
+        const GeoPoint q = parts.back().back();  // the previous point as written
+        // A point on the antimeridian is written on the side the line comes from, so that it ends
+        // that part itself instead of sitting beside a cut vertex of its own.
+        if (std::fabs(p.lonDeg) == 180 && q.lonDeg != 0) p.lonDeg = q.lonDeg < 0 ? -180 : 180;
+        const double step = p.lonDeg - q.lonDeg;
+        if (std::fabs(step) > 180) {
+            // Eastwards the longitude wraps from +180 to -180; westwards the other way.
+            const double side = step < 0 ? 180 : -180;
+            if (std::fabs(q.lonDeg) == 180) {
+                // The previous point is the cut: the next part starts at its other writing. A part
+                // of that point alone would be no line: it is written on the other side instead.
+                if (parts.back().size() == 1) {
+                    parts.back().front().lonDeg = -side;
+                } else {
+                    parts.push_back({{q.latDeg, -side}});
+                }
+            } else {
                 if (!line) line.emplace(job);
                 const double s0 = points[i - 1].fromOriginM, s1 = points[i].fromOriginM;
                 const double unrolled = line->At(s0).lonDeg;

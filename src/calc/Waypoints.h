@@ -52,7 +52,9 @@ WaypointsResult SolveWaypoints(const WaypointsJob& job);
 // The line through the points as a map draws it: cut where it crosses the antimeridian, so that
 // no part runs the long way round the world between 179° and -179°. Each cut ends a part at one
 // side and starts the next at the other, at the latitude where the job's own line (not the chord
-// between two points) crosses. One part for a line that does not cross.
+// between two points) crosses; a point exactly on the antimeridian is itself the cut, written as
+// 180 or -180 on the side of the part it ends or starts, so no vertex is repeated. One part for a
+// line that does not cross.
 std::vector<std::vector<GeoPoint>> AntimeridianParts(const WaypointsJob& job,
                                                      const std::vector<Waypoint>& points);
 

@@ -1934,6 +1934,17 @@ WP003  N 59.41330000  E 024.83280000  183.761           103.221       0.000
 {"type":"Feature","properties":{"name":"WP003","azimuth":183.709191156,"distance_from_origin":55.735,"distance_to_go":0.000,"unit":"NM","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.832800000,59.413300000]}}
 ]}
 )"},
+        // GPX 1.1 writes the antimeridian as -180: its longitudes stop below 180.
+        {{"--defaults", "--gpx", "waypoints", "0 179", "0 -179", "--count", "3"},
+         R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="Zentrovia" xmlns="http://www.topografix.com/GPX/1/1" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd">
+  <rte>
+    <rtept lat="0.000000000" lon="179.000000000"><name>WP001</name></rtept>
+    <rtept lat="0.000000000" lon="-180.000000000"><name>WP002</name></rtept>
+    <rtept lat="0.000000000" lon="-179.000000000"><name>WP003</name></rtept>
+  </rte>
+</gpx>
+)"},
         {{"--defaults", "--gpx", "waypoints", h, t, "--count", "3"},
          R"(<?xml version="1.0" encoding="UTF-8"?>
 <gpx version="1.1" creator="Zentrovia" xmlns="http://www.topografix.com/GPX/1/1" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd">

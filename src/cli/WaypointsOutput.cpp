@@ -144,6 +144,13 @@ std::string GeoJson(const Setup& s, const WaypointsSolution& w) {
     return out;
 }
 
+// GPX 1.1 takes longitudes from -180 up to but not including 180: the antimeridian is written
+// -180, also where a longitude rounds to 180 at the decimals given.
+std::string GpxLongitude(double lonDeg) {
+    const std::string text = Fixed(lonDeg, 9);
+    return text == "180.000000000" ? "-180.000000000" : text;
+}
+
 std::string Gpx(const Setup& s, const WaypointsSolution& w) {
     const std::string end = s.lineEnd;
     std::string out =
@@ -156,7 +163,7 @@ std::string Gpx(const Setup& s, const WaypointsSolution& w) {
     const std::vector<Waypoint>& points = *w.result.points;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const GeoPoint& p = points[i].position;
-        out += "    <rtept lat=\"" + Fixed(p.latDeg, 9) + "\" lon=\"" + Fixed(p.lonDeg, 9) + "\"><name>" +
+        out += "    <rtept lat=\"" + Fixed(p.latDeg, 9) + "\" lon=\"" + GpxLongitude(p.lonDeg) + "\"><name>" +
                WaypointName(i) + "</name></rtept>" + end;
     }
     out += "  </rte>" + end + "</gpx>" + end;

@@ -2018,6 +2018,14 @@ TEST_F(CommandLine, WaypointsRefusals) {
         {{"waypoints", h, kSydney, "--every", "-5"},
          2,
          "zentrovia: --every \"-5\": not a distance above 0 up to 999999999\n"},
+        {{"waypoints", h, kSydney, "--every", "1,5"},
+         2,
+         "zentrovia: --every \"1,5\": a comma is no decimal mark here; write the number with a full stop "
+         "and no thousands separator (1000, 1.5)\n"},
+        {{"waypoints", h, kSydney, "--count", "2,5"},
+         2,
+         "zentrovia: --count \"2,5\": a comma is no decimal mark here; write the number with a full stop "
+         "and no thousands separator (1000, 1.5)\n"},
         {{"waypoints", h, kSydney, "--every", "5", "--count", "3"},
          2,
          "zentrovia: --count and --every: choose one\n"},

@@ -50,6 +50,43 @@ TEST_F(Calculation, InverseFailuresAreStated) {
     EXPECT_EQ(SolveInverse({{NAN, 0}, kDest, {}}).fwdAzDeg.failure, Failure::InvalidInput);
 }
 
+// One place written two ways is one place: on the antimeridian as 180 or -180, at a pole at any
+// longitude. A line between them has length 0 and no direction, on either path; places a hair
+// apart stay two.
+TEST_F(Calculation, OnePlaceWrittenTwoWaysIsIdentical) {
+    const struct {
+        const char* what;
+        GeoPoint a, b;
+        bool same;
+    } cases[] = {
+        {"the antimeridian east and west", {0, 180}, {0, -180}, true},
+        {"the North Pole at two longitudes", {90, 25}, {90, -100}, true},
+        {"the South Pole east and west", {-90, 180}, {-90, -180}, true},
+        {"beside the antimeridian", {0, 180}, {0, -179.99999999999997}, false},
+        {"the antimeridian at two latitudes", {10, 180}, {11, -180}, false},
+        {"a hair from the pole", {89.99999999999999, 25}, {89.99999999999999, -100}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SamePlace(c.a, c.b), c.same);
+        if (!c.same) {
+            EXPECT_TRUE(SolveInverse({c.a, c.b, {}}).fwdAzDeg);
+            continue;
+        }
+        for (const LinePath path : {LinePath::Geodesic, LinePath::Rhumb}) {
+            const InverseResult r = SolveInverse({c.a, c.b, {}, path});
+            EXPECT_EQ(r.fwdAzDeg.failure, Failure::IdenticalPositions);
+            EXPECT_EQ(r.backAzDeg.failure, Failure::IdenticalPositions);
+            ASSERT_TRUE(r.distM);
+            EXPECT_EQ(*r.distM, 0);
+            const BetweenResult b = SolveBetween({c.a, c.b, 10, path});
+            EXPECT_EQ(b.fwdAzDeg.failure, Failure::IdenticalPositions);
+            EXPECT_EQ(b.position.failure, Failure::IdenticalPositions);
+            EXPECT_EQ(b.remark, BetweenRemark::None);
+        }
+    }
+}
+
 TEST_F(Calculation, NoVariationMeansNoMagneticBearingNeverTheTrueOne) {
     struct Case {
         const char* what;

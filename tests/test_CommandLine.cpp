@@ -1010,6 +1010,10 @@ TEST_F(CommandLine, CsvInputs) {
          "zentrovia: line 1: ORIGIN \"X\xC3\xAD\xC2\xA0\xE2\x82\xACY\": no position found in the text\n"},
         {"identical positions: no azimuths, a distance of 0", "60 24 60 24\n",
          "1,60.000000000,24.000000000,60.000000000,24.000000000,,,0.000000,km,0.000,geodesic,\r\n", 0, ""},
+        {"one place written 180 and -180", "0 180 0 -180\n",
+         "1,0.000000000,180.000000000,0.000000000,-180.000000000,,,0.000000,km,0.000,geodesic,\r\n", 0, ""},
+        {"the pole at two longitudes", "90 25 90 -100\n",
+         "1,90.000000000,25.000000000,90.000000000,-100.000000000,,,0.000000,km,0.000,geodesic,\r\n", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2281,6 +2285,17 @@ WP003  N 59.41330000  E 024.83280000  183.761           103.221       0.000
 {"type":"Feature","properties":{"name":"WP003","azimuth":183.709191156,"distance_from_origin":55.7348796,"distance_to_go":0.0000000,"unit":"NM","distance_from_origin_m":103220.997,"distance_to_go_m":0.000,"path":"geodesic"},"geometry":{"type":"Point","coordinates":[24.832800000,59.413300000]}}
 ]}
 )"},
+        // GPX 1.1 writes the antimeridian as -180: its longitudes stop below 180.
+        {{"--defaults", "--gpx", "waypoints", "0 179", "0 -179", "--count", "3"},
+         R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="Zentrovia" xmlns="http://www.topografix.com/GPX/1/1" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd">
+  <rte>
+    <rtept lat="0.000000000" lon="179.000000000"><name>WP001</name></rtept>
+    <rtept lat="0.000000000" lon="-180.000000000"><name>WP002</name></rtept>
+    <rtept lat="0.000000000" lon="-179.000000000"><name>WP003</name></rtept>
+  </rte>
+</gpx>
+)"},
         {{"--defaults", "--gpx", "waypoints", h, t, "--count", "3"},
          R"(<?xml version="1.0" encoding="UTF-8"?>
 <gpx version="1.1" creator="Zentrovia" xmlns="http://www.topografix.com/GPX/1/1" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd">
@@ -2321,6 +2336,20 @@ TEST_F(CommandLine, WaypointsDataIsTheSameInEveryLocale) {
         << report;
 }
 
+// One place written two ways has no line to walk along: between is refused as for the same text.
+TEST_F(CommandLine, BetweenOnePlaceWrittenTwoWays) {
+    for (const auto& [a, b] : {std::pair{"0 180", "0 -180"}, std::pair{"90 25", "90 -100"}}) {
+        SCOPED_TRACE(std::string(a) + " and " + b);
+        const Result r = Run({"--defaults", "between", a, b, "10"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "zentrovia: the positions are identical\n");
+        EXPECT_NE(r.out.find("Azimuth:     \nDistance:    10.00000 NM\nCalculated position\nLatitude:    \n"
+                             "Longitude:   \n-----"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
 TEST_F(CommandLine, WaypointsRefusals) {
     const char* const h = "60.3378 24.9537";
     const struct {
@@ -2340,6 +2369,14 @@ TEST_F(CommandLine, WaypointsRefusals) {
         {{"waypoints", h, kSydney, "--every", "-5"},
          2,
          "zentrovia: --every \"-5\": not a distance above 0 up to 999999999\n"},
+        {{"waypoints", h, kSydney, "--every", "1,5"},
+         2,
+         "zentrovia: --every \"1,5\": a comma is no decimal mark here; write the number with a full stop "
+         "and no thousands separator (1000, 1.5)\n"},
+        {{"waypoints", h, kSydney, "--count", "2,5"},
+         2,
+         "zentrovia: --count \"2,5\": a comma is no decimal mark here; write the number with a full stop "
+         "and no thousands separator (1000, 1.5)\n"},
         {{"waypoints", h, kSydney, "--every", "5", "--count", "3"},
          2,
          "zentrovia: --count and --every: choose one\n"},
@@ -2364,6 +2401,9 @@ TEST_F(CommandLine, WaypointsRefusals) {
          "zentrovia: --every 1e-300 gives far more than 100,000 waypoints along this line; at most "
          "100,000\n"},
         {{"--gpx", "waypoints", h, h, "--count", "3"}, 1, "zentrovia: the positions are identical\n"},
+        {{"--gpx", "waypoints", "0 180", "0 -180", "--count", "3"},
+         1,
+         "zentrovia: the positions are identical\n"},
         {{"--rhumb", "waypoints", "90 0", h, "--count", "3"},
          1,
          "zentrovia: a rhumb line through a pole has no course to steer\n"},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "geodesy/Maidenhead.h"
 #include "geodesy/PositionReader.h"
@@ -78,6 +79,8 @@ TEST(PositionReader, ReadsTheCommonNotations) {
         {"https://www.openstreetmap.org/?mlat=60.3378&mlon=24.9537#map=15/60.1/24.1", 60.3378, 24.9537},
         {"www.openstreetmap.org/?mlat=-60.3&mlon=-24.9", -60.3, -24.9},
         {"https://www.bing.com/maps?cp=60.3378~24.9537&lvl=15", 60.3378, 24.9537},
+        {"https://www.bing.com/maps?cp=60.1~24.1&lvl=10&sp=point.60.3378_24.9537_Airport", 60.3378,
+         24.9537},  // the pin, not the view centre
         // Maidenhead locators, the centre of the square
         {"KP20", 60.5, 25},
         {"KP20le", 60 + 4 * 2.5 * kMin + 1.25 * kMin, 24 + 11 * 5 * kMin + 2.5 * kMin},
@@ -197,6 +200,8 @@ TEST(PositionReader, RefusesWithAMessageSayingWhy) {
         {"https://www.google.com/maps/search/helsinki", "no position found in the address"},
         {"https://www.openstreetmap.org/?mlat=north&mlon=24", "the address has a malformed mlat or mlon"},
         {"https://www.bing.com/maps?cp=95~24.9537", "latitude beyond 90°"},
+        {"https://www.bing.com/maps?sp=point.60.1_24.1~point.60.2_24.2&cp=60.1~24.1",
+         "the address marks more than one place; copy the address of one of them"},
     };
     for (const Case& c : cases) {
         const PositionReading r = ReadPosition(c.text);
@@ -205,6 +210,65 @@ TEST(PositionReader, RefusesWithAMessageSayingWhy) {
     }
     EXPECT_EQ(ReadPosition(std::string(5000, '1')).error, "the text is too long to be a position");
     EXPECT_EQ(ReadPosition(std::string(400, '9') + " 24").error, "a number is too large");
+}
+
+// A web-map route is never one position, however its view is centred: it is refused, the message
+// names its stops and the stops that are positions are read.
+TEST(PositionReader, RoutesNameTheirStops) {
+    struct Stop {
+        const char* name;
+        bool known;
+        double latDeg, lonDeg;
+    };
+    struct Case {
+        const char* text;
+        const char* error;
+        std::vector<Stop> stops;
+    };
+    const Case cases[] = {
+        {"https://www.google.com/maps/dir/60.1699,24.9384/Turku/@60.3,23.5,9z/data=!3m1!4b1",
+         "the address is a route from \"60.1699,24.9384\" to \"Turku\", not one position",
+         {{"60.1699,24.9384", true, 60.1699, 24.9384}, {"Turku", false, 0, 0}}},
+        {"https://www.google.com/maps/dir/Helsinki/Tampere,+Finland/60.4518,22.2666/@61,23,8z",
+         "the address is a route from \"Helsinki\" via \"Tampere, Finland\" to \"60.4518,22.2666\", not one "
+         "position",
+         {{"Helsinki", false, 0, 0},
+          {"Tampere, Finland", false, 0, 0},
+          {"60.4518,22.2666", true, 60.4518, 22.2666}}},
+        {"https://www.google.com/maps/dir//Turku/@60.4,22.2,12z",
+         "the address is a route from (not given) to \"Turku\", not one position",
+         {{"", false, 0, 0}, {"Turku", false, 0, 0}}},
+        {"https://www.google.com/maps/dir/?api=1&origin=60.1699,24.9384&destination=60.4518,22.2666",
+         "the address is a route from \"60.1699,24.9384\" to \"60.4518,22.2666\", not one position",
+         {{"60.1699,24.9384", true, 60.1699, 24.9384}, {"60.4518,22.2666", true, 60.4518, 22.2666}}},
+        {"https://www.openstreetmap.org/"
+         "directions?engine=fossgis_osrm_car&route=60.1699%2C24.9384%3B-33.8568%2C"
+         "151.2153#map=9/60.3/23.6",
+         "the address is a route from \"60.1699,24.9384\" to \"-33.8568,151.2153\", not one position",
+         {{"60.1699,24.9384", true, 60.1699, 24.9384}, {"-33.8568,151.2153", true, -33.8568, 151.2153}}},
+        {"https://www.bing.com/maps?rtp=pos.60.1699_24.9384_Helsinki~adr.Turku~&cp=60.3~23.6&lvl=9",
+         "the address is a route from \"Helsinki\" to \"Turku\", not one position",
+         {{"Helsinki", true, 60.1699, 24.9384}, {"Turku", false, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PositionReading r = ReadPosition(c.text);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.error);
+        ASSERT_EQ(r.route.size(), c.stops.size());
+        for (size_t i = 0; i < c.stops.size(); ++i) {
+            EXPECT_EQ(r.route[i].name, c.stops[i].name);
+            EXPECT_EQ(r.route[i].known, c.stops[i].known) << c.stops[i].name;
+            EXPECT_NEAR(r.route[i].latDeg, c.stops[i].latDeg, 1e-12) << c.stops[i].name;
+            EXPECT_NEAR(r.route[i].lonDeg, c.stops[i].lonDeg, 1e-12) << c.stops[i].name;
+        }
+    }
+    // Too many names for a status bar: the message counts them instead.
+    std::string many = "https://www.google.com/maps/dir";
+    for (int i = 0; i < 30; ++i) many += "/Stop" + std::to_string(i);
+    const PositionReading r = ReadPosition(many);
+    EXPECT_EQ(r.error, "the address is a route of 30 stops, not one position");
+    EXPECT_EQ(r.route.size(), 30u);
 }
 
 // Regression: a reading at exactly zero came out as -0, which the window shows as "-0".

@@ -534,6 +534,31 @@ const Golden kRhumbGoldens[] = {
                  "Latitude:    S 25:30.181472\r\n"
                  "Longitude:   E 134:37.261424\r\n"
                  "-----------------------------\r\n"},
+    // Due south from Sydney the South Pole is some 3370 NM away: 4000 NM goes past it.
+    {.name = "rhumb direct past the pole",
+     .format = 1,
+     .model = Model::None,
+     .oLat = kSydLatDM,
+     .oLon = kSydLonDM,
+     .dLat = kGrwLatDM,
+     .dLon = kGrwLonDM,
+     .report = Report::Direct,
+     .track = "180",
+     .distance = "4000",
+     .rhumb = true,
+     .expected = "DIRECT FROM ORIGIN\r\n"
+                 "Origin\r\n"
+                 "Latitude:    S 33:51.408000\r\n"
+                 "Longitude:   E 151:12.918000\r\n"
+                 "Parameters\r\n"
+                 "Azimuth:     180.000\r\n"
+                 "Distance:    4000.00000 NM\r\n"
+                 "Line: Rhumb\r\n"
+                 "Calculated position\r\n"
+                 "Latitude:    \r\n"
+                 "Longitude:   \r\n"
+                 "- a rhumb line through a pole has no course to steer\r\n"
+                 "-----------------------------\r\n"},
     {.name = "rhumb between D km",
      .format = 2,
      .model = Model::None,

@@ -127,6 +127,23 @@ TEST_F(Recompute, RhumbLineShowsOneCourseAtBothEnds) {
     EXPECT_EQ(f.nTrack.Text(), "9.139");
 }
 
+// Due north along a rhumb line from 60:20 N, 2000 NM goes past the pole (about 1780 NM away): no
+// position, and the status bar says why instead of leaving the fields blank without a word.
+TEST_F(Recompute, RhumbDirectPastThePoleSaysWhy) {
+    TfoCalc& f = Start();
+    f.acRhumbLine.Execute();
+    f.acNewDirect.Execute();
+    f.nTrack.UserType("0");
+    f.nDistDirect.UserType("2000");
+    EXPECT_EQ(f.ePXLat.Text(), "");
+    EXPECT_EQ(f.ePXLon.Text(), "");
+    EXPECT_EQ(f.pnHint.Caption(), " a rhumb line through a pole has no course to steer");
+    f.UserActed();
+    f.nDistDirect.UserType("1000");
+    EXPECT_NE(f.ePXLat.Text(), "");
+    EXPECT_EQ(f.pnHint.Caption().find("rhumb"), std::string::npos) << f.pnHint.Caption();
+}
+
 TEST_F(Recompute, MillimetreLineShowsTheExactAzimuths) {
     // Regression: Vincenty's azimuth on a line of 1.4 mm showed 323.988; the exact geodesic gives
     // 323.987474 forward and 143.987474 back (GeodSolve -i -E).

@@ -139,6 +139,46 @@ TEST_F(PastePosition, RefusedTextChangesNothing) {
     }
 }
 
+// A route between two positions is the whole line, whichever group it is pasted into: its start
+// fills the Origin and its end the Destination, with one recompute. A route with a stop that is no
+// position is refused, naming its stops.
+TEST_F(PastePosition, ARouteFillsOriginAndDestination) {
+    const char* const route =
+        "https://www.openstreetmap.org/directions?route=-33.8568%2C151.2153%3B51.477225%2C-0.001475#map=3/9/"
+        "75";
+    for (const char* action : {"acPasteOrig", "acPasteDest"}) {
+        TfoCalc& f = Start();
+        f.coordFormat = 2;
+        f.cbFormatChange(nullptr);
+        desktop.clipboard = route;
+        desktop.beeps = 0;
+        int recomputes = 0;
+        f.dFAZ.Observer = [&](TControlModel&, TProp p) { recomputes += p == TProp::Text; };
+        f.FindControl(action)->Execute();
+        f.dFAZ.Observer = nullptr;
+        EXPECT_EQ(f.OLatD.Text(), "33.85680000") << action;
+        EXPECT_EQ(f.btOLat.Caption(), "S") << action;
+        EXPECT_EQ(f.OLonD.Text(), "151.21530000") << action;
+        EXPECT_EQ(f.btOLon.Caption(), "E") << action;
+        EXPECT_EQ(f.DLatD.Text(), "51.47722500") << action;
+        EXPECT_EQ(f.btDLat.Caption(), "N") << action;
+        EXPECT_EQ(f.DLonD.Text(), "0.00147500") << action;
+        EXPECT_EQ(f.btDLon.Caption(), "W") << action;
+        EXPECT_EQ(recomputes, 1) << action;
+        EXPECT_EQ(desktop.beeps, 0) << action;
+        form.reset();
+    }
+    TfoCalc& f = Start();
+    const std::vector<std::string> before = Snapshot(f);
+    desktop.clipboard = "https://www.google.com/maps/dir/60.1699,24.9384/Turku/@60.3,23.5,9z";
+    desktop.beeps = 0;
+    f.acPasteDest.Execute();
+    EXPECT_EQ(Snapshot(f), before);
+    EXPECT_EQ(f.pnHint.Caption(),
+              " the address is a route from \"60.1699,24.9384\" to \"Turku\", not one position");
+    EXPECT_EQ(desktop.beeps, 1);
+}
+
 // Ctrl+V: a whole position fills the group, a plain number is the edit's own paste.
 TEST_F(PastePosition, CtrlVInAnEdit) {
     struct Case {

@@ -115,6 +115,9 @@ TEST(Waypoints, LegsOfAGivenLength) {
         {150000, {0, 150000, 300000, 333958.4723798208}},
         {333958.47, {0, 333958.47, 333958.4723798208}},
         {400000, {0, 333958.4723798208}},
+        // Half the line less 0.2 mm: a last leg of 0.4 mm would print the Destination twice, so
+        // it is merged into the one before.
+        {166979.2359899104, {0, 166979.2359899104, 333958.4723798208}},
     };
     for (const Legs& c : cases) {
         SCOPED_TRACE(c.everyM);
@@ -138,6 +141,10 @@ TEST(Waypoints, FailuresAreStated) {
     };
     const Bad cases[] = {
         {"identical positions", Count(kHelsinki, kHelsinki, 3), Failure::IdenticalPositions, false, 0},
+        {"one place written 180 and -180", Count({0, 180}, {0, -180}, 3), Failure::IdenticalPositions, false,
+         0},
+        {"the pole at two longitudes", Count({90, 25}, {90, -100}, 3, LinePath::Rhumb),
+         Failure::IdenticalPositions, false, 0},
         {"a rhumb line from a pole", Count({90, 0}, kHelsinki, 3, LinePath::Rhumb), Failure::RhumbThroughPole,
          false, 0},
         {"a rhumb line to a pole", Count(kHelsinki, {-90, 0}, 3, LinePath::Rhumb), Failure::RhumbThroughPole,
@@ -184,6 +191,11 @@ TEST(Waypoints, MapsCutTheLineAtTheAntimeridian) {
          {10.21051266721993}},
         {"geodesic westwards", Count({37.62, -122.38}, {35.55, 139.78}, 2), {2, 2}, {}},
         {"no crossing", Count(kHelsinki, kSydney, 5), {5}, {}},
+        // A waypoint exactly on the antimeridian (half way along the equator from 179 to -179)
+        // is itself the cut; so is an end there, which then needs no cut at all.
+        {"through a waypoint on the antimeridian", Count({0, 179}, {0, -179}, 3), {2, 2}, {0}},
+        {"from the antimeridian eastwards", Count({10, 180}, {10, -170}, 2), {2}, {}},
+        {"to the antimeridian eastwards", Count({10, 170}, {10, -180}, 2), {2}, {}},
     };
     for (const Cut& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,7 +203,13 @@ TEST(Waypoints, MapsCutTheLineAtTheAntimeridian) {
         ASSERT_TRUE(r.points);
         const auto parts = AntimeridianParts(c.job, *r.points);
         ASSERT_EQ(parts.size(), c.partSizes.size());
-        for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i].size(), c.partSizes[i]);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(parts[i].size(), c.partSizes[i]);
+            for (std::size_t v = 1; v < parts[i].size(); ++v)
+                EXPECT_FALSE(parts[i][v].latDeg == parts[i][v - 1].latDeg &&
+                             parts[i][v].lonDeg == parts[i][v - 1].lonDeg)
+                    << "part " << i << " repeats vertex " << v;
+        }
         if (parts.size() < 2) continue;
         const GeoPoint end = parts[0].back(), start = parts[1].front();
         EXPECT_EQ(std::fabs(end.lonDeg), 180);

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Waypoints read back by the programs users give them to: the GPX route by GPSBabel, the GeoJSON by
-# Python's strict json reader. Every point is checked against a literal table from GeographicLib's
+# Python's strict json reader; every GPX route also passes xmllint against GPX 1.1's types
+# (gpx11-route.xsd beside this script). Every point is checked against a literal table from GeographicLib's
 # GeodSolve -I (the inverse line) and RhumbSolve -L, within 0.1 mm.
 # Usage: waypoints_check.sh PROGRAM
 set -eu
 program=$1
+schema=$(dirname "$0")/gpx11-route.xsd
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export XDG_CONFIG_HOME="$scratch/config"  # never the user's own settings
@@ -23,6 +25,7 @@ gpx() {
     name=$1
     shift
     "$program" --defaults --gpx waypoints "$@" >"$scratch/$name.gpx"
+    xmllint --noout --nonet --schema "$schema" "$scratch/$name.gpx"
     gpsbabel -r -i gpx -f "$scratch/$name.gpx" -o xcsv,style="$scratch/nine.style" -F "$scratch/$name.csv"
 }
 
@@ -30,6 +33,8 @@ gpx() {
 # every 2000 NM; the ends are the positions given.
 gpx pacific "35.55 139.78" "37.62 -122.38" --every 1000
 gpx rhumb "60.3378 24.9537" "-33.8568 151.2153" --every 2000 --rhumb
+# Half way along the equator from 179 to -179 lies the antimeridian, which GPX writes as -180.
+gpx antimeridian "0 179" "0 -179" --count 3
 # The most points a route takes.
 gpx most "60.3378 24.9537" "-33.8568 151.2153" --count 100000
 "$program" --defaults --geojson waypoints "89 10" "89.5 -150" --count 4 >"$scratch/polar.geojson"
@@ -108,6 +113,10 @@ check("rhumb", route("rhumb"), [
     ("WP004", -6.03739105002185, 117.50594501084797),
     ("WP005", -28.20093415464675, 143.77979540215426),
     ("WP006", -33.8568, 151.2153)])
+check("antimeridian", route("antimeridian"), [
+    ("WP001", 0, 179),
+    ("WP002", 0, -180),
+    ("WP003", 0, -179)])
 # GeodSolve -I 60.3378 24.9537 -33.8568 151.2153 -p 9 at 15183409.926959796 m * 1/99999, 50000/99999
 # and 99998/99999.
 most = route("most")

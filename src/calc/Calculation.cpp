@@ -100,7 +100,7 @@ InverseResult InverseAlong(const InverseJob& job, LinePath path) {
     const TWPRec origin = Record(job.origin), destination = Record(job.destination);
     r.originVariation = VariationAt(origin, job.declination, r.originCaution);
     r.destinationVariation = VariationAt(destination, job.declination, r.destinationCaution);
-    if (origin.SameAs(destination)) {
+    if (SamePlace(job.origin, job.destination)) {
         r.fwdAzDeg = r.backAzDeg = Outcome<double>::Failed(Failure::IdenticalPositions);
         r.distM = Outcome<double>::Of(0.0);
     } else {
@@ -142,6 +142,20 @@ DirectResult DirectAlong(const DirectJob& job, LinePath path) {
 }
 
 }  // namespace
+
+bool SamePlace(const GeoPoint& a, const GeoPoint& b) {
+    if (Record(a).SameAs(Record(b))) return true;
+    if (a.latDeg != b.latDeg) return false;
+    if (AtPole(a)) return true;
+    // fmod and the one step by 360 are exact, so no two different meridians fold together.
+    const auto meridian = [](double lonDeg) {
+        double m = std::fmod(lonDeg, 360.0);
+        if (m <= -180) m += 360;
+        if (m > 180) m -= 360;
+        return m;
+    };
+    return meridian(a.lonDeg) == meridian(b.lonDeg);
+}
 
 const char* LinePathName(LinePath path) { return path == LinePath::Rhumb ? "rhumb" : "geodesic"; }
 
@@ -201,7 +215,7 @@ bool BetweenRefused(const BetweenJob& job, BetweenResult& r) {
         return true;
     }
     const TWPRec origin = Record(job.origin);
-    if (origin.SameAs(Record(job.destination))) {
+    if (SamePlace(job.origin, job.destination)) {
         // A line of length 0 has no direction to walk along.
         r.fwdAzDeg = Outcome<double>::Failed(Failure::IdenticalPositions);
         r.lineM = Outcome<double>::Of(0.0);

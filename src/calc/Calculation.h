@@ -56,6 +56,11 @@ enum class LinePath { Geodesic, Rhumb };
 // "geodesic" or "rhumb".
 const char* LinePathName(LinePath path);
 
+// One place, however it is written: the same latitude on the same meridian (longitude 180 and -180
+// are one), or the same pole at any longitude. Exact, as TWPRec::SameAs: no tolerance. A line
+// between two such positions has length 0 and no direction.
+bool SamePlace(const GeoPoint& a, const GeoPoint& b);
+
 // A distance entered in a unit, in metres.
 double DistanceToM(double value, LengthUnit unit);
 

@@ -72,6 +72,14 @@ std::string PadLeft(const std::string& text, size_t width) {
     return shown >= width ? text : std::string(width - shown, ' ') + text;
 }
 
+// A position that a rhumb line cannot reach says why under its empty lines; the other failures
+// leave the lines empty, as they always were.
+void AddPositionFailure(std::vector<std::string>& lines, const Outcome<GeoPoint>& position,
+                        const NumberSeparators& separators) {
+    if (!position && position.failure == Failure::RhumbThroughPole)
+        lines.push_back(FormatText("- %s", {FailureText(position.failure)}, separators));
+}
+
 std::string VariationLine(const Outcome<double>& variation, const ReportStyle& style,
                           const NumberSeparators& separators) {
     return variation ? VariationText(*variation, style.magVarDecimals, separators) : std::string();
@@ -168,6 +176,7 @@ std::vector<std::string> DirectReport(const DirectJob& job, const DirectResult& 
     AddLinePath(lines, job.path);
     lines.push_back("Calculated position");
     AddPositionPair(lines, result.position, style, separators);
+    AddPositionFailure(lines, result.position, separators);
     lines.push_back(kReportRule);
     return lines;
 }
@@ -187,6 +196,7 @@ std::vector<std::string> BetweenReport(const BetweenJob& job, const BetweenResul
     AddLinePath(lines, job.path);
     lines.push_back("Calculated position");
     AddPositionPair(lines, result.position, style, separators);
+    AddPositionFailure(lines, result.position, separators);
     if (result.remark != BetweenRemark::None)
         lines.push_back(FormatText("- %s", {BetweenRemarkText(result.remark)}, separators));
     lines.push_back(kReportRule);

@@ -15,9 +15,10 @@ namespace zentrovia {
 
 namespace {
 
-// A last leg shorter than this is the rounding of line / spacing, not a leg: a line of exactly ten
-// spacings gives ten legs, never an eleventh of a few nanometres.
-constexpr double kLegToleranceM = 1e-6;
+// A last leg shorter than this is merged into the one before: the records give distances to the
+// millimetre, so a shorter leg would print the Destination twice (a distance to go of 0.000). A
+// line of exactly ten spacings also gives ten legs, never an eleventh of a few nanometres.
+constexpr double kLegToleranceM = 1e-3;
 
 const GeographicLib::Geodesic& Wgs84() {
     static const GeographicLib::Geodesic geodesic(kWgs84SemiMajorM, kWgs84Flattening);
@@ -32,13 +33,6 @@ const GeographicLib::Rhumb& Wgs84Rhumb() {
 
 bool Valid(const GeoPoint& p) {
     return std::isfinite(p.latDeg) && std::isfinite(p.lonDeg) && std::fabs(p.latDeg) <= 90;
-}
-
-bool Identical(const GeoPoint& a, const GeoPoint& b) {
-    TWPRec ra, rb;
-    ra.SetDeg(a.latDeg, a.lonDeg);
-    rb.SetDeg(b.latDeg, b.lonDeg);
-    return ra.SameAs(rb);
 }
 
 // 0 <= az < 360.
@@ -79,7 +73,7 @@ WaypointsResult SolveWaypoints(const WaypointsJob& job) {
     const bool spacingValid = job.spacing == Spacing::Count ? job.count >= 2 && job.count <= kMaxWaypoints
                                                             : std::isfinite(job.everyM) && job.everyM > 0;
     if (!Valid(job.origin) || !Valid(job.destination) || !spacingValid) return Failed(Failure::InvalidInput);
-    if (Identical(job.origin, job.destination)) return Failed(Failure::IdenticalPositions);
+    if (SamePlace(job.origin, job.destination)) return Failed(Failure::IdenticalPositions);
     const bool rhumb = job.path == LinePath::Rhumb;
     // At a pole every meridian meets: a rhumb line there has no one course.
     if (rhumb && (std::fabs(job.origin.latDeg) == 90 || std::fabs(job.destination.latDeg) == 90))
@@ -198,13 +192,28 @@ std::vector<std::vector<GeoPoint>> AntimeridianParts(const WaypointsJob& job,
     std::vector<std::vector<GeoPoint>> parts(1);
     std::optional<UnrolledLine> line;  // made at the first crossing only
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const GeoPoint& p = points[i].position;
-        if (i > 0) {
-            const GeoPoint& q = points[i - 1].position;
-            const double step = p.lonDeg - q.lonDeg;
-            if (std::fabs(step) > 180) {
-                // Eastwards the longitude wraps from +180 to -180; westwards the other way.
-                const double side = step < 0 ? 180 : -180;
+        GeoPoint p = points[i].position;
+        if (i == 0) {
+            parts.back().push_back(p);
+            continue;
+        }
+        const GeoPoint q = parts.back().back();  // the previous point as written
+        // A point on the antimeridian is written on the side the line comes from, so that it ends
+        // that part itself instead of sitting beside a cut vertex of its own.
+        if (std::fabs(p.lonDeg) == 180 && q.lonDeg != 0) p.lonDeg = q.lonDeg < 0 ? -180 : 180;
+        const double step = p.lonDeg - q.lonDeg;
+        if (std::fabs(step) > 180) {
+            // Eastwards the longitude wraps from +180 to -180; westwards the other way.
+            const double side = step < 0 ? 180 : -180;
+            if (std::fabs(q.lonDeg) == 180) {
+                // The previous point is the cut: the next part starts at its other writing. A part
+                // of that point alone would be no line: it is written on the other side instead.
+                if (parts.back().size() == 1) {
+                    parts.back().front().lonDeg = -side;
+                } else {
+                    parts.push_back({{q.latDeg, -side}});
+                }
+            } else {
                 if (!line) line.emplace(job);
                 const double s0 = points[i - 1].fromOriginM, s1 = points[i].fromOriginM;
                 const double unrolled = line->At(s0).lonDeg;

@@ -18,7 +18,8 @@ namespace zentrovia {
 inline constexpr std::size_t kMaxWaypoints = 100000;
 
 // How the points are spaced: a number of points in all (Origin and Destination included), evenly
-// along the line; or one every so many metres from the Origin, the last leg shorter.
+// along the line; or one every so many metres from the Origin, the last leg shorter (a last leg
+// under a millimetre is merged into the one before, which is then that much longer).
 enum class Spacing { Count, Every };
 
 struct WaypointsJob {
@@ -51,7 +52,9 @@ WaypointsResult SolveWaypoints(const WaypointsJob& job);
 // The line through the points as a map draws it: cut where it crosses the antimeridian, so that
 // no part runs the long way round the world between 179° and -179°. Each cut ends a part at one
 // side and starts the next at the other, at the latitude where the job's own line (not the chord
-// between two points) crosses. One part for a line that does not cross.
+// between two points) crosses; a point exactly on the antimeridian is itself the cut, written as
+// 180 or -180 on the side of the part it ends or starts, so no vertex is repeated. One part for a
+// line that does not cross.
 std::vector<std::vector<GeoPoint>> AntimeridianParts(const WaypointsJob& job,
                                                      const std::vector<Waypoint>& points);
 

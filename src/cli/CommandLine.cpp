@@ -219,6 +219,7 @@ struct OptionRow {
     std::span<const Choice> choices = {};  // the words its value may be (any letter case)
     const char* valueName = nullptr;       // a value without choices, as --help names it
     const char* refusal = nullptr;         // what a refused value without choices should have been
+    bool number = false;                   // its value is a number, written as the arguments' are
     TakeOption take;                       // a row with neither choices nor valueName is a flag
     const char* help;                      // its lines; --help indents the later ones under the first
 };
@@ -233,6 +234,7 @@ const OptionRow kOptions[] = {
     {.name = "--date",
      .valueName = "YEAR|YYYY-MM-DD|today",
      .refusal = "today, a year from 2000 to 2030 or a date such as 2025-06-01",
+     .number = true,
      .take = TakeDate,
      .help = "date of the declination, within the model's years"},
     {.name = "--magnetic",
@@ -245,11 +247,13 @@ const OptionRow kOptions[] = {
     {.name = "--count",
      .valueName = "N",
      .refusal = "a whole number of waypoints from 2 to 100000",
+     .number = true,
      .take = TakeCount,
      .help = "waypoints: N points in all, evenly spaced, ends included"},
     {.name = "--every",
      .valueName = "DISTANCE",
      .refusal = "a distance above 0 up to 999999999",
+     .number = true,
      .take = TakeEvery,
      .help = "waypoints: one every DISTANCE in the unit of --unit from the\n"
              "Origin; the last leg is shorter"},
@@ -606,6 +610,13 @@ bool TakeValue(const OptionRow& row, const std::string& value, OptionsRead& read
     int choice = 0;
     const bool chosen = row.choices.empty() || Choose(value, row.choices, choice);
     if (chosen && row.take(read, choice, value)) return true;
+    // "1,5" where a comma is no decimal mark is refused for how it is written, not for its size.
+    double number = 0;
+    const NumberProblem problem = row.number ? ReadNumber(value, number) : NumberProblem::None;
+    if (problem == NumberProblem::CommaDecimal || problem == NumberProblem::StopGrouping) {
+        error = std::string(row.name) + " " + Quoted(value) + ": " + NumberProblemText(problem);
+        return false;
+    }
     error = std::string(row.name) + " " + Quoted(value) + ": not " +
             (row.choices.empty() ? std::string(row.refusal) : "one of " + ChoiceList(row.choices, ", "));
     return false;

@@ -139,6 +139,13 @@ std::string GeoJson(const Setup& s, const WaypointsSolution& w) {
     return out;
 }
 
+// GPX 1.1 takes longitudes from -180 up to but not including 180: the antimeridian is written
+// -180, also where a longitude rounds to 180 at the decimals given.
+std::string GpxLongitude(double lonDeg, int decimals) {
+    const std::string text = FixedText(lonDeg, decimals);
+    return text == FixedText(180.0, decimals) ? FixedText(-180.0, decimals) : text;
+}
+
 std::string Gpx(const Setup& s, const WaypointsSolution& w) {
     const std::string end = s.lineEnd;
     std::string out =
@@ -152,7 +159,7 @@ std::string Gpx(const Setup& s, const WaypointsSolution& w) {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const GeoPoint& p = points[i].position;
         out += "    <rtept lat=\"" + FixedText(p.latDeg, s.degreeDecimals) + "\" lon=\"" +
-               FixedText(p.lonDeg, s.degreeDecimals) + "\"><name>" + WaypointName(i) + "</name></rtept>" +
+               GpxLongitude(p.lonDeg, s.degreeDecimals) + "\"><name>" + WaypointName(i) + "</name></rtept>" +
                end;
     }
     out += "  </rte>" + end + "</gpx>" + end;

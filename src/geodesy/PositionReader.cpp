@@ -8,6 +8,7 @@
 #include <GeographicLib/MGRS.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,7 @@
 
 #include "geodesy/Maidenhead.h"
 #include "text/AsciiText.h"
+#include "text/Escape.h"
 
 namespace zentrovia {
 
@@ -336,16 +338,169 @@ AddressReading ReadOsmView(const WebAddress& a) {
     return std::nullopt;
 }
 
+// Bing's pin "sp=point.60.3378_24.9537_Title": the place marked, whatever the view shows.
+AddressReading ReadBingPin(const WebAddress& a) {
+    const std::string* sp = FindParam(a.params, "sp");
+    if (!sp || !StartsWithNoCase(*sp, "point.")) return std::nullopt;
+    if (sp->find('~') != std::string::npos)
+        return Fail("the address marks more than one place; copy the address of one of them");
+    const std::string_view pin = std::string_view(*sp).substr(6);
+    const size_t lonStart = pin.find('_') + 1;
+    double lat, lon;
+    if (lonStart != 0 && ParseSigned(pin.substr(0, lonStart - 1), lat) &&
+        ParseSigned(pin.substr(lonStart, pin.find('_', lonStart) - lonStart), lon))
+        return Found(lat, lon);
+    return Fail("the address has a malformed pin (sp=point.)");
+}
+
 // In order of precedence: a marked place wins over the centre of the view.
 constexpr AddressReading (*kAddressReaders[])(const WebAddress&) = {
-    ReadMarkedPlace, ReadPairParameter,    ReadGooglePlaceData, ReadGooglePlaceName,
-    ReadBingCentre,  ReadGoogleViewCentre, ReadOsmView,
+    ReadMarkedPlace, ReadPairParameter, ReadGooglePlaceData,  ReadGooglePlaceName,
+    ReadBingPin,     ReadBingCentre,    ReadGoogleViewCentre, ReadOsmView,
 };
+
+// ---- Routes: directions from one place to another ----
+
+// A stop named by a text that may itself be a position ("60.1699,24.9384", "Turku").
+RouteStop StopNamed(const std::string& name) {
+    RouteStop stop;
+    stop.name = std::string(Trim(name, kAsciiWhitespace));
+    if (stop.name.empty()) return stop;
+    const PositionReading r = ReadPosition(stop.name);
+    stop.known = r.ok;
+    stop.latDeg = r.latDeg;
+    stop.lonDeg = r.lonDeg;
+    return stop;
+}
+
+std::vector<std::string_view> SplitAt(std::string_view s, char separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t at = s.find(separator); at != std::string_view::npos; at = s.find(separator, start)) {
+        parts.push_back(s.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(s.substr(start));
+    return parts;
+}
+
+// Google's "/maps/dir/Helsinki/60.4518,22.2666/@60.3,23.5,9z/data=...": the stops are the path's
+// parts between "dir" and the view; an empty part is a stop left to the map (the user's location).
+std::vector<RouteStop> GoogleDirStops(const WebAddress& a) {
+    std::vector<RouteStop> stops;
+    const size_t dir = a.path.find("/dir/");
+    if (dir == std::string_view::npos) return stops;
+    std::vector<std::string_view> parts = SplitAt(a.path.substr(dir + 5), '/');
+    while (!parts.empty() && parts.back().empty()) parts.pop_back();
+    for (const std::string_view part : parts) {
+        if (part.starts_with("@") || part.starts_with("data=")) break;
+        stops.push_back(StopNamed(PercentDecode(part)));
+    }
+    return stops;
+}
+
+// Google's "?api=1&origin=...&destination=...&waypoints=a|b" and the older "saddr=...&daddr=...".
+std::vector<RouteStop> GoogleParamStops(const WebAddress& a) {
+    std::vector<RouteStop> stops;
+    for (const auto& [from, via, to] : {std::array<const char*, 3>{"origin", "waypoints", "destination"},
+                                        std::array<const char*, 3>{"saddr", "", "daddr"}}) {
+        const std::string* start = FindParam(a.params, from);
+        const std::string* end = FindParam(a.params, to);
+        if (!start || !end) continue;
+        stops.push_back(StopNamed(*start));
+        if (const std::string* middle = *via != 0 ? FindParam(a.params, via) : nullptr)
+            for (const std::string_view stop : SplitAt(*middle, '|'))
+                stops.push_back(StopNamed(std::string(stop)));
+        stops.push_back(StopNamed(*end));
+        break;
+    }
+    return stops;
+}
+
+// OpenStreetMap's "route=60.1699,24.9384;60.4518,22.2666".
+std::vector<RouteStop> OsmRouteStops(const WebAddress& a) {
+    std::vector<RouteStop> stops;
+    const std::string* route = FindParam(a.params, "route");
+    if (!route) return stops;
+    for (const std::string_view stop : SplitAt(*route, ';')) {
+        RouteStop s;
+        s.name = std::string(Trim(stop, kAsciiWhitespace));
+        double lat, lon;
+        s.known = ParsePair(s.name, ',', lat, lon) && Found(lat, lon).ok;
+        if (s.known) {
+            s.latDeg = lat;
+            s.lonDeg = lon;
+        }
+        stops.push_back(std::move(s));
+    }
+    return stops;
+}
+
+// Bing's "rtp=pos.60.1699_24.9384_Helsinki~adr.Turku": a position (with a name after it) or an
+// address per stop.
+std::vector<RouteStop> BingRouteStops(const WebAddress& a) {
+    std::vector<RouteStop> stops;
+    const std::string* rtp = FindParam(a.params, "rtp");
+    if (!rtp) return stops;
+    std::vector<std::string_view> items = SplitAt(*rtp, '~');
+    while (!items.empty() && items.back().empty()) items.pop_back();
+    for (const std::string_view item : items) {
+        RouteStop s;
+        if (StartsWithNoCase(item, "pos.")) {
+            const std::vector<std::string_view> fields = SplitAt(item.substr(4), '_');
+            double lat, lon;
+            s.known = fields.size() >= 2 && ParseSigned(fields[0], lat) && ParseSigned(fields[1], lon) &&
+                      Found(lat, lon).ok;
+            if (s.known) {
+                s.latDeg = lat;
+                s.lonDeg = lon;
+            }
+            s.name = fields.size() >= 3 && !fields[2].empty()
+                         ? std::string(fields[2])
+                         : std::string(fields[0]) + (fields.size() >= 2 ? "," + std::string(fields[1]) : "");
+        } else {
+            s.name = std::string(StartsWithNoCase(item, "adr.") ? item.substr(4) : item);
+        }
+        s.name = std::string(Trim(s.name, kAsciiWhitespace));
+        stops.push_back(std::move(s));
+    }
+    return stops;
+}
+
+// The stops of a route, in order; none for an address of one place.
+std::vector<RouteStop> RouteStops(const WebAddress& a) {
+    for (const auto stopsOf : {GoogleDirStops, GoogleParamStops, OsmRouteStops, BingRouteStops})
+        if (std::vector<RouteStop> stops = stopsOf(a); !stops.empty()) return stops;
+    return {};
+}
+
+// The status bar's line: a message naming stops longer than this gives their number instead.
+constexpr size_t kMaxRouteMessageBytes = 200;
+
+// "the address is a route from "Helsinki" via "Tampere" to "60.4518,22.2666", not one position".
+// Names are quoted as outside text (cut, with what a terminal would act on escaped).
+std::string RouteMessage(const std::vector<RouteStop>& stops) {
+    const auto named = [](const RouteStop& s) {
+        return s.name.empty() ? std::string("(not given)") : Quoted(s.name);
+    };
+    std::string text = "the address is a route";
+    if (stops.size() > 1) text += " from " + named(stops.front());
+    for (size_t i = 1; i + 1 < stops.size(); ++i) text += (i == 1 ? " via " : ", ") + named(stops[i]);
+    text += " to " + named(stops.back()) + ", not one position";
+    if (text.size() <= kMaxRouteMessageBytes) return text;
+    return "the address is a route of " + std::to_string(stops.size()) + " stops, not one position";
+}
 
 PositionReading ReadWebAddress(std::string_view text) {
     const WebAddress address = SplitWebAddress(text);
     if (IsShortLink(address))
         return Fail("a short link holds no position; open it and copy the full address");
+    // The view of a route shows both ends and neither: the route is read before any view.
+    if (std::vector<RouteStop> stops = RouteStops(address); !stops.empty()) {
+        PositionReading r = Fail(RouteMessage(stops));
+        r.route = std::move(stops);
+        return r;
+    }
     for (const auto read : kAddressReaders)
         if (AddressReading r = read(address)) return *std::move(r);
     return Fail("no position found in the address");

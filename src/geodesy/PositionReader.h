@@ -11,14 +11,26 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentrovia {
+
+// One stop of a route, as the address gives it: a position, or a place name or address only.
+struct RouteStop {
+    std::string name;    // as the address writes it, decoded; empty for a stop left to the map
+    bool known = false;  // the stop is a position, in latDeg and lonDeg
+    double latDeg = 0;
+    double lonDeg = 0;
+};
 
 struct PositionReading {
     bool ok = false;
     double latDeg = 0;  // north positive
     double lonDeg = 0;  // east positive, -180..180
     std::string error;  // user-facing message when !ok, e.g. "no position found in the text"
+    // A web-map address of a route (directions from one place to another): never one position,
+    // so ok is false and the error names the stops; here they are in order.
+    std::vector<RouteStop> route;
 };
 
 PositionReading ReadPosition(std::string_view text);

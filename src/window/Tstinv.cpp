@@ -279,6 +279,8 @@ void TfoCalc::btCalcClick(TControlModel* sender) {
     }
     if (!position) {
         wpCalc->Clear();  // a solution that failed is no position: the fields stay empty
+        // Empty fields alone would not tell that the rhumb line, not the entry, is at fault.
+        if (position.failure == Failure::RhumbThroughPole) HoldHint(FailureText(position.failure));
         return;
     }
     if (nDistDirect.Value() == 0) {

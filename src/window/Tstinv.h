@@ -136,8 +136,8 @@ public:
     bool PasteInEdit(TControlModel* edit);
     // Paste Position of the Origin (tag 0) or Destination (tag 1) pop-up menu.
     void acPastePositionExecute(TControlModel* sender);
-    // Fills a group from a text; on a text that is no position nothing changes, the status hint
-    // shows why and the program beeps.
+    // Fills a group from a text, or both groups from a web-map route between two positions; on a
+    // text that is neither nothing changes, the status hint shows why and the program beeps.
     bool PastePosition(bool origin, const std::string& text);
     // Copy Position As items: tag 10 * position (0 Origin, 1 Destination, 2 calculated) + form.
     void acCopyPositionAsExecute(TControlModel* sender);

@@ -4,6 +4,8 @@
 // reasons for a refused keystroke or paste, which the status bar keeps until the user acts again.
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "geodesy/Maidenhead.h"
 #include "geodesy/PositionReader.h"
@@ -43,22 +45,35 @@ void TfoCalc::acPastePositionExecute(TControlModel* sender) {
 bool TfoCalc::PastePosition(bool origin, const std::string& text) {
     UserActed();  // a paste ends what an earlier one held in the status bar
     const PositionReading reading = ReadPosition(text);
-    if (!reading.ok) {
+    // A route from one position to another is the whole line: its start is the Origin and its
+    // end the Destination, whichever group it was pasted into.
+    const std::vector<RouteStop>& route = reading.route;
+    const bool line = route.size() == 2 && route.front().known && route.back().known;
+    if (!reading.ok && !line) {
         HoldHint(reading.error);
         desktop_.Beep();
         return false;
     }
-    TWPRec position;
-    position.SetDeg(reading.latDeg, reading.lonDeg);
-    // One bulk update of six edits and two buttons, then one recompute.
+    std::vector<std::pair<TPositionGroup, GeoPoint>> fills;
+    if (line) {
+        fills = {{TPositionGroup::Origin, {route.front().latDeg, route.front().lonDeg}},
+                 {TPositionGroup::Destination, {route.back().latDeg, route.back().lonDeg}}};
+    } else {
+        fills = {{origin ? TPositionGroup::Origin : TPositionGroup::Destination,
+                  {reading.latDeg, reading.lonDeg}}};
+    }
+    // One bulk update of the edits and buttons, then one recompute.
     const bool wasLoaded = loaded;
     loaded = false;
     try {
-        const TPositionGroupView group =
-            PositionGroupView(*this, origin ? TPositionGroup::Origin : TPositionGroup::Destination);
-        WritePositionEdits(group, position);
-        group.latButton.SetCaption(position.LatHemi());
-        group.lonButton.SetCaption(position.LonHemi());
+        for (const auto& [which, point] : fills) {
+            TWPRec position;
+            position.SetDeg(point.latDeg, point.lonDeg);
+            const TPositionGroupView group = PositionGroupView(*this, which);
+            WritePositionEdits(group, position);
+            group.latButton.SetCaption(position.LatHemi());
+            group.lonButton.SetCaption(position.LonHemi());
+        }
     } catch (const std::exception&) {
         // Whatever happened, the edits are live again and the recompute runs.
     }

@@ -456,6 +456,32 @@ TEST_F(Settings, AnotherWindowsChangesSurviveThisOnesExit) {
     EXPECT_NEAR(reg.ReadFloat(kSectionDestination, "Latitude", 0), 33 + (51 * 60 + 47.8344) / 3600, 1e-12);
 }
 
+// Regression: a format change reads the positions back from edits with other decimals, and the
+// exit took that rounding for a change: it wrote positions the user never touched over those
+// another window had stored meanwhile.
+TEST_F(Settings, FormatChangeAloneWritesNoPosition) {
+    Start().Destroy();
+    form.reset();
+    ResetGlobals();
+    TfoCalc formatOnly(desktop, store, versions);
+    formatOnly.Create();
+    TfoCalc typing(desktop, store, versions);
+    typing.Create();
+
+    formatOnly.acDM.Execute();  // Ctrl+M
+    typing.DLatD.UserType("33");
+    typing.OLonS.UserType("1");
+    typing.Destroy();
+    formatOnly.Destroy();
+
+    TRegSettings reg(store);
+    EXPECT_EQ(reg.ReadInteger(kSectionWindow, "Format", -1), 1);
+    EXPECT_EQ(reg.ReadFloat(kSectionOrigin, "Latitude", 0), DMSToDeg(60, 20, 16.1396));
+    EXPECT_NEAR(reg.ReadFloat(kSectionOrigin, "Longitude", 0), 24 + (57 * 60 + 1) / 3600.0, 1e-12);
+    EXPECT_NEAR(reg.ReadFloat(kSectionDestination, "Latitude", 0), 33 + (51 * 60 + 47.8344) / 3600, 1e-12);
+    EXPECT_EQ(reg.ReadFloat(kSectionDestination, "Longitude", 0), DMSToDeg(25, 7, 37.5467));
+}
+
 TEST_F(Settings, SaveFailuresAreShownAndTheProgramStillEnds) {
     store.failWriteOf = "Top";
     TfoCalc& f = Start();

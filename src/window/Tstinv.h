@@ -106,6 +106,8 @@ public:
     // What SettingsToStore gave right after loading: a save writes only what differs from it, so
     // that another instance's changes to the same file survive this one's exit.
     std::vector<StoredSetting> settingsAtLoad;
+    // After a format change: the values it only rounded keep counting as unchanged.
+    void KeepRoundingUnchanged(const std::vector<StoredSetting>& before);
     void cbOnTopClick(TControlModel* sender);
     void acExitExecute(TControlModel* sender);
     void acAboutExecute(TControlModel* sender);

@@ -502,6 +502,33 @@ TEST_F(Settings, SaveFailuresAreShownAndTheProgramStillEnds) {
     EXPECT_EQ(desktop.messages[0], std::string("Failed to create key ") + kSectionResult);
 }
 
+// Regression: the window ended with status 0 after a save that failed; scripts and session
+// managers heard nothing of the lost settings.
+TEST_F(Settings, ExitStatusTellsWhetherTheSaveFailed) {
+    struct Case {
+        const char* failWriteOf;
+        const char* failCreateOf;
+        int status;
+    };
+    const Case cases[] = {
+        {"", "", 0},
+        {"Track", "", 1},  // the last value written
+        {"", kSectionDirect, 1},
+    };
+    for (const Case& c : cases) {
+        store = MemorySettingsStore{};
+        store.failWriteOf = c.failWriteOf;
+        store.failCreateOf = c.failCreateOf;
+        desktop.messages.clear();
+        TfoCalc& f = Start();
+        f.Destroy();
+        EXPECT_EQ(f.ExitStatus(), c.status) << c.failWriteOf << c.failCreateOf;
+        EXPECT_EQ(f.SaveFailure().empty(), desktop.messages.empty()) << c.failWriteOf << c.failCreateOf;
+        form.reset();
+        ResetGlobals();
+    }
+}
+
 // Each rule of the schema on literal stored values (or none stored): what the window and the
 // command line both take.
 TEST(SettingsSchema, StoredValuesAreBroughtIntoRange) {

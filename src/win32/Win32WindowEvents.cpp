@@ -383,7 +383,7 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (tooltip_ != nullptr)
                 DestroyWindow(tooltip_);  // owned by no window, it would outlive this one
             tooltip_ = nullptr;
-            PostQuitMessage(0);
+            PostQuitMessage(form_.ExitStatus());  // non-zero after a save that failed
             return 0;
         case WM_NCDESTROY:
             SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);

@@ -39,6 +39,12 @@ public:
     // a message box, as the toolkit would; Destroy does the same for FormDestroy.
     void Create();
     void Destroy();
+    // Why the settings could not be saved when the window was destroyed (the text of the message
+    // the user saw); empty when they were.
+    const std::string& SaveFailure() const { return saveFailure_; }
+    // The program's exit status once the window is gone: 1 when the save failed, as the command
+    // line ends after a failure, else 0.
+    int ExitStatus() const { return saveFailure_.empty() ? 0 : 1; }
     void FormCreate(TControlModel* sender);
     void FormDestroy(TControlModel* sender);
 
@@ -278,6 +284,7 @@ private:
     TControlModel* hoverGroup_ = nullptr;  // the position group under the pointer
     std::string longHint_;                 // the hint last shown, without the locator
     bool hintHeld_ = false;                // pnHint shows a refusal until the user acts again
+    std::string saveFailure_;              // the reason the last Destroy could not save
 };
 
 }  // namespace zentrovia

@@ -50,7 +50,9 @@ TEST_F(Recompute, FirstStartShowsTheDefaultPositionsInEveryUnit) {
     EXPECT_FALSE(f.btGEORes.Enabled());
     EXPECT_FALSE(f.btGEO.Enabled());
     EXPECT_FALSE(f.acD1.Enabled());
-    EXPECT_FALSE(f.acNo_Dekl.Checked() || f.acUseIGRF.Checked() || f.acUseWMM.Checked());
+    // The menu marks the choice in force: none is computed, which is what "Not used" says.
+    EXPECT_TRUE(f.acNo_Dekl.Checked());
+    EXPECT_FALSE(f.acUseIGRF.Checked() || f.acUseWMM.Checked());
     EXPECT_EQ(f.pnModel.Caption(), "");
 }
 

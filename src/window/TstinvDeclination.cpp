@@ -78,6 +78,7 @@ void TfoCalc::ApplyMagVarSettings() {
     acUseWMM.SetChecked(false);
 
     switch (deklModel) {
+        case 0:  // none chosen yet: none is in force, which is what "Not used" says
         case 10:
             acNo_Dekl.SetChecked(true);
             break;

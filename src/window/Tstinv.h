@@ -93,6 +93,9 @@ public:
     void acIGRF12Execute(TControlModel* sender);
     void acD0Click(TControlModel* sender);
     void ApplyMagVarSettings();
+    // After a choice of model, generation or date: when IGRF moved the date option chosen to the
+    // generation's last 1 January, says so in the status bar and to screen readers.
+    void SayDateFitted(std::int32_t chosenDate);
     void tbIGRFPopup(TControlModel* sender);
     void btGEOResClick(TControlModel* sender);
     void btGEOClick(TControlModel* sender);

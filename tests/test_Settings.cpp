@@ -91,6 +91,46 @@ TEST_F(Settings, WindowPlaceIsKeptOnTheScreen) {
     }
 }
 
+// Regression: a place stored on a screen that is gone (a monitor left of the primary one) opened
+// the window off every screen, and the exit stored it again. The window (392 x 418) now comes onto
+// the nearest screen's work area, and that place is stored.
+TEST_F(Settings, WindowPlaceOffEveryScreenComesOntoTheNearest) {
+    const TScreenArea primary{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
+    const TScreenArea leftOfPrimary{{-1920, 0, 1920, 1080}, {-1920, 0, 1920, 1040}};
+    struct Case {
+        int left, top;
+        bool leftScreen;  // a second screen stands left of the primary
+        int expectedLeft, expectedTop;
+    };
+    const Case cases[] = {
+        {-5000, 200, false, 0, 200},
+        {-5000, 200, true, -1920, 200},
+        {-1500, 200, true, -1500, 200},  // on the left screen: kept
+        {-5000, 900, false, 0, 622},     // whole above the task bar
+        {100, -5000, false, 100, 0},
+        {-300, 100, false, 0, 100},  // 92 pixels of it on the screen: too few to grab
+        {-292, 100, false, -292, 100},
+        {-50, -20, false, -50, -20},
+        {-5000, 2000, false, 0, 100},  // the primary screen's rule for the top first
+    };
+    for (const Case& c : cases) {
+        store = MemorySettingsStore{};
+        desktop.screens = {primary};
+        if (c.leftScreen) desktop.screens.push_back(leftOfPrimary);
+        StoreInt(kSectionWindow, "Left", c.left);
+        StoreInt(kSectionWindow, "Top", c.top);
+        TfoCalc& f = Start();
+        EXPECT_EQ(f.foCalc.Left(), c.expectedLeft) << c.left << ", " << c.top;
+        EXPECT_EQ(f.foCalc.Top(), c.expectedTop) << c.left << ", " << c.top;
+        f.Destroy();
+        TRegSettings reg(store);
+        EXPECT_EQ(reg.ReadInteger(kSectionWindow, "Left", 0), c.expectedLeft) << c.left << ", " << c.top;
+        EXPECT_EQ(reg.ReadInteger(kSectionWindow, "Top", 0), c.expectedTop) << c.left << ", " << c.top;
+        form.reset();
+        ResetGlobals();
+    }
+}
+
 TEST_F(Settings, ValidationOfTheOptions) {
     struct Case {
         const char* what;
@@ -313,6 +353,7 @@ TEST_F(Settings, IntegerTextIsReadStrictly) {
         {"-", 100},
         {"", 100},
     };
+    desktop.screens.clear();  // the number as read: a desktop that names no screen moves no place
     for (const Case& c : cases) {
         store = MemorySettingsStore{};
         Store(kSectionWindow, "Left", TRegValue::Text(c.text));
@@ -456,6 +497,32 @@ TEST_F(Settings, AnotherWindowsChangesSurviveThisOnesExit) {
     EXPECT_NEAR(reg.ReadFloat(kSectionDestination, "Latitude", 0), 33 + (51 * 60 + 47.8344) / 3600, 1e-12);
 }
 
+// Regression: a format change reads the positions back from edits with other decimals, and the
+// exit took that rounding for a change: it wrote positions the user never touched over those
+// another window had stored meanwhile.
+TEST_F(Settings, FormatChangeAloneWritesNoPosition) {
+    Start().Destroy();
+    form.reset();
+    ResetGlobals();
+    TfoCalc formatOnly(desktop, store, versions);
+    formatOnly.Create();
+    TfoCalc typing(desktop, store, versions);
+    typing.Create();
+
+    formatOnly.acDM.Execute();  // Ctrl+M
+    typing.DLatD.UserType("33");
+    typing.OLonS.UserType("1");
+    typing.Destroy();
+    formatOnly.Destroy();
+
+    TRegSettings reg(store);
+    EXPECT_EQ(reg.ReadInteger(kSectionWindow, "Format", -1), 1);
+    EXPECT_EQ(reg.ReadFloat(kSectionOrigin, "Latitude", 0), DMSToDeg(60, 20, 16.1396));
+    EXPECT_NEAR(reg.ReadFloat(kSectionOrigin, "Longitude", 0), 24 + (57 * 60 + 1) / 3600.0, 1e-12);
+    EXPECT_NEAR(reg.ReadFloat(kSectionDestination, "Latitude", 0), 33 + (51 * 60 + 47.8344) / 3600, 1e-12);
+    EXPECT_EQ(reg.ReadFloat(kSectionDestination, "Longitude", 0), DMSToDeg(25, 7, 37.5467));
+}
+
 TEST_F(Settings, SaveFailuresAreShownAndTheProgramStillEnds) {
     store.failWriteOf = "Top";
     TfoCalc& f = Start();
@@ -474,6 +541,33 @@ TEST_F(Settings, SaveFailuresAreShownAndTheProgramStillEnds) {
     g.Destroy();
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0], std::string("Failed to create key ") + kSectionResult);
+}
+
+// Regression: the window ended with status 0 after a save that failed; scripts and session
+// managers heard nothing of the lost settings.
+TEST_F(Settings, ExitStatusTellsWhetherTheSaveFailed) {
+    struct Case {
+        const char* failWriteOf;
+        const char* failCreateOf;
+        int status;
+    };
+    const Case cases[] = {
+        {"", "", 0},
+        {"Track", "", 1},  // the last value written
+        {"", kSectionDirect, 1},
+    };
+    for (const Case& c : cases) {
+        store = MemorySettingsStore{};
+        store.failWriteOf = c.failWriteOf;
+        store.failCreateOf = c.failCreateOf;
+        desktop.messages.clear();
+        TfoCalc& f = Start();
+        f.Destroy();
+        EXPECT_EQ(f.ExitStatus(), c.status) << c.failWriteOf << c.failCreateOf;
+        EXPECT_EQ(f.SaveFailure().empty(), desktop.messages.empty()) << c.failWriteOf << c.failCreateOf;
+        form.reset();
+        ResetGlobals();
+    }
 }
 
 // Each rule of the schema on literal stored values (or none stored): what the window and the

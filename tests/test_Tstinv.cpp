@@ -50,7 +50,9 @@ TEST_F(Recompute, FirstStartShowsTheDefaultPositionsInEveryUnit) {
     EXPECT_FALSE(f.btGEORes.Enabled());
     EXPECT_FALSE(f.btGEO.Enabled());
     EXPECT_FALSE(f.acD1.Enabled());
-    EXPECT_FALSE(f.acNo_Dekl.Checked() || f.acUseIGRF.Checked() || f.acUseWMM.Checked());
+    // The menu marks the choice in force: none is computed, which is what "Not used" says.
+    EXPECT_TRUE(f.acNo_Dekl.Checked());
+    EXPECT_FALSE(f.acUseIGRF.Checked() || f.acUseWMM.Checked());
     EXPECT_EQ(f.pnModel.Caption(), "");
 }
 
@@ -489,6 +491,57 @@ TEST_F(Declination, IgrfDateOptionFollowsTheGeneration) {
     EXPECT_TRUE(f.acD4.Checked());
     EXPECT_FALSE(f.acD5.Checked());
     EXPECT_EQ(igrfGeneration, 13);
+}
+
+// Regression: choosing IGRF moved a later date option to the generation's last 1 January without a
+// word, and WMM chosen next stayed on that date. The move is now said in the status bar and to
+// screen readers; a choice that moves nothing says nothing.
+TEST_F(Declination, IgrfSaysWhenItMovesTheDate) {
+    const char* const igrf12 = "IGRF-12 ends at 2020.0: the date is now 1 January 2020";
+    const char* const igrf13 = "IGRF-13 ends at 2025.0: the date is now 1 January 2025";
+    const char* const igrf14 = "IGRF-14 ends at 2030.0: the date is now 1 January 2030";
+    struct Case {
+        TDateValue today;
+        int storedGeneration;
+        std::vector<const char*> choices;  // controls chosen one after the other
+        std::vector<std::string> said;     // what the status bar announced, in order
+        int dateOption;                    // afterwards
+    };
+    const Case cases[] = {
+        {EncodeDate(2026, 12, 13), 12, {"acUseIGRF"}, {igrf12}, 3},
+        {EncodeDate(2026, 12, 13), 13, {"acUseIGRF"}, {igrf13}, 4},
+        {EncodeDate(2031, 3, 1), 14, {"acUseIGRF"}, {igrf14}, 5},
+        {EncodeDate(2026, 12, 13), 14, {"acUseIGRF"}, {}, 1},  // 2026 is within IGRF-14
+        {EncodeDate(2026, 12, 13), 14, {"acUseIGRF", "acD5", "acIGRF12"}, {igrf12}, 3},
+        {EncodeDate(2026, 12, 13), 12, {"acUseIGRF", "acD3", "acD1"}, {igrf12, igrf12}, 3},
+        {EncodeDate(2026, 12, 13), 12, {"acUseWMM", "acD5", "acUseIGRF"}, {igrf12}, 3},
+        {EncodeDate(2026, 12, 13), 12, {"acUseWMM", "acD1"}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        desktop.today = c.today;
+        store = MemorySettingsStore{};
+        StoreInt(kSectionResult, "IGRFGeneration", c.storedGeneration);
+        TfoCalc& f = Start();
+        std::vector<std::string> said;
+        f.pnHint.Observer = [&said](TControlModel& m, TProp p) {
+            if (p == TProp::Announce) said.push_back(m.SpokenCaption());
+        };
+        std::string trail;
+        for (const char* name : c.choices) {
+            trail += std::string(name) + " ";
+            f.UserActed();
+            f.FindControl(name)->Execute();
+        }
+        EXPECT_EQ(said, c.said) << trail << c.storedGeneration;
+        EXPECT_EQ(magVarDate, c.dateOption) << trail << c.storedGeneration;
+        if (!c.said.empty()) {
+            EXPECT_EQ(f.pnHint.Caption(), " " + std::string(c.said.back())) << trail;
+            f.ShowAppHint("Magnetic Model");  // the pointer passes over the status bar: the message stays
+            EXPECT_EQ(f.pnHint.Caption(), " " + std::string(c.said.back())) << trail;
+        }
+        form.reset();
+        ResetGlobals();
+    }
 }
 
 TEST_F(Declination, WmmUsesTheYearAndNamesTheModel) {

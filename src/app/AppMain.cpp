@@ -55,7 +55,10 @@ int RunZentrovia(int argc, char** argv, const std::function<void(CalcWindow&)>& 
     started = true;
     window.show();
     if (shown) shown(window);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The message of a save that failed has been shown and closed by now; the status tells a
+    // script or a session manager the same.
+    return status != 0 ? status : form.ExitStatus();
 }
 
 }  // namespace zentrovia

@@ -90,6 +90,20 @@ TScreenSize QtDesktop::PrimaryScreenSize() {
     return {size.width(), size.height()};
 }
 
+std::vector<TScreenArea> QtDesktop::Screens() {
+    auto rect = [](const QRect& r) { return TScreenRect{r.x(), r.y(), r.width(), r.height()}; };
+    std::vector<TScreenArea> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.push_back({rect(screen->geometry()), rect(screen->availableGeometry())});
+    return areas;
+}
+
+TScreenSize QtDesktop::MainWindowSize() {
+    if (window_ == nullptr) return {};
+    const QSize size = window_->frameGeometry().size();
+    return {size.width(), size.height()};
+}
+
 void QtDesktop::ShowMessage(const std::string& text) {
     if (silenced_) return;
     SessionSignals::SetMessageOpen(true);

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "window/DesktopServices.h"
 
@@ -23,6 +24,9 @@ public:
     void ProcessMessages() override;
     TDateValue Today() override;
     TScreenSize PrimaryScreenSize() override;
+    std::vector<TScreenArea> Screens() override;
+    // The window's frame where the window system has given it one, else the window's own size.
+    TScreenSize MainWindowSize() override;
     void ShowMessage(const std::string& text) override;
     // A dialog named "longText" holding a read-only QPlainTextEdit and a Close button.
     void ShowLongText(const std::string& title, const std::string& text) override;

@@ -97,6 +97,30 @@ TScreenSize Win32Desktop::PrimaryScreenSize() {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+std::vector<TScreenArea> Win32Desktop::Screens() {
+    std::vector<TScreenArea> areas;
+    auto add = [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info)) {
+            auto rect = [](const RECT& r) {
+                return TScreenRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+            };
+            reinterpret_cast<std::vector<TScreenArea>*>(list)->push_back(
+                {rect(info.rcMonitor), rect(info.rcWork)});
+        }
+        return TRUE;
+    };
+    EnumDisplayMonitors(nullptr, nullptr, add, reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+TScreenSize Win32Desktop::MainWindowSize() {
+    RECT r{};
+    if (window_ == nullptr || !GetWindowRect(window_, &r)) return {};
+    return {r.right - r.left, r.bottom - r.top};
+}
+
 void Win32Desktop::ShowMessage(const std::string& text) {
     MessageBoxW(window_, Wide(text).c_str(), L"Zentrovia", MB_OK | MB_ICONWARNING);
 }

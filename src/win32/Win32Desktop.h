@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "window/DesktopServices.h"
 
 namespace zentrovia {
@@ -29,6 +31,8 @@ public:
     void ProcessMessages() override;
     TDateValue Today() override;
     TScreenSize PrimaryScreenSize() override;
+    std::vector<TScreenArea> Screens() override;  // every monitor, its work area without the task bar
+    TScreenSize MainWindowSize() override;        // the window with its frame
     void ShowMessage(const std::string& text) override;
     // Win32LongText.cpp: a box of the class kLongTextClass, owned by the main window.
     void ShowLongText(const std::string& title, const std::string& text) override;

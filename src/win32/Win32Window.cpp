@@ -103,8 +103,7 @@ bool Win32CalcWindow::Create(int showCommand) {
     Layout();
 
     // Window creation: the user's settings (the window's place among them), the version texts.
-    form_.Create();
-    KeepOnAMonitor();
+    form_.Create();  // on a monitor: the core moves a place that is on none
     focusWindow = this;
     focusHook_ = SetWindowsHookExW(WH_CBT, &Win32CalcWindow::FocusHook, nullptr, GetCurrentThreadId());
     // Selected, as tabbing in selects it: the first digit typed replaces the number shown.

@@ -119,7 +119,6 @@ private:
     void CheckPointerLeft();
     bool SaveAndClose();
     void RememberPlace();
-    void KeepOnAMonitor();
     // ---- Screen readers (Win32Window.cpp) ----
     // What a screen reader reads of a control or a status-bar panel, from its model.
     bool AccessibleFactsOf(HWND hwnd, LONG child, AccessibleFacts& facts);

@@ -156,27 +156,6 @@ void Win32CalcWindow::CheckPointerLeft() {
     }
 }
 
-void Win32CalcWindow::KeepOnAMonitor() {
-    // A place stored on a monitor that is no longer there (or typed into the registry) would open
-    // the window where nobody sees it: it comes onto the nearest monitor's work area, whole. A
-    // place on any monitor, left of the primary one included, is kept.
-    RECT w;
-    GetWindowRect(hwnd_, &w);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoW(MonitorFromRect(&w, MONITOR_DEFAULTTONEAREST), &info)) return;
-    const RECT& work = info.rcWork;
-    RECT visible;
-    const int caption = GetSystemMetrics(SM_CYCAPTION);
-    const bool titleShown = IntersectRect(&visible, &w, &work) && visible.bottom - visible.top >= caption &&
-                            visible.right - visible.left >= 100 && w.top >= work.top;
-    if (titleShown) return;
-    const int width = w.right - w.left, height = w.bottom - w.top;
-    const int left = std::max(work.left, std::min(w.left, work.right - width));
-    const int top = std::max(work.top, std::min(w.top, work.bottom - height));
-    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void Win32CalcWindow::RememberPlace() {
     if (closed_ || syncingPlace_) return;
     WINDOWPLACEMENT placement{};
@@ -383,7 +362,7 @@ LRESULT Win32CalcWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (tooltip_ != nullptr)
                 DestroyWindow(tooltip_);  // owned by no window, it would outlive this one
             tooltip_ = nullptr;
-            PostQuitMessage(0);
+            PostQuitMessage(form_.ExitStatus());  // non-zero after a save that failed
             return 0;
         case WM_NCDESTROY:
             SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);

@@ -16,6 +16,21 @@ struct TScreenSize {
     int height = 0;
 };
 
+// A rectangle on the desktop in screen pixels; the primary screen's top-left corner is 0, 0, so a
+// screen left of or above it has negative coordinates.
+struct TScreenRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// One screen: the whole of it, and its work area (without the task bars and panels on it).
+struct TScreenArea {
+    TScreenRect bounds;
+    TScreenRect workArea;
+};
+
 class IDesktopServices {
 public:
     virtual ~IDesktopServices() = default;
@@ -28,6 +43,9 @@ public:
     virtual void ProcessMessages() = 0;  // let pending repaints happen
     virtual TDateValue Today() = 0;      // local calendar date
     virtual TScreenSize PrimaryScreenSize() = 0;
+    virtual std::vector<TScreenArea> Screens() = 0;  // every screen of the desktop
+    // The main window's outer size (its frame, where the toolkit knows it), in screen pixels.
+    virtual TScreenSize MainWindowSize() = 0;
     virtual void ShowMessage(const std::string& text) = 0;  // a modal message box
     // A modal box with a title and a long text to scroll through (lines end in LF) and a button
     // that closes it.
@@ -53,6 +71,10 @@ public:
     int processMessagesCalls = 0;
     TDateValue today = EncodeDate(2026, 12, 13);
     TScreenSize screen{1920, 1080};
+    // One screen of `screen`'s size with a task bar of 40 pixels at its bottom, unless a test
+    // sets others.
+    std::vector<TScreenArea> screens{{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}};
+    TScreenSize windowSize{392, 418};
     std::vector<std::string> messages;
     std::vector<std::pair<std::string, std::string>> longTexts;      // title, text
     std::vector<std::pair<std::string, std::string>> copyableTexts;  // title, text
@@ -67,6 +89,8 @@ public:
     void ProcessMessages() override { ++processMessagesCalls; }
     TDateValue Today() override { return today; }
     TScreenSize PrimaryScreenSize() override { return screen; }
+    std::vector<TScreenArea> Screens() override { return screens; }
+    TScreenSize MainWindowSize() override { return windowSize; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowLongText(const std::string& title, const std::string& text) override {
         longTexts.emplace_back(title, text);

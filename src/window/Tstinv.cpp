@@ -79,9 +79,11 @@ void TfoCalc::Create() {
 }
 
 void TfoCalc::Destroy() {
+    saveFailure_.clear();
     try {
         FormDestroy(&foCalc);
     } catch (const std::exception& e) {
+        saveFailure_ = e.what();
         desktop_.ShowMessage(e.what());
     }
     loaded = false;  // nothing may recompute from here on

@@ -39,6 +39,12 @@ public:
     // a message box, as the toolkit would; Destroy does the same for FormDestroy.
     void Create();
     void Destroy();
+    // Why the settings could not be saved when the window was destroyed (the text of the message
+    // the user saw); empty when they were.
+    const std::string& SaveFailure() const { return saveFailure_; }
+    // The program's exit status once the window is gone: 1 when the save failed, as the command
+    // line ends after a failure, else 0.
+    int ExitStatus() const { return saveFailure_.empty() ? 0 : 1; }
     void FormCreate(TControlModel* sender);
     void FormDestroy(TControlModel* sender);
 
@@ -87,6 +93,9 @@ public:
     void acIGRF12Execute(TControlModel* sender);
     void acD0Click(TControlModel* sender);
     void ApplyMagVarSettings();
+    // After a choice of model, generation or date: when IGRF moved the date option chosen to the
+    // generation's last 1 January, says so in the status bar and to screen readers.
+    void SayDateFitted(std::int32_t chosenDate);
     void tbIGRFPopup(TControlModel* sender);
     void btGEOResClick(TControlModel* sender);
     void btGEOClick(TControlModel* sender);
@@ -106,6 +115,8 @@ public:
     // What SettingsToStore gave right after loading: a save writes only what differs from it, so
     // that another instance's changes to the same file survive this one's exit.
     std::vector<StoredSetting> settingsAtLoad;
+    // After a format change: the values it only rounded keep counting as unchanged.
+    void KeepRoundingUnchanged(const std::vector<StoredSetting>& before);
     void cbOnTopClick(TControlModel* sender);
     void acExitExecute(TControlModel* sender);
     void acAboutExecute(TControlModel* sender);
@@ -276,6 +287,7 @@ private:
     TControlModel* hoverGroup_ = nullptr;  // the position group under the pointer
     std::string longHint_;                 // the hint last shown, without the locator
     bool hintHeld_ = false;                // pnHint shows a refusal until the user acts again
+    std::string saveFailure_;              // the reason the last Destroy could not save
 };
 
 }  // namespace zentrovia

@@ -15,17 +15,29 @@ void TfoCalc::acNo_DeklExecute(TControlModel* sender) {
     if (sender == nullptr) return;
     const int tag = sender->Tag();
     if (tag != 10 && tag != 11 && tag != 12) return;
+    const std::int32_t chosenDate = magVarDate;
     deklModel = tag;
     acD0Click(nullptr);
     ApplyMagVarSettings();
+    SayDateFitted(chosenDate);
 }
 
 void TfoCalc::acIGRF12Execute(TControlModel* sender) {
     if (sender == nullptr) return;
     const int tag = sender->Tag();
     if (tag < 12 || tag > 14) return;
+    const std::int32_t chosenDate = magVarDate;
     igrfGeneration = static_cast<std::uint8_t>(tag);
     ApplyMagVarSettings();
+    SayDateFitted(chosenDate);
+}
+
+void TfoCalc::SayDateFitted(std::int32_t chosenDate) {
+    if (DeclinationModelFromCode(deklModel) != DeclinationModel::Igrf || magVarDate == chosenDate) return;
+    const int lastYear = IgrfLastYear(igrfGeneration);
+    if (lastYear == 0 || magVarDate != IgrfLastDateOption(igrfGeneration)) return;
+    HoldHint(FormatText("IGRF-%d ends at %d.0: the date is now 1 January %d",
+                        {static_cast<int>(igrfGeneration), lastYear, lastYear}));
 }
 
 void TfoCalc::SetTrueBearingState() {
@@ -52,6 +64,7 @@ void TfoCalc::NameBearings() {
 
 void TfoCalc::acD0Click(TControlModel* sender) {
     if (sender != nullptr) magVarDate = sender->Tag();
+    const std::int32_t chosenDate = magVarDate;
     if (HasModel()) {
         // With IGRF the date never lies after 1 January of the generation's last year.
         magVarDate = FitDateOption(DeclinationModelFromCode(deklModel), igrfGeneration, magVarDate,
@@ -62,6 +75,7 @@ void TfoCalc::acD0Click(TControlModel* sender) {
         SetTrueBearingState();
     }
     ApplyMagVarSettings();
+    if (sender != nullptr) SayDateFitted(chosenDate);  // the start fits a stored option silently
 }
 
 void TfoCalc::ApplyMagVarSettings() {
@@ -78,6 +92,7 @@ void TfoCalc::ApplyMagVarSettings() {
     acUseWMM.SetChecked(false);
 
     switch (deklModel) {
+        case 0:  // none chosen yet: none is in force, which is what "Not used" says
         case 10:
             acNo_Dekl.SetChecked(true);
             break;

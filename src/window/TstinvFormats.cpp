@@ -2,7 +2,9 @@
 // seconds, decimal minutes and decimal degrees without moving the positions.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "geodesy/DMSConv.h"
 #include "window/Tstinv.h"
@@ -132,6 +134,8 @@ void TfoCalc::WritePositionEdits(const TPositionGroupView& group, const TWPRec& 
 }
 
 void TfoCalc::cbFormatChange(TControlModel* sender) {
+    const bool afterLoad = !settingsAtLoad.empty() && wpOrigin && wpDest;
+    const std::vector<StoredSetting> before = afterLoad ? SettingsToStore() : std::vector<StoredSetting>{};
     loaded = false;
     try {
         acDMS.SetChecked(acDMS.Tag() == coordFormat);
@@ -147,6 +151,22 @@ void TfoCalc::cbFormatChange(TControlModel* sender) {
     }
     loaded = true;
     ChgValues(sender);
+    if (afterLoad) KeepRoundingUnchanged(before);
+}
+
+// The positions are read back from the edits of the new format, so a format change rounds them,
+// and the forward azimuth that follows them between the two ends with them. That is no change of
+// the user's: a value the user had left as loaded counts as loaded in its rounded form, so that the
+// exit does not write it over what another window stored meanwhile.
+void TfoCalc::KeepRoundingUnchanged(const std::vector<StoredSetting>& before) {
+    namespace s = setting;
+    const SettingRow* rounded[] = {&s::kOriginLatitude, &s::kOriginLongitude, &s::kDestinationLatitude,
+                                   &s::kDestinationLongitude, &s::kDirectTrack};
+    const std::vector<StoredSetting> after = SettingsToStore();
+    for (size_t i = 0; i < after.size() && i < before.size() && i < settingsAtLoad.size(); ++i) {
+        if (std::find(std::begin(rounded), std::end(rounded), after[i].row) == std::end(rounded)) continue;
+        if (before[i].value == settingsAtLoad[i].value) settingsAtLoad[i].value = after[i].value;
+    }
 }
 
 void TfoCalc::acF1Click(TControlModel* sender) {

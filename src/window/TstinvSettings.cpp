@@ -1,6 +1,7 @@
 // TfoCalc's settings: read once when the window is created, written once when it is destroyed.
 #include "magnetic/uIGRF.h"
 #include "window/Tstinv.h"
+#include "window/WindowPlace.h"
 
 namespace zentrovia {
 
@@ -25,14 +26,18 @@ void TfoCalc::LoadSettings() {
     };
 
     // The window opens where it was, unless that is too near the primary screen's right or bottom
-    // edge to be grabbed.
+    // edge to be grabbed, or off every screen (stored on a screen that is gone, or typed in):
+    // then it comes onto the nearest one.
     const TScreenSize screen = desktop_.PrimaryScreenSize();
-    int left = ReadIntegerSetting(reg, setting::kWindowLeft);
+    const int storedLeft = ReadIntegerSetting(reg, setting::kWindowLeft);
+    int left = storedLeft;
     if (left > screen.width - 100) left = static_cast<int>(setting::kWindowLeft.defaultValue);
-    foCalc.SetLeft(left);
-    int top = ReadIntegerSetting(reg, setting::kWindowTop);
+    const int storedTop = ReadIntegerSetting(reg, setting::kWindowTop);
+    int top = storedTop;
     if (top >= screen.height - 100) top = static_cast<int>(setting::kWindowTop.defaultValue);
-    foCalc.SetTop(top);
+    const TScreenPoint place = PlaceOnAScreen({left, top}, desktop_.MainWindowSize(), desktop_.Screens());
+    foCalc.SetLeft(place.left);
+    foCalc.SetTop(place.top);
     coordFormat = ReadIntegerSetting(reg, setting::kCoordFormat);
     acOnTop.SetChecked(ReadBoolSetting(reg, setting::kOnTop));
     desktop_.SetStayOnTop(acOnTop.Checked());
@@ -75,6 +80,11 @@ void TfoCalc::LoadSettings() {
     cbFormatChange(nullptr);
     UpdateCalcGroup();
     settingsAtLoad = SettingsToStore();
+    // A place the window could not open at is replaced in the store by where it opened.
+    for (StoredSetting& at : settingsAtLoad) {
+        if (at.row == &setting::kWindowLeft) at.value = storedLeft;
+        if (at.row == &setting::kWindowTop) at.value = storedTop;
+    }
     reg.Close();
     if (!kindErrors.empty()) desktop_.ShowMessage(kindErrors);
 }

@@ -95,6 +95,38 @@ bool WaitFor(Condition condition) {
     return QTest::qWaitFor(condition, 5000);
 }
 
+// Regression: a place stored left of a monitor that is gone opened the window off the screen. The
+// offscreen platform's one screen (800 x 600 at 0, 0) is the screen the window comes onto.
+TEST(WindowPlace, AStoredPlaceOffTheScreenOpensOnIt) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    deklModel = 0;
+    igrfGeneration = 12;
+    magVarDate = 0;
+    {
+        RegFileSettingsStore file(DefaultSettingsPath());
+        TRegSettings reg(file);
+        reg.WriteInteger(kSectionWindow, "Left", -5000);
+        reg.WriteInteger(kSectionWindow, "Top", 50);
+        reg.Close();
+    }
+    QtDesktop desktop;
+    RegFileSettingsStore store(DefaultSettingsPath());
+    BuiltInVersionSource versions;
+    TfoCalc form(desktop, store, versions);
+    CalcWindow window(form, desktop);
+    window.Start();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.pos(), QPoint(0, 50));
+    window.close();
+    RegFileSettingsStore saved(DefaultSettingsPath());
+    TRegSettings reg(saved);
+    EXPECT_EQ(reg.ReadInteger(kSectionWindow, "Left", -1), 0);
+    EXPECT_EQ(reg.ReadInteger(kSectionWindow, "Top", -1), 50);
+}
+
 TEST_F(WindowTest, TypingIntoSecondsRecomputesTheResults) {
     auto* seconds = W<NumericSpinEdit>("OLatS");
     seconds->setFocus();

@@ -1,8 +1,8 @@
 // What a user types into the numeric edits, keystroke by keystroke, under the locales the window
 // runs in: the edit holds only what it is read as, a lone decimal comma or full stop is the
-// decimal separator everywhere, thousands are grouped as the locale writes them, a minus in the degrees of a
-// position is its hemisphere, and a keystroke beyond an edit's range is refused with a beep and the range in
-// the status bar.
+// decimal separator everywhere, thousands are grouped only where a text cannot be a decimal, a minus in the
+// degrees of a position is its hemisphere, and a keystroke beyond an edit's range is refused with a beep and
+// the range in the status bar.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,10 +95,10 @@ TEST_F(Typing, CommaFullStopAndMinusInEveryEditAndLocale) {
             EXPECT_EQ(TypeOver(edit, keys), c.refused) << where;
             EXPECT_EQ(desktop.beeps - beeps, c.refused) << where;
             std::string shown = c.shown;
-            // The distance reaches the thousands: there the locale's grouping separator stays as
-            // typed, as "12,5" may yet become "12,500".
+            // The distance reaches the thousands: there a separator other than the locale's
+            // decimal one stays as typed, as "12,5" may yet become "12,500.5".
             const std::string separator(1, c.key == '-' ? '.' : c.key);
-            const bool mayGroup = std::string(c.edit) == "nDistDirect" && l.separators.thousands == separator;
+            const bool mayGroup = std::string(c.edit) == "nDistDirect" && l.separators.decimal != separator;
             if (const size_t comma = shown.find(','); comma != std::string::npos)
                 shown.replace(comma, 1, mayGroup ? separator : l.separators.decimal);
             EXPECT_EQ(edit.Text(), shown) << where;
@@ -171,6 +171,9 @@ TEST_F(Typing, BeyondTheRangeIsRefusedAndTheStatusBarSaysTheRange) {
         {"OLatS", "1.23456", "1.2345", " Seconds (0 - 59.9999)"},  // a fifth decimal
         {"OLonD", "180", "18", " Degrees (0 - 179)"},
         {"nTrack", "360", "36", " Azimuth in degrees"},
+        // Two separators: the edit says how it takes a fraction, with no thousands it never shows.
+        {"OLatS", "1.2.", "1.2", " Write the number as 12.5"},
+        {"nTrack", "1,2,", "1.2", " Write the number as 12.5"},
     };
     for (const Case& c : cases) {
         auto& edit = *static_cast<TSpinEditModel*>(f.FindControl(c.edit));
@@ -181,6 +184,11 @@ TEST_F(Typing, BeyondTheRangeIsRefusedAndTheStatusBarSaysTheRange) {
         EXPECT_EQ(f.pnHint.Caption(), c.hint) << c.edit;
         f.UserActed();
     }
+    // Whole degrees take no separator at all: the range says so.
+    EXPECT_FALSE(f.OLatD.UserType("1,2,3"));
+    EXPECT_EQ(f.pnHint.Caption(), " Degrees (0 - 89)");
+    f.UserActed();
+
     // The calculated position follows the 9 the edit shows, not 89 or 91.
     TypeOver(f.OLatD, "91");
     f.acDMS.Execute();  // the position as the recompute read it, written back
@@ -193,11 +201,13 @@ TEST_F(Typing, BeyondTheRangeIsRefusedAndTheStatusBarSaysTheRange) {
     EXPECT_EQ(f.pnHint.Caption(), " Latitude (N or S)");
 }
 
-// The distance of the calculated position, typed key by key or pasted whole: thousands grouped
-// as the locale writes them, or before a decimal separator of the other kind, are read as
-// grouping ("1,000.5" once became 1.0005); separators that are neither are refused and the status
-// bar says how to write the number.
-TEST_F(Typing, ThousandsGroupedInTheDistance) {
+// The distance of the calculated position, typed key by key or pasted whole. One separator alone
+// is the decimal mark in every locale ("0.551" in German was read as 551 NM, "2,500" in English as
+// 2500 once its third decimal was typed); grouping is read only where the text cannot be a
+// decimal ("1,000.5" once became 1.0005), never with a first group of 0; separators that are
+// neither are refused and the status bar says how to write the number. Leaving the edit shows the
+// number the results were computed from.
+TEST_F(Typing, TheDistanceIsReadAsItIsShown) {
     struct Case {
         const char* locale;
         bool pasted;
@@ -205,31 +215,53 @@ TEST_F(Typing, ThousandsGroupedInTheDistance) {
         int refused;
         const char* shown;
         double value;
+        const char* left;  // the text once the focus has left
         const char* hint;  // the status bar after a refusal
     };
+    const char* const kHowC = " Write the number as 1234.5 or 1,234.5";
+    const char* const kHowDe = " Write the number as 1234,5 or 1.234,5";
+    const char* const kHowFr = " Write the number as 1234,5 or 1\u202F234,5";
     const Case cases[] = {
-        {"C.UTF-8", false, "1,000.5", 0, "1,000.5", 1000.5, nullptr},
-        {"C.UTF-8", false, "1,000", 0, "1,000", 1000, nullptr},
-        {"C.UTF-8", false, "1,234,567.25", 0, "1,234,567.25", 1234567.25, nullptr},
-        {"C.UTF-8", false, "12,5", 0, "12,5", 12.5, nullptr},
-        {"C.UTF-8", false, "1,0005", 0, "1.0005", 1.0005, nullptr},
-        {"C.UTF-8", false, "1.000,5", 0, "1.000,5", 1000.5, nullptr},
-        {"C.UTF-8", false, "1,2,3", 1, "1,23", 1.23, " Write the number as 1234.5 or 1,234.5"},
-        {"C.UTF-8", false, "1.5,3", 1, "1.53", 1.53, " Write the number as 1234.5 or 1,234.5"},
-        {"C.UTF-8", true, "5,637.412", 0, "5,637.412", 5637.412, nullptr},
-        {"C.UTF-8", true, "12,34.5", 1, "0.00000", 0, " Write the number as 1234.5 or 1,234.5"},
-        {"de_DE.UTF-8", false, "1.000", 0, "1.000", 1000, nullptr},
-        {"de_DE.UTF-8", false, "1.000,5", 0, "1.000,5", 1000.5, nullptr},
-        {"de_DE.UTF-8", false, "12.5", 0, "12.5", 12.5, nullptr},
-        {"de_DE.UTF-8", false, "1,000.5", 0, "1,000.5", 1000.5, nullptr},
-        {"de_DE.UTF-8", false, "1,5.3", 1, "1,53", 1.53, " Write the number as 1234,5 or 1.234,5"},
-        {"de_DE.UTF-8", true, "5.637,412", 0, "5.637,412", 5637.412, nullptr},
-        {"de_DE.UTF-8", true, "5.63.7", 1, "0,00000", 0, " Write the number as 1234,5 or 1.234,5"},
+        {"C.UTF-8", false, "1,000.5", 0, "1,000.5", 1000.5, "1000.50000", nullptr},
+        {"C.UTF-8", false, "1,000", 0, "1,000", 1, "1.00000", nullptr},
+        {"C.UTF-8", false, "1,234,567.25", 0, "1,234,567.25", 1234567.25, "1234567.25000", nullptr},
+        {"C.UTF-8", false, "12,5", 0, "12,5", 12.5, "12.50000", nullptr},
+        {"C.UTF-8", false, "2,500", 0, "2,500", 2.5, "2.50000", nullptr},
+        {"C.UTF-8", false, "0,551", 0, "0.551", 0.551, "0.55100", nullptr},
+        {"C.UTF-8", false, "1,0005", 0, "1.0005", 1.0005, "1.00050", nullptr},
+        {"C.UTF-8", false, "1.000,5", 0, "1.000,5", 1000.5, "1000.50000", nullptr},
+        {"C.UTF-8", false, "1,2,3", 1, "1,23", 1.23, "1.23000", kHowC},
+        {"C.UTF-8", false, "1.5,3", 1, "1.53", 1.53, "1.53000", kHowC},
+        {"C.UTF-8", false, "0,000.5", 1, "0.0005", 0.0005, "0.00050", kHowC},
+        {"C.UTF-8", true, "5,637.412", 0, "5,637.412", 5637.412, "5637.41200", nullptr},
+        {"C.UTF-8", true, "2,000", 0, "2,000", 2, "2.00000", nullptr},
+        {"C.UTF-8", true, "12,34.5", 1, "0.00000", 0, "0.00000", kHowC},
+        {"C.UTF-8", true, "1.234.567", 1, "0.00000", 0, "0.00000", kHowC},
+        {"de_DE.UTF-8", false, "2.000", 0, "2.000", 2, "2,00000", nullptr},
+        {"de_DE.UTF-8", false, "0.551", 0, "0,551", 0.551, "0,55100", nullptr},
+        {"de_DE.UTF-8", false, "1.234.567", 0, "1.234.567", 1234567, "1234567,00000", nullptr},
+        {"de_DE.UTF-8", false, "1.000,5", 0, "1.000,5", 1000.5, "1000,50000", nullptr},
+        {"de_DE.UTF-8", false, "12.5", 0, "12.5", 12.5, "12,50000", nullptr},
+        {"de_DE.UTF-8", false, "1,000.5", 0, "1,000.5", 1000.5, "1000,50000", nullptr},
+        {"de_DE.UTF-8", false, "1,5.3", 1, "1,53", 1.53, "1,53000", kHowDe},
+        {"de_DE.UTF-8", true, "5.637,412", 0, "5.637,412", 5637.412, "5637,41200", nullptr},
+        {"de_DE.UTF-8", true, "0.551", 0, "0,551", 0.551, "0,55100", nullptr},
+        {"de_DE.UTF-8", true, "5.63.7", 1, "0,00000", 0, "0,00000", kHowDe},
+        {"de_DE.UTF-8", true, "0.551.000", 1, "0,00000", 0, "0,00000", kHowDe},
+        {"fr_FR.UTF-8", false, "0.551", 0, "0,551", 0.551, "0,55100", nullptr},
+        {"fr_FR.UTF-8", false, "2.000", 0, "2.000", 2, "2,00000", nullptr},
+        {"fr_FR.UTF-8", false, "2,500", 0, "2,500", 2.5, "2,50000", nullptr},
+        {"fr_FR.UTF-8", false, "1.000,5", 0, "1.000,5", 1000.5, "1000,50000", nullptr},
+        {"fr_FR.UTF-8", true, "1\u202F234\u202F567,5", 0, "1\u202F234\u202F567,5", 1234567.5, "1234567,50000",
+         nullptr},
+        {"fr_FR.UTF-8", true, "1 234,5", 0, "1234,5", 1234.5, "1234,50000", nullptr},
+        {"fr_FR.UTF-8", true, "0\u202F551", 1, "0,00000", 0, "0,00000", kHowFr},
+        {"fr_FR.UTF-8", true, "1.234.567", 1, "0,00000", 0, "0,00000", kHowFr},
     };
     for (const Case& c : cases) {
         ScopedLocale locale(c.locale);
-        SetNumberSeparators(std::string(c.locale) == "C.UTF-8" ? NumberSeparators{".", ","}
-                                                               : NumberSeparators{",", "."});
+        for (const LocaleCase& l : kLocales)
+            if (std::string(l.name) == c.locale) SetNumberSeparators(l.separators);
         TfoCalc& f = Start();
         const std::string where =
             std::string(c.locale) + (c.pasted ? " pasted '" : " typed '") + c.keys + "'";
@@ -242,6 +274,7 @@ TEST_F(Typing, ThousandsGroupedInTheDistance) {
             EXPECT_EQ(f.pnHint.Caption(), c.hint) << where;
         }
         f.nDistDirect.LoseFocus();
+        EXPECT_EQ(f.nDistDirect.Text(), c.left) << where << " after leaving";
         EXPECT_DOUBLE_EQ(f.nDistDirect.Value(), c.value) << where << " after leaving";
         form.reset();
         ResetGlobals();

@@ -315,6 +315,7 @@ namespace {
 struct ScannedNumber {
     std::string sign;
     int signTyped = 0;
+    int leadingDigit = -1;  // the value of the number's first digit, -1 before one is typed
     std::vector<std::string> runs{std::string()};  // raw bytes of each run of digits
     std::vector<int> runDigits{0};                 // the digits each run shows
     std::vector<std::string> separators;           // as typed, between the runs
@@ -330,20 +331,37 @@ struct TypingRules {
 };
 
 TypingRules RulesOf(const TSpinEditModel& edit) {
-    const bool thousands = edit.MaxValue() >= 1000 || edit.MinValue() <= -1000;
-    return {GetNumberSeparators(), edit.Decimals(), edit.MinValue(), edit.OnSignTyped != nullptr, thousands};
+    return {GetNumberSeparators(), edit.Decimals(), edit.MinValue(), edit.OnSignTyped != nullptr,
+            edit.TakesGrouping()};
+}
+
+// A separator that may be the decimal mark: "," and "." in every locale, and the locale's own.
+bool IsDecimalMark(std::string_view sep, const TypingRules& rules) {
+    return sep == "." || sep == "," || sep == rules.locale.decimal;
+}
+
+// A separator that may group thousands: "," and "." in every locale, and the locale's own.
+bool IsGroupMark(std::string_view sep, const TypingRules& rules) {
+    return sep == "." || sep == "," || sep == rules.locale.thousands;
+}
+
+// The locale's grouping separator where it can never be a decimal mark (U+202F in French,
+// U+066C in Arabic): a number copied from the results holds it.
+bool IsGroupOnlyMark(std::string_view sep, const TypingRules& rules) {
+    return rules.grouping && !sep.empty() && sep == rules.locale.thousands && !IsDecimalMark(sep, rules);
 }
 
 // Takes one typed character (`raw`, its bytes as typed) into `scan`; false refuses the whole text.
 bool TakeTypedChar(char32_t cp, std::string_view raw, const TypingRules& rules, ScannedNumber& scan) {
     if (cp == U' ' || cp == U'\t') return true;  // pasted numbers come with blanks around
-    if (cp == U'.' || cp == U',' || raw == rules.locale.decimal) {
+    if (cp == U'.' || cp == U',' || raw == rules.locale.decimal || IsGroupOnlyMark(raw, rules)) {
         scan.separators.emplace_back(raw);
         scan.runs.emplace_back();
         scan.runDigits.push_back(0);
         return true;
     }
-    if (DecimalDigitValue(cp) >= 0) {
+    if (const int digit = DecimalDigitValue(cp); digit >= 0) {
+        if (scan.runs.size() == 1 && scan.runDigits[0] == 0) scan.leadingDigit = digit;
         scan.runs.back().append(raw);
         ++scan.runDigits.back();
         return true;
@@ -360,10 +378,10 @@ bool TakeTypedChar(char32_t cp, std::string_view raw, const TypingRules& rules, 
     return true;
 }
 
-// Whether the runs before the last separator group thousands as a locale writes them: one to
-// three digits, then three at every separator ("1,234,567").
+// Whether the runs up to `lastGroupRun` group thousands as a locale writes them: one to three
+// digits, the first not 0 ("0.551" is never 551), then three at every separator ("1,234,567").
 bool GroupsThousands(const ScannedNumber& scan, size_t lastGroupRun) {
-    if (scan.runDigits[0] < 1 || scan.runDigits[0] > 3) return false;
+    if (scan.runDigits[0] < 1 || scan.runDigits[0] > 3 || scan.leadingDigit == 0) return false;
     for (size_t r = 1; r <= lastGroupRun; ++r)
         if (scan.runDigits[r] != 3) return false;
     return true;
@@ -371,33 +389,37 @@ bool GroupsThousands(const ScannedNumber& scan, size_t lastGroupRun) {
 
 enum class SeparatorReading { Decimal, Grouping, GroupingThenDecimal, Refused };
 
-// Which of its separators group thousands and which is the decimal one. A single "," or "."
-// is the decimal separator, as it always was, unless it is the locale's grouping separator
-// followed by three digits ("1,000" in English, "1.000" in German); a grouping separator with a
-// decimal separator of the other kind after it ("1,000.5", "1.000,5") groups; anything else
-// cannot be read and is refused.
+// Which of its separators group thousands and which is the decimal one. One separator alone is
+// the decimal mark, whatever the locale groups with: "2.000" is 2 in German as in English, and
+// "12,500" in English is 12.5. Grouping is read only where the text cannot be a decimal, in an
+// edit whose numbers reach the thousands: the locale's grouping separator twice or more
+// ("1.234.567" in German), a grouping separator with a decimal mark of another kind after it
+// ("1,000.5", "1.000,5"), or a separator that is never a decimal mark ("1 234" with U+202F in
+// French). The last group may still be being typed; anything else cannot be read and is refused.
 SeparatorReading ReadSeparators(const ScannedNumber& scan, const TypingRules& rules) {
     const auto& seps = scan.separators;
     const size_t n = seps.size();
-    if (n == 0) return SeparatorReading::Decimal;
-    const std::string& first = seps[0];
-    const bool sameKind =
-        std::all_of(seps.begin(), seps.end(), [&](const std::string& s) { return s == first; });
-    if (!sameKind) {
-        const bool groupsBeforeLast =
-            std::all_of(seps.begin(), seps.end() - 1, [&](const std::string& s) { return s == first; });
-        if (rules.grouping && groupsBeforeLast && GroupsThousands(scan, n - 1))
-            return SeparatorReading::GroupingThenDecimal;
+    if (n == 0 || (n == 1 && IsDecimalMark(seps[0], rules))) return SeparatorReading::Decimal;
+    const std::string& group = seps[0];
+    const bool oneGroupMark =
+        std::all_of(seps.begin(), seps.end() - 1, [&](const std::string& s) { return s == group; });
+    if (!rules.grouping || !oneGroupMark || !IsGroupMark(group, rules) || !GroupsThousands(scan, n - 1))
         return SeparatorReading::Refused;
-    }
-    const bool localeGroups =
-        rules.grouping && first == rules.locale.thousands && first != rules.locale.decimal;
-    if (localeGroups && GroupsThousands(scan, n - 1) && scan.runDigits[n] <= 3) {
-        // "12,5" may still become "12,500": until the third digit it reads as a decimal.
-        if (n == 1 && scan.runDigits[n] < 3) return SeparatorReading::Decimal;
-        return SeparatorReading::Grouping;
-    }
-    return n == 1 ? SeparatorReading::Decimal : SeparatorReading::Refused;
+    if (seps[n - 1] != group)
+        return IsDecimalMark(seps[n - 1], rules) ? SeparatorReading::GroupingThenDecimal
+                                                 : SeparatorReading::Refused;
+    const bool localeGroups = group == rules.locale.thousands && group != rules.locale.decimal;
+    return localeGroups && scan.runDigits[n] <= 3 ? SeparatorReading::Grouping : SeparatorReading::Refused;
+}
+
+// Whether a lone separator read as the decimal mark may still turn out to group once another
+// follows ("1,234" on the way to "1,234,567" in English, "1.000" to "1.000,5" in French): it then
+// stays as typed, so that typing a number reads it as pasting it does.
+bool MayStillGroup(const ScannedNumber& scan, const TypingRules& rules) {
+    if (!rules.grouping || scan.separators.size() != 1) return false;
+    const std::string& sep = scan.separators[0];
+    return IsGroupMark(sep, rules) && sep != rules.locale.decimal && GroupsThousands(scan, 0) &&
+           scan.runDigits[1] <= 3;
 }
 
 // The characters a UTF-8 text shows.
@@ -433,10 +455,14 @@ TTypedText ReadTyped(const std::string& proposed, const TypingRules& rules, std:
     for (size_t i = 0; i < proposed.size();) {
         const size_t start = i;
         char32_t cp = 0;
-        if (!rules.locale.decimal.empty() &&
-            proposed.compare(i, rules.locale.decimal.size(), rules.locale.decimal) == 0) {
+        const std::string& decimal = rules.locale.decimal;
+        const std::string& thousands = rules.locale.thousands;
+        if (!decimal.empty() && proposed.compare(i, decimal.size(), decimal) == 0) {
             cp = U'.';
-            i += rules.locale.decimal.size();
+            i += decimal.size();
+        } else if (IsGroupOnlyMark(thousands, rules) &&
+                   proposed.compare(i, thousands.size(), thousands) == 0) {
+            i += thousands.size();  // taken whole, as TakeTypedChar compares it
         } else if (!NextUtf8(proposed, i, cp)) {
             return typed;
         }
@@ -456,14 +482,11 @@ TTypedText ReadTyped(const std::string& proposed, const TypingRules& rules, std:
     if (hasDecimal && (rules.decimals <= 0 || scan.runDigits.back() > rules.decimals)) return typed;
 
     // The edit shows a lone decimal separator as the locale's; grouping stays as typed, and so
-    // does a separator that may still turn out to group ("12,5" on the way to "12,500").
-    const bool mayGroup =
-        rules.grouping && scan.separators.size() == 1 && scan.separators[0] == rules.locale.thousands &&
-        scan.separators[0] != rules.locale.decimal && GroupsThousands(scan, 0) && scan.runDigits[1] <= 3;
+    // does a separator that may still turn out to group.
+    const bool normalise = reading == SeparatorReading::Decimal && !MayStillGroup(scan, rules);
     std::string& text = typed.text;
     text = scan.sign + scan.runs[0];
     for (size_t s = 0; s < scan.separators.size(); ++s) {
-        const bool normalise = reading == SeparatorReading::Decimal && !mayGroup;
         text += normalise ? rules.locale.decimal : scan.separators[s];
         text += scan.runs[s + 1];
     }
@@ -520,8 +543,12 @@ bool TSpinEditModel::ReadShown(double& v) const {
     return ParseShownNumber(Text(), v);
 }
 
-std::string HowToWriteNumber() {
+bool TSpinEditModel::TakesGrouping() const { return maxValue_ >= 1000 || minValue_ <= -1000; }
+
+std::string HowToWriteNumber(const TSpinEditModel& edit) {
+    if (edit.Decimals() <= 0) return {};
     const NumberSeparators& s = GetNumberSeparators();
+    if (!edit.TakesGrouping()) return "Write the number as 12" + s.decimal + "5";
     return "Write the number as 1234" + s.decimal + "5 or 1" + s.thousands + "234" + s.decimal + "5";
 }
 

@@ -187,10 +187,14 @@ private:
 struct TTypedText {
     bool accepted = false;
     // The text the edit then shows: blanks dropped, a lone "," or "." as the locale's decimal
-    // separator, a sign that a button shows taken out. In an edit whose numbers reach the
-    // thousands, the locale's grouping separator before three digits ("1,000" in English,
-    // "1.000" in German) and any grouping separator before a decimal separator of the other kind
-    // ("1,000.5", "1.000,5") group thousands and stay as typed.
+    // separator, a sign that a button shows taken out. A lone separator is always the decimal
+    // mark ("2.000" is 2 in every locale). In an edit whose numbers reach the thousands, grouping
+    // is read only where the text cannot be a decimal: the locale's grouping separator twice or
+    // more ("1.234.567" in German), a grouping separator before a decimal mark of the other kind
+    // ("1,000.5", "1.000,5"), or the locale's grouping separator where it is never a decimal mark
+    // (U+202F in French). Grouping stays as typed, and so does a lone "," or "." other than the
+    // locale's decimal separator, which another may yet turn into grouping ("1,234" in English);
+    // a number whose first group is 0 groups nothing ("0.551" is shown "0,551" in German).
     std::string text;
     int sign = 0;  // -1 or +1 when a sign was typed for OnSignTyped, else 0
     // Refused for its "," and ".": neither a decimal separator nor thousands grouped ("1,2,3").
@@ -215,6 +219,8 @@ public:
     void SetMaxValue(double v);
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int n);
+    // Whether its numbers reach the thousands, so that a typed or pasted text may group them.
+    bool TakesGrouping() const;
 
     // A keystroke, or a paste into the edit: `proposed` is the text as it would then stand. It is
     // taken (normalised, see TypedText) only when it is a number within the bounds with at most
@@ -262,9 +268,11 @@ private:
 // Digits of any script are read as the digits they are ("٤٥" is 45).
 bool ParseShownNumber(const std::string& text, double& value);
 
-// What the status bar says when a keystroke's separators cannot be read: how to write the number
-// with the locale's separators ("Write the number as 1234.5 or 1,234.5").
-std::string HowToWriteNumber();
+// What the status bar says when a keystroke's separators cannot be read: how to write a number in
+// this edit with the locale's separators ("Write the number as 1234.5 or 1,234.5" where thousands
+// may be grouped, "Write the number as 12.5" elsewhere). Empty for an edit that takes no fraction:
+// its range says it better.
+std::string HowToWriteNumber(const TSpinEditModel& edit);
 
 // The value 0..9 of a decimal digit that ParseShownNumber reads, or -1. The window's edits accept
 // exactly these, so that no digit is shown that is read as something else.

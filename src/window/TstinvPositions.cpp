@@ -160,7 +160,8 @@ void TfoCalc::EditRefused(TControlModel* edit) {
     if (edit == nullptr) return;
     // A range says nothing to one who wrote "1.2,3": say how a number is written instead.
     const auto* spin = edit->Kind() == TControlKind::SpinEdit ? static_cast<TSpinEditModel*>(edit) : nullptr;
-    HoldHint(spin != nullptr && spin->RefusedSeparators() ? HowToWriteNumber() : GetLongHint(edit->Hint()));
+    const std::string advice = spin != nullptr && spin->RefusedSeparators() ? HowToWriteNumber(*spin) : "";
+    HoldHint(advice.empty() ? GetLongHint(edit->Hint()) : advice);
 }
 
 void TfoCalc::ControlFocused(TControlModel* control) {

@@ -747,6 +747,8 @@ TEST_F(WindowTest, LeavingAnEditReshowsTheTypedNumberWithItsDecimals) {
     };
     const Case cases[] = {
         {"nTrack", "90", "90.000"},
+        // A lone separator is the decimal mark: "2,500" was read, and re-shown, as 2500.
+        {"nDistDirect", "2,500", "2.50000"},
         {"nDistDirect", "5", "5.00000"},
         {"OLatS", "20.5", "20.5000"},
     };

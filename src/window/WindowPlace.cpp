@@ -42,7 +42,8 @@ TScreenPoint PlaceOnAScreen(TScreenPoint stored, TScreenSize size, const std::ve
         const TScreenRect& b = s.bounds;
         const std::int64_t across = Overlap(left, right, b.left, std::int64_t{b.left} + b.width);
         const std::int64_t down = Overlap(top, bottom, b.top, std::int64_t{b.top} + b.height);
-        if (across >= needAcross && down >= needDown) return stored;
+        if (across >= needAcross && down >= needDown && top >= std::int64_t{b.top} - kAboveScreenPixels)
+            return stored;
         const std::int64_t dx = Gap(left, right, b.left, std::int64_t{b.left} + b.width);
         const std::int64_t dy = Gap(top, bottom, b.top, std::int64_t{b.top} + b.height);
         // In a double: the square of a gap between 32-bit places can pass 2^63.

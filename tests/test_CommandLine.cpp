@@ -1311,7 +1311,7 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "azimuth,back_azimuth,distance,unit,distance_m,path,error\r\n"
          "2,#101,Gate #4,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,111."
          "403734,km,111403.734,geodesic,\r\n"
-         "3,102,\"Pier \"\"A\"\"\nnorth end\",60.000000000,24.000000000,59.000000000,24.000000000,180."
+         "3,102,\"Pier \"\"A\"\"\r\nnorth end\",60.000000000,24.000000000,59.000000000,24.000000000,180."
          "000000000,0.000000000,111.403734,km,111403.734,geodesic,\r\n"
          "5,103,Gate 4,,,,,,,,,,geodesic,\"the line has 7 fields, the header names 6 (a comma in a text "
          "field needs quotes)\"\r\n"

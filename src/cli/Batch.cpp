@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "cli/CliText.h"
+#include "cli/RecordReader.h"
 #include "geodesy/NumFormat.h"
 #include "geodesy/PositionReader.h"
 #include "text/AsciiText.h"
@@ -32,130 +33,6 @@
 namespace zentrovia::cli {
 
 namespace {
-
-// ---- Lines ----
-
-// Lines of a stream in blocks: LF, CR LF and CR each end a line; a line longer than kMaxLineBytes
-// is skipped to its end and reported as too long, never held whole.
-class LineReader {
-public:
-    // With a file descriptor (standard input of the process) the reader takes whatever has arrived
-    // and calls beforeWait first, so a live feed is answered line by line instead of a block at a time.
-    LineReader(std::istream& in, int fd, std::function<void()> beforeWait)
-        : in_(in), fd_(fd), beforeWait_(std::move(beforeWait)), block_(kBlock) {}
-
-    enum class Status { Line, TooLong, End, Failed };
-
-    Status Next(std::string_view& line) {
-        long_.clear();
-        bool tooLong = false, any = false;
-        for (;;) {
-            if (pos_ == end_ && !Fill()) {
-                if (failed_) return Status::Failed;
-                if (!any) return Status::End;
-                ++number_;
-                line = long_;
-                return tooLong ? Status::TooLong : Status::Line;
-            }
-            if (skipLf_) {
-                skipLf_ = false;
-                if (block_[pos_] == '\n' && ++pos_ == end_) continue;
-            }
-            any = true;
-            size_t p = pos_;
-            while (p < end_ && block_[p] != '\n' && block_[p] != '\r') ++p;
-            const size_t n = p - pos_;
-            if (p < end_ && long_.empty() && !tooLong) {  // the whole line lies in the block
-                line = std::string_view(block_.data() + pos_, n);
-                Ended(p);
-                return Status::Line;
-            }
-            if (!tooLong && long_.size() + n > kMaxLineBytes) {
-                tooLong = true;
-                long_.clear();
-            }
-            if (!tooLong) long_.append(block_.data() + pos_, n);
-            if (p == end_) {
-                pos_ = p;
-                continue;
-            }
-            Ended(p);
-            line = long_;
-            return tooLong ? Status::TooLong : Status::Line;
-        }
-    }
-
-    long Number() const { return number_; }
-    // The first bytes of the input, before any line is taken (to recognise its encoding).
-    std::string_view Peek() {
-        if (pos_ == end_) Fill();
-        return std::string_view(block_.data() + pos_, end_ - pos_);
-    }
-    void Skip(size_t n) { pos_ += n; }
-    bool Failed() const { return failed_; }
-    int Error() const { return error_; }
-
-private:
-    static constexpr size_t kBlock = 1 << 16;
-
-    void Ended(size_t p) {
-        skipLf_ = block_[p] == '\r';
-        pos_ = p + 1;
-        ++number_;
-    }
-    bool Fill() {
-        // What was read before a failure is used; the failure ends the input at the next block.
-        if (failing_) failed_ = true;
-        if (failed_ || ended_ || in_.eof()) return false;
-        if (fd_ >= 0) {
-            if (beforeWait_) beforeWait_();
-            const long n = ReadArrived(fd_, block_.data(), block_.size());
-            pos_ = 0;
-            end_ = n > 0 ? static_cast<size_t>(n) : 0;
-            if (n < 0) {
-                failed_ = true;
-                error_ = errno;
-            }
-            ended_ = n == 0;
-            return n > 0;
-        }
-        errno = 0;
-        in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
-        pos_ = 0;
-        end_ = static_cast<size_t>(in_.gcount());
-        if (in_.bad()) {
-            failing_ = true;
-            error_ = errno;
-            if (end_ == 0) failed_ = true;
-        }
-        return end_ > 0;
-    }
-
-    // What has arrived on the descriptor, up to size bytes, waiting only while nothing has: 0 at
-    // its end, -1 with errno on a failure. On Windows a pipe's and a console's reads return what
-    // is there as read(2) does, given a descriptor in binary mode.
-    static long ReadArrived(int fd, char* data, size_t size) {
-#ifdef _WIN32
-        return _read(fd, data, static_cast<unsigned>(size));
-#else
-        ssize_t n = 0;
-        do {
-            n = ::read(fd, data, size);
-        } while (n < 0 && errno == EINTR);
-        return static_cast<long>(n);
-#endif
-    }
-
-    std::istream& in_;
-    int fd_;
-    std::function<void()> beforeWait_;
-    std::vector<char> block_;
-    size_t pos_ = 0, end_ = 0;
-    bool skipLf_ = false, failing_ = false, failed_ = false, ended_ = false;
-    int error_ = 0;
-    long number_ = 0;
-    std::string long_;
-};
 
 // ---- Columns and records ----
 
@@ -770,7 +647,7 @@ std::string ControlCharacterIn(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto u = static_cast<unsigned char>(text[i]);
         unsigned code = 0x100;
-        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0x7F) {
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7F) {
             code = u;
         } else if (u == 0xC2 && i + 1 < text.size()) {
             const auto next = static_cast<unsigned char>(text[i + 1]);
@@ -849,39 +726,6 @@ bool DecimalComma(std::string& field) {
     return true;
 }
 
-// Whether a line ends inside a quoted field, carried from line to line: a double quote opens a
-// quoted field only at a field's start (after blanks), so the seconds mark of 16.1" is text.
-class QuoteScan {
-public:
-    // True while a quoted field is open at the end of `line`.
-    bool Open(std::string_view line) {
-        bool fieldStart = !continued_;  // a continued line starts inside the open field
-        continued_ = true;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            if (inQuotes_) {
-                if (c != '"') continue;
-                if (i + 1 < line.size() && line[i + 1] == '"') {
-                    ++i;  // a doubled quote stays inside
-                } else {
-                    inQuotes_ = false;
-                }
-            } else if (c == '"' && fieldStart) {
-                inQuotes_ = true;
-                fieldStart = false;
-            } else if (c == ',' || c == ';' || c == '\t') {
-                fieldStart = true;
-            } else if (c != ' ') {
-                fieldStart = false;
-            }
-        }
-        return inQuotes_;
-    }
-
-private:
-    bool inQuotes_ = false, continued_ = false;
-};
-
 class Batch {
 public:
     Batch(const Setup& setup, std::ostream& out, std::ostream& err)
@@ -900,7 +744,7 @@ public:
 
     int Run(std::istream& in, int fd) {
         // Records written so far reach their reader before the batch waits for more input.
-        LineReader lines(in, fd, [this] { Flush(); });
+        RecordReader lines(in, fd, [this] { Flush(); });
         if (!Encoding(lines)) return Finish(kExitFailed);
         // The header follows the input's own: its carried columns are known from its first line.
         headerDue_ = true;
@@ -908,10 +752,10 @@ public:
         bool first = true;
         for (;;) {
             long number = 0;
-            const LineReader::Status status = NextRecord(lines, line, number);
+            const RecordReader::Status status = lines.Next(line, number);
             if (writeFailed_) return kExitFailed;  // the output is gone: stop reading
-            if (status == LineReader::Status::End) break;
-            if (status == LineReader::Status::Failed) {
+            if (status == RecordReader::Status::End) break;
+            if (status == RecordReader::Status::Failed) {
                 ReadFailed(lines);
                 return Finish(kExitFailed);
             }
@@ -919,15 +763,15 @@ public:
             record_.Integer(cLine, number);
             record_.Set(cPath, LinePathName(s_.path));  // the run's, also on a line that failed
             carried_.assign(carriedNames_.size(), std::string());
-            if (status == LineReader::Status::Line && line.find('\0') != std::string_view::npos) {
+            if (status == RecordReader::Status::Line && line.find('\0') != std::string_view::npos) {
                 // The same rule wherever the byte lies: a NUL is never part of a text table.
                 Flush();
                 WriteMessage(err_, s_.inputName + " is not text: line " + std::to_string(number) +
                                        " holds a NUL byte; nothing after it was read");
                 return Finish(kExitFailed);
             }
-            if (status == LineReader::Status::Line && !IsValidUtf8(line)) line = FromCp1252(line, number);
-            if (status == LineReader::Status::TooLong) {
+            if (status == RecordReader::Status::Line && !IsValidUtf8(line)) line = FromCp1252(line, number);
+            if (status == RecordReader::Status::TooLong) {
                 record_.Fail("the line is longer than 65536 bytes; it was not read");
             } else if (const std::string control = ControlCharacterIn(line); !control.empty()) {
                 // Never copied into a record, where a CSV or JSON reader would take it as it stands.
@@ -968,62 +812,6 @@ public:
 private:
     static constexpr size_t kFlushAt = 1 << 16;
 
-    // A physical line taken ahead of its turn while looking for a quoted field's end.
-    struct AheadLine {
-        long number;
-        LineReader::Status status;
-        std::string text;
-    };
-
-    // The next physical line, from those taken ahead first.
-    LineReader::Status NextLine(LineReader& lines, std::string_view& line, long& number) {
-        if (!ahead_.empty()) {
-            current_ = std::move(ahead_.front());
-            ahead_.pop_front();
-            number = current_.number;
-            line = current_.text;
-            return current_.status;
-        }
-        const LineReader::Status status = lines.Next(line);
-        number = lines.Number();
-        return status;
-    }
-
-    // The next record: a line, or several where a quoted field holds line breaks (RFC 4180, as
-    // spreadsheets and GIS tools write an address or a note). A quote still open at the input's
-    // end or past the longest line leaves the first line alone, to fail as an unclosed quote, and
-    // the lines after it are read again as records of their own, so none is lost.
-    LineReader::Status NextRecord(LineReader& lines, std::string_view& line, long& number) {
-        const LineReader::Status status = NextLine(lines, line, number);
-        if (status != LineReader::Status::Line) return status;
-        QuoteScan scan;
-        if (!scan.Open(line)) return status;
-        std::string joined(line);
-        const size_t firstEnd = joined.size();
-        std::vector<AheadLine> taken;
-        for (;;) {
-            std::string_view next;
-            long nextNumber = 0;
-            const LineReader::Status more = NextLine(lines, next, nextNumber);
-            if (more == LineReader::Status::Failed) return more;
-            if (more == LineReader::Status::Line && joined.size() + next.size() + 1 <= kMaxLineBytes) {
-                taken.push_back({nextNumber, more, std::string(next)});
-                joined += '\n';
-                joined.append(next);
-                if (scan.Open(next)) continue;
-                joined_ = std::move(joined);
-                line = joined_;
-                return LineReader::Status::Line;
-            }
-            if (more != LineReader::Status::End) taken.push_back({nextNumber, more, std::string(next)});
-            for (auto it = taken.rbegin(); it != taken.rend(); ++it) ahead_.push_front(std::move(*it));
-            joined.resize(firstEnd);
-            joined_ = std::move(joined);
-            line = joined_;
-            return LineReader::Status::Line;
-        }
-    }
-
     // A line that is not UTF-8: a spreadsheet's "CSV" in Western Europe is Windows-1252, read as
     // such so every record stays UTF-8; said once, since a file in yet another encoding would show
     // wrong letters.
@@ -1045,7 +833,7 @@ private:
     }
 
     // A UTF-8 byte-order mark is dropped; UTF-16 (a spreadsheet's "Unicode text") is refused once.
-    bool Encoding(LineReader& lines) {
+    bool Encoding(RecordReader& lines) {
         const std::string_view head = lines.Peek();
         if (lines.Failed()) return ReadFailed(lines);
         if (head.rfind("\xEF\xBB\xBF", 0) == 0) {
@@ -1072,7 +860,7 @@ private:
         return false;
     }
 
-    bool ReadFailed(const LineReader& lines) {
+    bool ReadFailed(const RecordReader& lines) {
         Flush();
         WriteMessage(err_, "cannot read " + s_.inputName +
                                (lines.Error() != 0 ? std::string(": ") + std::strerror(lines.Error())
@@ -1667,9 +1455,6 @@ private:
     std::array<size_t, static_cast<size_t>(Role::Distance) + 1> slots_{};  // a line's field of each role
     std::string_view namedSeparators_;
     std::string headerError_;
-    std::deque<AheadLine> ahead_;
-    AheadLine current_{};
-    std::string joined_;     // a record of several lines
     std::string converted_;  // a line read as Windows-1252
     bool commentColumn_ = false, commentNoted_ = false, cp1252Noted_ = false, jobSeen_ = false,
          headerDue_ = false, complete_ = false;

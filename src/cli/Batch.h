@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "cli/Jobs.h"
+#include "cli/RecordReader.h"
 
 namespace zentrovia::cli {
-
-// A line longer than this is refused without being read into memory.
-inline constexpr std::size_t kMaxLineBytes = std::size_t{64} * 1024;
 
 // One field of a CSV record, quoted as RFC 4180 requires (a field holding a comma, a double quote,
 // CR or LF is enclosed in double quotes, and its double quotes are doubled).

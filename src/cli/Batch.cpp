@@ -771,14 +771,17 @@ public:
                 return Finish(kExitFailed);
             }
             if (status == RecordReader::Status::Line && !IsValidUtf8(line)) line = FromCp1252(line, number);
+            const std::string_view text = Trim(line);
+            if (status == RecordReader::Status::Line &&
+                (text.empty() || (text.front() == '#' && !RowOfTable(text))))
+                continue;
             if (status == RecordReader::Status::TooLong) {
                 record_.Fail("the line is longer than 65536 bytes; it was not read");
             } else if (const std::string control = ControlCharacterIn(line); !control.empty()) {
-                // Never copied into a record, where a CSV or JSON reader would take it as it stands.
+                // Never copied into a record, where a CSV or JSON reader would take it as it stands
+                // (a comment line, which makes no record, may hold one).
                 record_.Fail("the line holds the control character " + control + "; it was not read");
             } else {
-                const std::string_view text = Trim(line);
-                if (text.empty() || (text.front() == '#' && !RowOfTable(text))) continue;
                 const bool mayBeHeader = first;
                 first = false;
                 if (mayBeHeader && Header(text)) {

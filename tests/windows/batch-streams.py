@@ -23,7 +23,7 @@ HEADER = (b"line,origin_latitude,origin_longitude,destination_latitude,destinati
 def record(line):
     """The record of the job 60 24 59 24 on the given line, in kilometres."""
     return (b"%d,60.000000000,24.000000000,59.000000000,24.000000000,180.000000000,0.000000000,"
-            b"111.404,km,111403.734,geodesic,\r\n" % line)
+            b"111.403734,km,111403.734,geodesic,\r\n" % line)
 
 
 ARGS = ["--defaults", "--unit", "km", "--csv"]

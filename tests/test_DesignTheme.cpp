@@ -67,6 +67,31 @@ TEST(DesignTheme, HighContrastDrawsThePalettesColoursOnly) {
     }
 }
 
+// Regression: a black-and-white palette that Qt reads from the desktop carries no high-contrast
+// flag; the design's navy was lifted to a 4.5:1 purple over the user's 21:1 white, and group
+// frames drawn in shades of black vanished.
+TEST(DesignTheme, PureFaceWithSevenToOneTextIsHighContrast) {
+    const struct {
+        TDesktopPalette palette;
+        const char *navyText, *greenFill, *frame;
+    } cases[] = {
+        {{0x000000, 0xFFFFFF, false}, "#FFFFFF", "#000000", "#FFFFFF"},
+        {{0xFFFFFF, 0x000000, false}, "#000000", "#FFFFFF", "#000000"},
+        {{0x000000, 0xFFFF00, false}, "#FFFF00", "#000000", "#FFFF00"},
+        {{0x000000, 0x959595, false}, "#959595", "#000000", "#959595"},  // 7.01:1
+        // Below 7:1, or on a grey face: the design's colours, the style's frames.
+        {{0x000000, 0x949494, false}, "#6D6DB6", "#292F29", "#FF000000"},
+        {kLight, "#000080", "#C0DCC0", "#FF000000"},
+        {kBreezeDark, "#9999CC", "#637163", "#FF000000"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = Hex(c.palette.face) + "/" + Hex(c.palette.faceText);
+        EXPECT_EQ(Hex(DrawnTextColor(0x000080, c.palette.face, c.palette)), c.navyText) << what;
+        EXPECT_EQ(Hex(DrawnFill(kMagneticGreen, c.palette)), c.greenFill) << what;
+        EXPECT_EQ(Hex(DrawnFrameColor(c.palette)), c.frame) << what;
+    }
+}
+
 // True when `c` has the hue of `designed`: the same channels are the largest and the smallest,
 // and those that are equal stay equal.
 bool SameHue(TColor designed, TColor c) {
@@ -80,8 +105,10 @@ bool SameHue(TColor designed, TColor c) {
 }
 
 TEST(DesignTheme, DarkPaletteReachesTheContrastInTheDesignsHue) {
-    // The colours that read 1.3:1 (navy) and 1.1:1 (maroon) on a dark face.
-    for (const TDesktopPalette& p : {kBreezeDark, kAdwaitaDark, kHighContrastBlack}) {
+    // The colours that read 1.3:1 (navy) and 1.1:1 (maroon) on a dark face. The darkest face
+    // that is not high contrast: a step above black.
+    constexpr TDesktopPalette kNearBlack{0x010101, 0xFFFFFF, false};
+    for (const TDesktopPalette& p : {kBreezeDark, kAdwaitaDark, kNearBlack}) {
         const TDesktopPalette dark{p.face, p.faceText, false};
         const TColor green = DrawnFill(kMagneticGreen, dark);
         EXPECT_GE(ContrastRatio(green, dark.faceText), kMinTextContrast) << Hex(green);

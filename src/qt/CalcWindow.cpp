@@ -585,11 +585,20 @@ void CalcWindow::SetDesignedGeometry(QWidget* region) const {
 
 void CalcWindow::MirrorColor(TControlModel& m, QWidget* w) {
     const TDesktopPalette desktop = DesktopPalette();
+    const TColor frame = DrawnFrameColor(desktop);
+    if (auto* spin = qobject_cast<NumericSpinEdit*>(w))
+        spin->SetBorderColor(frame == kParentColor ? QColor() : ToQColor(frame));
     if (qobject_cast<QGroupBox*>(w) != nullptr) {
         // Groups carry meaning by their background (light green: magnetic bearings).
         w->setAutoFillBackground(m.Color() != kParentColor);
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, ToQColor(DrawnFill(m.Color(), desktop)));
+        // The etched frame is drawn in the palette's light and dark shades of the face.
+        const QPalette app = QApplication::palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (QPalette::ColorRole role :
+                 {QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Shadow})
+                pal.setColor(group, role, frame == kParentColor ? app.color(group, role) : ToQColor(frame));
         w->setPalette(pal);
     } else if (m.Color() != kParentColor) {
         // The colour of a live control only: a disabled one keeps the style's greyed text, so that

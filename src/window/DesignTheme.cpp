@@ -45,6 +45,16 @@ bool IsDarkPalette(const TDesktopPalette& palette) {
     return RelativeLuminance(palette.face) < RelativeLuminance(palette.faceText);
 }
 
+bool IsHighContrastPalette(const TDesktopPalette& palette) {
+    if (palette.highContrast) return true;
+    const bool pureFace = palette.face == kBlack || palette.face == kWhite;
+    return pureFace && ContrastRatio(palette.face, palette.faceText) >= kHighContrastPaletteRatio;
+}
+
+TColor DrawnFrameColor(const TDesktopPalette& palette) {
+    return IsHighContrastPalette(palette) ? palette.faceText : kParentColor;
+}
+
 TColor WithContrast(TColor c, TColor background, double ratio) {
     if (ContrastRatio(c, background) >= ratio) return c;
     const TColor target =
@@ -60,7 +70,7 @@ TColor WithContrast(TColor c, TColor background, double ratio) {
 }
 
 TColor DrawnFill(TColor designed, const TDesktopPalette& palette) {
-    if (designed == kParentColor || palette.highContrast) return palette.face;
+    if (designed == kParentColor || IsHighContrastPalette(palette)) return palette.face;
     if (!IsDarkPalette(palette)) return designed;
     return WithContrast(designed, palette.faceText, kMinTextContrast);
 }
@@ -70,7 +80,7 @@ TColor DrawnTextColor(TColor designed, TColor background, const TDesktopPalette&
 }
 
 TColor DrawnTextColor(TColor designed, std::span<const TColor> backgrounds, const TDesktopPalette& palette) {
-    if (designed == kParentColor || palette.highContrast) return palette.faceText;
+    if (designed == kParentColor || IsHighContrastPalette(palette)) return palette.faceText;
     if (!IsDarkPalette(palette)) return designed;
     // Each lift only moves further towards the same end, so the background that asks the most
     // decides; a second round settles backgrounds that ask for opposite ends as well as can be.

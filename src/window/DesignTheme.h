@@ -29,6 +29,15 @@ struct TDesktopPalette {
 // high-contrast black scheme).
 bool IsDarkPalette(const TDesktopPalette& palette);
 
+// The contrast of text against its window from which a palette on a pure black or white face is
+// a high-contrast one (WCAG's enhanced level, AAA).
+inline constexpr double kHighContrastPaletteRatio = 7.0;
+// A high-contrast palette is the user's choice of colours, kept everywhere: one flagged by the
+// system (Windows' high-contrast mode), or text at kHighContrastPaletteRatio or more on a face of
+// pure black or white. The usual light and dark faces (#F0F0F0, Breeze Dark, Adwaita dark) are
+// greys whose text also reads at 7:1, and they keep the design's colours.
+bool IsHighContrastPalette(const TDesktopPalette& palette);
+
 // `c` itself when it already has `ratio` against `background`; otherwise the least mixture of `c`
 // with white or black (whichever contrasts more with the background) that has it. Mixing with
 // white or black keeps the colour's hue: navy becomes a light blue, not a grey.
@@ -46,6 +55,10 @@ TColor DrawnTextColor(TColor designed, TColor background, const TDesktopPalette&
 // The same on a background of several colours (a style's gradient on a button face): the colour
 // reads on every one of them.
 TColor DrawnTextColor(TColor designed, std::span<const TColor> backgrounds, const TDesktopPalette& palette);
+// The colour group frames and edit borders are drawn in: on a high-contrast palette the palette's
+// text (a style draws them in shades of the face, which vanish on pure black); otherwise
+// kParentColor, the style's own.
+TColor DrawnFrameColor(const TDesktopPalette& palette);
 
 // The design is laid out for a desktop font of this size; a larger desktop font enlarges the whole
 // window by the same ratio, as a screen of higher DPI does. A smaller one leaves the design as is:

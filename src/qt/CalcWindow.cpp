@@ -483,6 +483,7 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
             } else if (auto* l = qobject_cast<QLabel*>(w)) {
                 l->setText(text);
                 FitLabel(m, l);
+                if (auto* status = qobject_cast<StatusMessageLabel*>(l)) status->UpdateWholeText();
             }
             break;
         }

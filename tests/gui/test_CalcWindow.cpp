@@ -31,6 +31,7 @@
 #include "magnetic/uIGRF.h"
 #include "qt/CalcWindow.h"
 #include "qt/NumericSpinEdit.h"
+#include "qt/StatusMessage.h"
 #include "qt/WindowLook.h"
 #include "settings/RegFileStore.h"
 
@@ -274,6 +275,29 @@ TEST_F(WindowTest, PositionsInAndOutOfThePopupMenus) {
     window->Action(QStringLiteral("acPasteDest"))->trigger();
     EXPECT_EQ(W<QPushButton>("btDLat")->text(), QStringLiteral("S"));
     EXPECT_EQ(W<NumericSpinEdit>("DLonD")->text(), QStringLiteral("151"));
+}
+
+// Regression: a refusal longer than the status panel lost its end ("... a position is a latitude")
+// in the fixed-size window. It ends in an ellipsis, and the whole of it is the panel's tooltip
+// and accessible description; a message that fits has neither.
+TEST_F(WindowTest, LongStatusMessageIsAvailableWhole) {
+    auto* hint = W<StatusMessageLabel>("pnHint");
+    QApplication::processEvents();  // the start's focus hint first
+    QGuiApplication::clipboard()->setText(QStringLiteral("60, 24, 11"));
+    window->Action(QStringLiteral("acPasteDest"))->trigger();
+    const QString whole =
+        QStringLiteral("more than two values found; a position is a latitude and a longitude");
+    EXPECT_EQ(hint->text().trimmed().toStdString(), whole.toStdString());
+    EXPECT_TRUE(hint->DrawnText().endsWith(QChar(0x2026))) << hint->DrawnText().toStdString();
+    EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->DrawnText()), hint->contentsRect().width());
+    EXPECT_EQ(hint->toolTip(), whole);
+    EXPECT_EQ(hint->accessibleDescription(), whole);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(hint)->text(QAccessible::Description), whole);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("60\u00b060'N 24\u00b0E"));
+    window->Action(QStringLiteral("acPasteDest"))->trigger();
+    EXPECT_EQ(hint->DrawnText(), QStringLiteral(" minutes must be below 60"));
+    EXPECT_EQ(hint->toolTip(), QString());
 }
 
 TEST_F(WindowTest, LocatorOfTheGroupUnderThePointer) {

@@ -95,6 +95,10 @@ int DesignDpiForFont(double desktopFontPt) {
     return static_cast<int>(std::lround(96 * desktopFontPt / kDesignDesktopFontPt));
 }
 
+double FixedTextFontPt(double desktopFontPt, double fixedFontPt) {
+    return desktopFontPt > 0 ? desktopFontPt : fixedFontPt;  // also NaN: the fixed font's
+}
+
 int ScaleDesignPixels(int designPixels, int dpi) {
     return static_cast<int>(std::lround(static_cast<double>(designPixels) * dpi / 96));
 }

@@ -67,6 +67,10 @@ inline constexpr double kDesignDesktopFontPt = 9.0;
 // The DPI that enlarges the 96-dpi design as much as a desktop font of `desktopFontPt` points asks
 // for: 96 up to kDesignDesktopFontPt, proportionally above it; 96 for a size that is not a size.
 int DesignDpiForFont(double desktopFontPt);
+// The size of the fixed-width font a long text is shown in (the field's table, the licences): the
+// desktop font's, so that the table reads as large as the box's buttons; the fixed font's own
+// size where the desktop's is not given in points.
+double FixedTextFontPt(double desktopFontPt, double fixedFontPt);
 // Design pixels at `dpi` (96: as designed), rounded half away from zero as MulDiv does.
 int ScaleDesignPixels(int designPixels, int dpi);
 // A design rectangle at `dpi`: its edges scaled, not its size, so that neighbours stay touching.

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -342,6 +343,36 @@ TEST_F(WindowTest, F1ListsTheKeyboardShortcuts) {
     EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(),
               "Ctrl+S: Options > Format > 1) DD MM SS.ssss|Ctrl+S: Options > Format > 1) DD MM SS.ssss");
     EXPECT_EQ(window->Menu(QStringLiteral("mnHelp"))->title(), QStringLiteral("&Help"));
+}
+
+// Regression: at a 16 pt desktop font the field's table stayed in the 9 pt fixed font while the
+// box's buttons were at 16 pt.
+TEST_F(WindowTest, MagneticFieldTableFollowsTheDesktopFontSize) {
+    const QFont before = QApplication::font();
+    QFont desktopFont = before;
+    desktopFont.setPointSize(16);
+    QApplication::setFont(desktopFont);
+    window->Action(QStringLiteral("acUseWMM"))->trigger();
+    double tablePt = 0, buttonPt = 0;
+    bool fixedPitch = false;
+    QTimer reader;
+    reader.setInterval(10);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || box->objectName() != QStringLiteral("longText")) return;
+        reader.stop();
+        const QFont table = box->findChild<QPlainTextEdit*>(QStringLiteral("longTextView"))->font();
+        tablePt = table.pointSizeF();
+        fixedPitch = QFontInfo(table).fixedPitch();
+        buttonPt = box->findChild<QPushButton*>(QStringLiteral("longTextCopy"))->font().pointSizeF();
+        box->close();
+    });
+    reader.start();
+    window->Action(QStringLiteral("acField"))->trigger();
+    QApplication::setFont(before);
+    EXPECT_EQ(tablePt, 16.0);
+    EXPECT_EQ(buttonPt, 16.0);
+    EXPECT_TRUE(fixedPitch);  // still laid out in columns
 }
 
 // View > Magnetic field, chosen with the mouse: a box over the window shows the core's lines in a

@@ -72,7 +72,7 @@ TColor WithContrast(TColor c, TColor background, double ratio) {
 TColor DrawnFill(TColor designed, const TDesktopPalette& palette) {
     if (designed == kParentColor || IsHighContrastPalette(palette)) return palette.face;
     if (!IsDarkPalette(palette)) return designed;
-    return WithContrast(designed, palette.faceText, kMinTextContrast);
+    return WithContrast(designed, palette.faceText, kDarkFillContrast);
 }
 
 TColor DrawnTextColor(TColor designed, TColor background, const TDesktopPalette& palette) {
@@ -81,12 +81,15 @@ TColor DrawnTextColor(TColor designed, TColor background, const TDesktopPalette&
 
 TColor DrawnTextColor(TColor designed, std::span<const TColor> backgrounds, const TDesktopPalette& palette) {
     if (designed == kParentColor || IsHighContrastPalette(palette)) return palette.faceText;
-    if (!IsDarkPalette(palette)) return designed;
+    const bool reads = std::all_of(backgrounds.begin(), backgrounds.end(), [designed](TColor background) {
+        return ContrastRatio(designed, background) >= kMinTextContrast;
+    });
+    if (reads) return designed;
     // Each lift only moves further towards the same end, so the background that asks the most
     // decides; a second round settles backgrounds that ask for opposite ends as well as can be.
     TColor drawn = designed;
     for (int round = 0; round < 2; ++round)
-        for (TColor background : backgrounds) drawn = WithContrast(drawn, background, kMinTextContrast);
+        for (TColor background : backgrounds) drawn = WithContrast(drawn, background, kDrawnTextContrast);
     return drawn;
 }
 

@@ -16,6 +16,13 @@ double RelativeLuminance(TColor c);
 double ContrastRatio(TColor a, TColor b);
 // The least contrast WCAG 2 (AA) asks of text of normal size against its background.
 inline constexpr double kMinTextContrast = 4.5;
+// The contrast a design colour is brought to where it falls short of kMinTextContrast: a little
+// more, because at the design's 8 pt (11 pixels) smoothing leaves even the glyphs' cores short of
+// the colour set (a 4.5:1 colour measures 4.2:1 in the drawn caption of a button).
+inline constexpr double kDrawnTextContrast = 4.8;
+// The contrast a dark palette's text has on a group's darkened fill: a little above
+// kDrawnTextContrast, so that a design colour lifted towards the text keeps its hue there.
+inline constexpr double kDarkFillContrast = 5.0;
 
 // The desktop's colours as a window sees them: the face its labels, groups and panels lie on, the
 // text drawn on it, and Windows' high-contrast mode (the system's colours everywhere).
@@ -45,12 +52,14 @@ TColor WithContrast(TColor c, TColor background, double ratio);
 
 // The colour a group is filled with. `designed` is its model's colour (kParentColor: none of its
 // own). A light palette keeps the design's colour; a dark one darkens it in its hue until the
-// palette's text reads on it; high contrast drops it for the face.
+// palette's text reads on it at kDarkFillContrast; high contrast drops it for the face.
 TColor DrawnFill(TColor designed, const TDesktopPalette& palette);
 // The colour a caption or label text is drawn in on `background` (what the window actually paints
 // behind it: the face, a group's drawn fill, a button's face). `designed` is its model's colour
-// (kParentColor: the palette's text). A light palette keeps the design's colour; a dark one lifts it
-// in its hue to kMinTextContrast against the background; high contrast uses the palette's text.
+// (kParentColor: the palette's text). The design's colour where it reaches kMinTextContrast on the
+// background; otherwise the least mixture in its hue with white or black that reaches
+// kDrawnTextContrast (on a dark palette: navy and maroon lifted; on a light face: teal darkened).
+// High contrast uses the palette's text.
 TColor DrawnTextColor(TColor designed, TColor background, const TDesktopPalette& palette);
 // The same on a background of several colours (a style's gradient on a button face): the colour
 // reads on every one of them.

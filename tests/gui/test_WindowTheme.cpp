@@ -81,9 +81,9 @@ TEST_F(WindowThemeTest, ColoursFollowThePaletteWhileRunning) {
     const struct {
         const char *name, *onLight, *onDark;
     } labels[] = {
-        {"lbLat", "#000080", "#9999CC"},    // navy on the dark face
-        {"pnModel", "#800000", "#C78F8F"},  // maroon on the dark face
-        {"Label5", "#000080", "#EFEFF7"},   // navy on the darkened green
+        {"lbLat", "#000080", "#9F9FCF"},    // navy on the dark face
+        {"pnModel", "#800000", "#CA9696"},  // maroon on the dark face
+        {"Label5", "#000080", "#EBEBF5"},   // navy on the darkened green
     };
     for (const auto& l : labels) EXPECT_EQ(TextColor(l.name), QLatin1String(l.onLight)) << l.name;
     EXPECT_EQ(Fill("g3"), QLatin1String("#C0DCC0"));
@@ -91,7 +91,7 @@ TEST_F(WindowThemeTest, ColoursFollowThePaletteWhileRunning) {
     QApplication::setPalette(BreezeDark());
     QApplication::processEvents();  // the change reaches the widgets as posted events
     for (const auto& l : labels) EXPECT_EQ(TextColor(l.name), QLatin1String(l.onDark)) << l.name;
-    EXPECT_EQ(Fill("g3"), QLatin1String("#637163"));  // the text reads on it at 4.5:1
+    EXPECT_EQ(Fill("g3"), QLatin1String("#5C6A5C"));  // the text reads on it at 5:1
     EXPECT_EQ(Fill("g1"), QLatin1String("#31363B"));
 
     QApplication::setPalette(light);

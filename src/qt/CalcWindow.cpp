@@ -589,17 +589,24 @@ void CalcWindow::MirrorColor(TControlModel& m, QWidget* w) {
     const TColor frame = DrawnFrameColor(desktop);
     if (auto* spin = qobject_cast<NumericSpinEdit*>(w))
         spin->SetBorderColor(frame == kParentColor ? QColor() : ToQColor(frame));
-    if (qobject_cast<QGroupBox*>(w) != nullptr) {
+    auto* framed = qobject_cast<QFrame*>(w);
+    const bool group = qobject_cast<QGroupBox*>(w) != nullptr;
+    if (group || (framed != nullptr && framed->frameShape() != QFrame::NoFrame)) {
+        // Etched and sunken frames (groups, status panels) are drawn in the palette's light and
+        // dark shades of the face.
+        QPalette pal = w->palette();
+        const QPalette app = QApplication::palette();
+        for (QPalette::ColorGroup cg : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (QPalette::ColorRole role :
+                 {QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Shadow})
+                pal.setColor(cg, role, frame == kParentColor ? app.color(cg, role) : ToQColor(frame));
+        w->setPalette(pal);
+    }
+    if (group) {
         // Groups carry meaning by their background (light green: magnetic bearings).
         w->setAutoFillBackground(m.Color() != kParentColor);
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, ToQColor(DrawnFill(m.Color(), desktop)));
-        // The etched frame is drawn in the palette's light and dark shades of the face.
-        const QPalette app = QApplication::palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            for (QPalette::ColorRole role :
-                 {QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Shadow})
-                pal.setColor(group, role, frame == kParentColor ? app.color(group, role) : ToQColor(frame));
         w->setPalette(pal);
     } else if (m.Color() != kParentColor) {
         // The colour of a live control only: a disabled one keeps the style's greyed text, so that

@@ -101,7 +101,7 @@ TEST_F(WindowThemeTest, ColoursFollowThePaletteWhileRunning) {
 }
 
 // Regression: white text on black, the user's 21:1, turned the design's navy into a 4.5:1 purple,
-// and group frames and edit borders, drawn in shades of black, vanished.
+// and group frames, edit borders and status panels, drawn in shades of black, vanished.
 TEST_F(WindowThemeTest, HighContrastKeepsThePalettesTextAndVisibleFrames) {
     form->g3.SetColor(kMagneticGreen);
     const struct {
@@ -117,7 +117,7 @@ TEST_F(WindowThemeTest, HighContrastKeepsThePalettesTextAndVisibleFrames) {
             EXPECT_EQ(TextColor(name, QPalette::ButtonText), text) << name << " on " << face.toStdString();
         EXPECT_EQ(Fill("g3"), face);
         // The frames' left edges, half-way down, as drawn.
-        for (const char* name : {"g1", "g3", "OLatD", "nTrack"}) {
+        for (const char* name : {"g1", "g3", "OLatD", "nTrack", "pnDate", "pnHint"}) {
             QWidget* w = window->Widget(QString::fromLatin1(name));
             const QImage drawn = w->grab().toImage();
             EXPECT_EQ(drawn.pixelColor(0, drawn.height() / 2).name().toUpper(), text)

@@ -61,8 +61,9 @@ void StatusMessageLabel::UpdateWholeText() {
 
 void StatusMessageLabel::paintEvent(QPaintEvent* e) {
     // The frame as QLabel draws it, then the text, cut where it would be cut off.
-    QFrame::paintEvent(e);
+    (void)e;
     QPainter painter(this);
+    drawFrame(&painter);
     const QRect room = contentsRect().adjusted(indent(), 0, 0, 0);
     style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), DrawnText(),
                           foregroundRole());

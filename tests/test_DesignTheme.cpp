@@ -49,11 +49,19 @@ TEST(DesignTheme, DarkIsAFaceDarkerThanItsText) {
 }
 
 TEST(DesignTheme, LightPaletteKeepsTheDesignsColours) {
-    // Teal on the light face is below 4.5:1, and still the design's colour there.
-    for (TColor designed : {0x000080u, 0x800000u, 0x008080u}) {
+    for (TColor designed : {0x000080u, 0x800000u}) {
         EXPECT_EQ(Hex(DrawnTextColor(designed, kLight.face, kLight)), Hex(designed));
         EXPECT_EQ(Hex(DrawnTextColor(designed, 0xC0DCC0, kLight)), Hex(designed));
     }
+    // Regression: the teal notice read 3.98:1 on #EFEFEF and 3.09:1 on #D6D2D0. Teal is below
+    // 4.5:1 on light faces: darkened in its hue to 4.8:1.
+    const struct {
+        TColor face;
+        const char* drawn;
+    } teal[] = {{0xF0F0F0, "#007575"}, {0xEFEFEF, "#007575"}, {0xD6D2D0, "#006161"}, {0xC0DCC0, "#006363"}};
+    for (const auto& t : teal)
+        EXPECT_EQ(Hex(DrawnTextColor(0x008080, t.face, TDesktopPalette{t.face, 0x000000, false})), t.drawn)
+            << Hex(t.face);
     EXPECT_EQ(Hex(DrawnFill(kMagneticGreen, kLight)), "#C0DCC0");
     EXPECT_EQ(Hex(DrawnFill(kParentColor, kLight)), "#F0F0F0");
     EXPECT_EQ(Hex(DrawnTextColor(kParentColor, kLight.face, kLight)), "#000000");
@@ -64,6 +72,31 @@ TEST(DesignTheme, HighContrastDrawsThePalettesColoursOnly) {
         for (TColor designed : {0x000080u, 0x800000u, 0x008080u, kParentColor})
             EXPECT_EQ(Hex(DrawnTextColor(designed, p.face, p)), Hex(p.faceText)) << Hex(designed);
         EXPECT_EQ(Hex(DrawnFill(kMagneticGreen, p)), Hex(p.face));
+    }
+}
+
+// Regression: a black-and-white palette that Qt reads from the desktop carries no high-contrast
+// flag; the design's navy was lifted to a 4.5:1 purple over the user's 21:1 white, and group
+// frames drawn in shades of black vanished.
+TEST(DesignTheme, PureFaceWithSevenToOneTextIsHighContrast) {
+    const struct {
+        TDesktopPalette palette;
+        const char *navyText, *greenFill, *frame;
+    } cases[] = {
+        {{0x000000, 0xFFFFFF, false}, "#FFFFFF", "#000000", "#FFFFFF"},
+        {{0xFFFFFF, 0x000000, false}, "#000000", "#FFFFFF", "#000000"},
+        {{0x000000, 0xFFFF00, false}, "#FFFF00", "#000000", "#FFFF00"},
+        {{0x000000, 0x959595, false}, "#959595", "#000000", "#959595"},  // 7.01:1
+        // Below 7:1, or on a grey face: the design's colours, the style's frames.
+        {{0x000000, 0x949494, false}, "#7272B9", "#222722", "#FF000000"},
+        {kLight, "#000080", "#C0DCC0", "#FF000000"},
+        {kBreezeDark, "#9F9FCF", "#5C6A5C", "#FF000000"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = Hex(c.palette.face) + "/" + Hex(c.palette.faceText);
+        EXPECT_EQ(Hex(DrawnTextColor(0x000080, c.palette.face, c.palette)), c.navyText) << what;
+        EXPECT_EQ(Hex(DrawnFill(kMagneticGreen, c.palette)), c.greenFill) << what;
+        EXPECT_EQ(Hex(DrawnFrameColor(c.palette)), c.frame) << what;
     }
 }
 
@@ -80,17 +113,19 @@ bool SameHue(TColor designed, TColor c) {
 }
 
 TEST(DesignTheme, DarkPaletteReachesTheContrastInTheDesignsHue) {
-    // The colours that read 1.3:1 (navy) and 1.1:1 (maroon) on a dark face.
-    for (const TDesktopPalette& p : {kBreezeDark, kAdwaitaDark, kHighContrastBlack}) {
+    // The colours that read 1.3:1 (navy) and 1.1:1 (maroon) on a dark face. The darkest face
+    // that is not high contrast: a step above black.
+    constexpr TDesktopPalette kNearBlack{0x010101, 0xFFFFFF, false};
+    for (const TDesktopPalette& p : {kBreezeDark, kAdwaitaDark, kNearBlack}) {
         const TDesktopPalette dark{p.face, p.faceText, false};
         const TColor green = DrawnFill(kMagneticGreen, dark);
-        EXPECT_GE(ContrastRatio(green, dark.faceText), kMinTextContrast) << Hex(green);
+        EXPECT_GE(ContrastRatio(green, dark.faceText), kDarkFillContrast) << Hex(green);
         EXPECT_TRUE(SameHue(kMagneticGreen, green)) << Hex(green);
         for (TColor background : {dark.face, green}) {
             for (TColor designed : {0x000080u, 0x800000u, 0x008080u}) {
                 const TColor drawn = DrawnTextColor(designed, background, dark);
                 const std::string what = Hex(designed) + " on " + Hex(background) + ": " + Hex(drawn);
-                EXPECT_GE(ContrastRatio(drawn, background), kMinTextContrast) << what;
+                EXPECT_GE(ContrastRatio(drawn, background), kDrawnTextContrast) << what;
                 EXPECT_TRUE(SameHue(designed, drawn)) << what;
             }
         }
@@ -98,23 +133,23 @@ TEST(DesignTheme, DarkPaletteReachesTheContrastInTheDesignsHue) {
 }
 
 TEST(DesignTheme, DarkPaletteLiftsNoMoreThanNeeded) {
-    // Navy and maroon on Breeze Dark's face: the least mixture with white that reaches 4.5:1,
-    // one step of the mixture less falls short.
+    // Navy and maroon on Breeze Dark's face: the least mixture with white that reaches 4.8:1 (so
+    // that the drawn glyphs reach 4.5:1), one step of the mixture less falls short.
     const struct {
         TColor designed, drawn, lessLifted;
     } cases[] = {
-        {0x000080, 0x9999CC, 0x9898CC},
-        {0x800000, 0xC78F8F, 0xC78E8E},
+        {0x000080, 0x9F9FCF, 0x9E9ECF},
+        {0x800000, 0xCA9696, 0xC99595},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Hex(DrawnTextColor(c.designed, kBreezeDark.face, kBreezeDark)), Hex(c.drawn));
-        EXPECT_GE(ContrastRatio(c.drawn, kBreezeDark.face), kMinTextContrast);
-        EXPECT_LT(ContrastRatio(c.lessLifted, kBreezeDark.face), kMinTextContrast);
+        EXPECT_GE(ContrastRatio(c.drawn, kBreezeDark.face), kDrawnTextContrast);
+        EXPECT_LT(ContrastRatio(c.lessLifted, kBreezeDark.face), kDrawnTextContrast);
     }
     // On a button face drawn as a gradient, the lightest of its colours decides.
     const TColor gradient[] = {0x31363B, 0x3C4146, 0x484D52};
-    EXPECT_EQ(Hex(DrawnTextColor(0x000080, gradient, kBreezeDark)), "#BABADC");
-    EXPECT_LT(ContrastRatio(0xB9B9DC, 0x484D52), kMinTextContrast);
+    EXPECT_EQ(Hex(DrawnTextColor(0x000080, gradient, kBreezeDark)), "#C0C0DF");
+    EXPECT_LT(ContrastRatio(0xBFBFDF, 0x484D52), kDrawnTextContrast);
     // A colour that already reads on the background stays: the palette's own text.
     EXPECT_EQ(Hex(WithContrast(0xEFF0F1, 0x31363B, kMinTextContrast)), "#EFF0F1");
 }

@@ -483,6 +483,7 @@ void CalcWindow::Mirror(TControlModel& m, QWidget* w, TProp p) {
             } else if (auto* l = qobject_cast<QLabel*>(w)) {
                 l->setText(text);
                 FitLabel(m, l);
+                if (auto* status = qobject_cast<StatusMessageLabel*>(l)) status->UpdateWholeText();
             }
             break;
         }
@@ -585,7 +586,23 @@ void CalcWindow::SetDesignedGeometry(QWidget* region) const {
 
 void CalcWindow::MirrorColor(TControlModel& m, QWidget* w) {
     const TDesktopPalette desktop = DesktopPalette();
-    if (qobject_cast<QGroupBox*>(w) != nullptr) {
+    const TColor frame = DrawnFrameColor(desktop);
+    if (auto* spin = qobject_cast<NumericSpinEdit*>(w))
+        spin->SetBorderColor(frame == kParentColor ? QColor() : ToQColor(frame));
+    auto* framed = qobject_cast<QFrame*>(w);
+    const bool group = qobject_cast<QGroupBox*>(w) != nullptr;
+    if (group || (framed != nullptr && framed->frameShape() != QFrame::NoFrame)) {
+        // Etched and sunken frames (groups, status panels) are drawn in the palette's light and
+        // dark shades of the face.
+        QPalette pal = w->palette();
+        const QPalette app = QApplication::palette();
+        for (QPalette::ColorGroup cg : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (QPalette::ColorRole role :
+                 {QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Shadow})
+                pal.setColor(cg, role, frame == kParentColor ? app.color(cg, role) : ToQColor(frame));
+        w->setPalette(pal);
+    }
+    if (group) {
         // Groups carry meaning by their background (light green: magnetic bearings).
         w->setAutoFillBackground(m.Color() != kParentColor);
         QPalette pal = w->palette();

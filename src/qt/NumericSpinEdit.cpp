@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
@@ -181,6 +182,22 @@ void NumericSpinEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+void NumericSpinEdit::SetBorderColor(const QColor& color) {
+    if (color == borderColor_) return;
+    borderColor_ = color;
+    update();
+}
+
+void NumericSpinEdit::paintEvent(QPaintEvent* event) {
+    QAbstractSpinBox::paintEvent(event);
+    if (!borderColor_.isValid()) return;
+    // Over the style's frame, outside the text field, which lies inside the frame's width.
+    QPainter painter(this);
+    painter.setPen(QPen(borderColor_, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace zentrovia

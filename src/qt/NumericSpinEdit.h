@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QColor>
 #include <QKeySequence>
 #include <functional>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     // The text field, for the commands of the edit's menu.
     QLineEdit* Editor() const { return lineEdit(); }
 
+    // The colour the edit's border is drawn in over the style's; an invalid colour leaves the
+    // style's own.
+    void SetBorderColor(const QColor& color);
+
     void stepBy(int steps) override;
 
     double AccessibleValue() const { return model_.Value(); }
@@ -52,6 +57,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Shows the model's text where the line edit holds another, keeping the cursor as far from
@@ -70,6 +76,7 @@ private:
     std::function<bool()> pasteHandler_;
     mutable bool refusedSeparators_ = false;
     double announcedValue_ = 0;
+    QColor borderColor_;
 };
 
 }  // namespace zentrovia

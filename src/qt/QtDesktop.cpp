@@ -24,6 +24,7 @@
 
 #include "geodesy/NumFormat.h"
 #include "qt/SessionSignals.h"
+#include "window/DesignTheme.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -130,7 +131,9 @@ void QtDesktop::ShowTextBox(const std::string& title, const std::string& text,
     view->setObjectName(QStringLiteral("longTextView"));
     view->setReadOnly(true);
     // The licence files and the field's table are laid out in columns, for a fixed-width font.
-    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(FixedTextFontPt(box.font().pointSizeF(), fixed.pointSizeF()));
+    view->setFont(fixed);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &box);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);

@@ -3,6 +3,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
 
 namespace zentrovia {
 
@@ -15,6 +18,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return static_cast<const StatusMessageLabel*>(widget())->SpokenMessage();
+        if (t == QAccessible::Description) return widget()->accessibleDescription();
         return QAccessibleWidget::text(t);
     }
 };
@@ -42,6 +46,32 @@ void StatusMessageLabel::Announce() {
     QAccessibleAnnouncementEvent announcement(this, spokenMessage_);
     QAccessible::updateAccessibility(&announcement);
 #endif
+}
+
+QString StatusMessageLabel::DrawnText() const {
+    const int room = contentsRect().width() - indent();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(room, 0));
+}
+
+void StatusMessageLabel::UpdateWholeText() {
+    const QString whole = DrawnText() == text() ? QString() : text().trimmed();
+    setToolTip(whole);
+    setAccessibleDescription(whole);
+}
+
+void StatusMessageLabel::paintEvent(QPaintEvent* e) {
+    // The frame as QLabel draws it, then the text, cut where it would be cut off.
+    (void)e;
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect room = contentsRect().adjusted(indent(), 0, 0, 0);
+    style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), DrawnText(),
+                          foregroundRole());
+}
+
+void StatusMessageLabel::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    UpdateWholeText();
 }
 
 }  // namespace zentrovia

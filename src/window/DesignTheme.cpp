@@ -45,6 +45,16 @@ bool IsDarkPalette(const TDesktopPalette& palette) {
     return RelativeLuminance(palette.face) < RelativeLuminance(palette.faceText);
 }
 
+bool IsHighContrastPalette(const TDesktopPalette& palette) {
+    if (palette.highContrast) return true;
+    const bool pureFace = palette.face == kBlack || palette.face == kWhite;
+    return pureFace && ContrastRatio(palette.face, palette.faceText) >= kHighContrastPaletteRatio;
+}
+
+TColor DrawnFrameColor(const TDesktopPalette& palette) {
+    return IsHighContrastPalette(palette) ? palette.faceText : kParentColor;
+}
+
 TColor WithContrast(TColor c, TColor background, double ratio) {
     if (ContrastRatio(c, background) >= ratio) return c;
     const TColor target =
@@ -60,9 +70,9 @@ TColor WithContrast(TColor c, TColor background, double ratio) {
 }
 
 TColor DrawnFill(TColor designed, const TDesktopPalette& palette) {
-    if (designed == kParentColor || palette.highContrast) return palette.face;
+    if (designed == kParentColor || IsHighContrastPalette(palette)) return palette.face;
     if (!IsDarkPalette(palette)) return designed;
-    return WithContrast(designed, palette.faceText, kMinTextContrast);
+    return WithContrast(designed, palette.faceText, kDarkFillContrast);
 }
 
 TColor DrawnTextColor(TColor designed, TColor background, const TDesktopPalette& palette) {
@@ -70,19 +80,26 @@ TColor DrawnTextColor(TColor designed, TColor background, const TDesktopPalette&
 }
 
 TColor DrawnTextColor(TColor designed, std::span<const TColor> backgrounds, const TDesktopPalette& palette) {
-    if (designed == kParentColor || palette.highContrast) return palette.faceText;
-    if (!IsDarkPalette(palette)) return designed;
+    if (designed == kParentColor || IsHighContrastPalette(palette)) return palette.faceText;
+    const bool reads = std::all_of(backgrounds.begin(), backgrounds.end(), [designed](TColor background) {
+        return ContrastRatio(designed, background) >= kMinTextContrast;
+    });
+    if (reads) return designed;
     // Each lift only moves further towards the same end, so the background that asks the most
     // decides; a second round settles backgrounds that ask for opposite ends as well as can be.
     TColor drawn = designed;
     for (int round = 0; round < 2; ++round)
-        for (TColor background : backgrounds) drawn = WithContrast(drawn, background, kMinTextContrast);
+        for (TColor background : backgrounds) drawn = WithContrast(drawn, background, kDrawnTextContrast);
     return drawn;
 }
 
 int DesignDpiForFont(double desktopFontPt) {
     if (!(desktopFontPt > kDesignDesktopFontPt)) return 96;  // also NaN: a font given in pixels only
     return static_cast<int>(std::lround(96 * desktopFontPt / kDesignDesktopFontPt));
+}
+
+double FixedTextFontPt(double desktopFontPt, double fixedFontPt) {
+    return desktopFontPt > 0 ? desktopFontPt : fixedFontPt;  // also NaN: the fixed font's
 }
 
 int ScaleDesignPixels(int designPixels, int dpi) {

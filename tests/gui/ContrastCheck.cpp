@@ -139,9 +139,10 @@ int main(int argc, char** argv) {
         report(name, p, gradient);
     };
     for (const Text& t : kTexts) inPicture(t.name, PartOf(t), t.part == Part::InsideBevel);
-    // The legal notice, centred in the top bar between the menu and the format button.
-    const TDesignRect menu = DesignRectInClient("tbMain"), format = DesignRectInClient("btFormat");
-    inPicture("pnTop", {menu.left + menu.width + 4, 2, format.left - menu.width - 8, 17});
+    // The legal notice, centred in the top bar: its middle, clear of the menu titles at its left
+    // (which reach further than the design's menu bar at a larger font).
+    const TDesignRect menu = DesignRectInClient("tbMain"), top = DesignRectInClient("pnTop");
+    inPicture("pnTop", {top.left + top.width / 2 - 30, 2, 60, 17});
     // The menu bar's titles: in the client area's top bar, or a native bar above the client area.
     if (menuHeight > 0) {
         report("menu bar", {0, 0, ScaleDesignPixels(menu.width, dpi), menuHeight}, false);

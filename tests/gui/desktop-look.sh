@@ -6,9 +6,8 @@
 #   desktop-look.sh <zentrovia> <zentrovia_contrast_check> <colours file or -> <font points>
 #                   <width>x<height> <picture.png> [settings.reg]
 #
-# Colours "-" leaves Qt's own light palette; then the contrast is only reported, as the design's
-# colours on a light face are kept whatever their contrast. Runs on an X display (xvfb-run) without
-# a window manager. A failure is one line on stderr.
+# Colours "-" leaves Qt's own light palette for the KDE session (a #D6D2D0 face). Runs on an X
+# display (xvfb-run) without a window manager. A failure is one line on stderr.
 set -u -o pipefail
 program=$1 check=$2 colours=$3 points=$4 size=$5 picture=$6 seed=${7:-}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,8 +52,4 @@ done
 [ -f "$work/after.png" ] && cmp -s "$work/before.png" "$work/after.png" || fail "the window kept changing for 10 s"
 cp "$work/after.png" "$picture"
 
-if [ "$colours" = "-" ]; then
-    "$check" "$picture" || true
-else
-    "$check" "$picture" || fail "a text below 4.5:1 (picture: $picture)"
-fi
+"$check" "$picture" || fail "a text below 4.5:1 (picture: $picture)"

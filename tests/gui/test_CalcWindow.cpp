@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include "magnetic/uIGRF.h"
 #include "qt/CalcWindow.h"
 #include "qt/NumericSpinEdit.h"
+#include "qt/StatusMessage.h"
 #include "qt/WindowLook.h"
 #include "settings/RegFileStore.h"
 
@@ -276,6 +278,29 @@ TEST_F(WindowTest, PositionsInAndOutOfThePopupMenus) {
     EXPECT_EQ(W<NumericSpinEdit>("DLonD")->text(), QStringLiteral("151"));
 }
 
+// Regression: a refusal longer than the status panel lost its end ("... a position is a latitude")
+// in the fixed-size window. It ends in an ellipsis, and the whole of it is the panel's tooltip
+// and accessible description; a message that fits has neither.
+TEST_F(WindowTest, LongStatusMessageIsAvailableWhole) {
+    auto* hint = W<StatusMessageLabel>("pnHint");
+    QApplication::processEvents();  // the start's focus hint first
+    QGuiApplication::clipboard()->setText(QStringLiteral("60, 24, 11"));
+    window->Action(QStringLiteral("acPasteDest"))->trigger();
+    const QString whole =
+        QStringLiteral("more than two values found; a position is a latitude and a longitude");
+    EXPECT_EQ(hint->text().trimmed().toStdString(), whole.toStdString());
+    EXPECT_TRUE(hint->DrawnText().endsWith(QChar(0x2026))) << hint->DrawnText().toStdString();
+    EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->DrawnText()), hint->contentsRect().width());
+    EXPECT_EQ(hint->toolTip(), whole);
+    EXPECT_EQ(hint->accessibleDescription(), whole);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(hint)->text(QAccessible::Description), whole);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("60\u00b060'N 24\u00b0E"));
+    window->Action(QStringLiteral("acPasteDest"))->trigger();
+    EXPECT_EQ(hint->DrawnText(), QStringLiteral(" minutes must be below 60"));
+    EXPECT_EQ(hint->toolTip(), QString());
+}
+
 TEST_F(WindowTest, LocatorOfTheGroupUnderThePointer) {
     auto hintBecomes = [this](const QString& expected) {
         QLabel* hint = W<QLabel>("pnHint");
@@ -318,6 +343,36 @@ TEST_F(WindowTest, F1ListsTheKeyboardShortcuts) {
     EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(),
               "Ctrl+S: Options > Format > 1) DD MM SS.ssss|Ctrl+S: Options > Format > 1) DD MM SS.ssss");
     EXPECT_EQ(window->Menu(QStringLiteral("mnHelp"))->title(), QStringLiteral("&Help"));
+}
+
+// Regression: at a 16 pt desktop font the field's table stayed in the 9 pt fixed font while the
+// box's buttons were at 16 pt.
+TEST_F(WindowTest, MagneticFieldTableFollowsTheDesktopFontSize) {
+    const QFont before = QApplication::font();
+    QFont desktopFont = before;
+    desktopFont.setPointSize(16);
+    QApplication::setFont(desktopFont);
+    window->Action(QStringLiteral("acUseWMM"))->trigger();
+    double tablePt = 0, buttonPt = 0;
+    bool fixedPitch = false;
+    QTimer reader;
+    reader.setInterval(10);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || box->objectName() != QStringLiteral("longText")) return;
+        reader.stop();
+        const QFont table = box->findChild<QPlainTextEdit*>(QStringLiteral("longTextView"))->font();
+        tablePt = table.pointSizeF();
+        fixedPitch = QFontInfo(table).fixedPitch();
+        buttonPt = box->findChild<QPushButton*>(QStringLiteral("longTextCopy"))->font().pointSizeF();
+        box->close();
+    });
+    reader.start();
+    window->Action(QStringLiteral("acField"))->trigger();
+    QApplication::setFont(before);
+    EXPECT_EQ(tablePt, 16.0);
+    EXPECT_EQ(buttonPt, 16.0);
+    EXPECT_TRUE(fixedPitch);  // still laid out in columns
 }
 
 // View > Magnetic field, chosen with the mouse: a box over the window shows the core's lines in a

@@ -29,6 +29,16 @@ QPalette BreezeDark() {
     return p;
 }
 
+// A palette of two colours only, as a high-contrast scheme sets it: text on face everywhere.
+QPalette TwoColours(const QColor& face, const QColor& text) {
+    QPalette p(text, face);  // Qt derives the shades (light, dark) from the button colour: the face
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        p.setColor(role, face);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        p.setColor(role, text);
+    return p;
+}
+
 class WindowThemeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,9 +81,9 @@ TEST_F(WindowThemeTest, ColoursFollowThePaletteWhileRunning) {
     const struct {
         const char *name, *onLight, *onDark;
     } labels[] = {
-        {"lbLat", "#000080", "#9999CC"},    // navy on the dark face
-        {"pnModel", "#800000", "#C78F8F"},  // maroon on the dark face
-        {"Label5", "#000080", "#EFEFF7"},   // navy on the darkened green
+        {"lbLat", "#000080", "#9F9FCF"},    // navy on the dark face
+        {"pnModel", "#800000", "#CA9696"},  // maroon on the dark face
+        {"Label5", "#000080", "#EBEBF5"},   // navy on the darkened green
     };
     for (const auto& l : labels) EXPECT_EQ(TextColor(l.name), QLatin1String(l.onLight)) << l.name;
     EXPECT_EQ(Fill("g3"), QLatin1String("#C0DCC0"));
@@ -81,13 +91,39 @@ TEST_F(WindowThemeTest, ColoursFollowThePaletteWhileRunning) {
     QApplication::setPalette(BreezeDark());
     QApplication::processEvents();  // the change reaches the widgets as posted events
     for (const auto& l : labels) EXPECT_EQ(TextColor(l.name), QLatin1String(l.onDark)) << l.name;
-    EXPECT_EQ(Fill("g3"), QLatin1String("#637163"));  // the text reads on it at 4.5:1
+    EXPECT_EQ(Fill("g3"), QLatin1String("#5C6A5C"));  // the text reads on it at 5:1
     EXPECT_EQ(Fill("g1"), QLatin1String("#31363B"));
 
     QApplication::setPalette(light);
     QApplication::processEvents();
     for (const auto& l : labels) EXPECT_EQ(TextColor(l.name), QLatin1String(l.onLight)) << l.name;
     EXPECT_EQ(Fill("g3"), QLatin1String("#C0DCC0"));
+}
+
+// Regression: white text on black, the user's 21:1, turned the design's navy into a 4.5:1 purple,
+// and group frames, edit borders and status panels, drawn in shades of black, vanished.
+TEST_F(WindowThemeTest, HighContrastKeepsThePalettesTextAndVisibleFrames) {
+    form->g3.SetColor(kMagneticGreen);
+    const struct {
+        QColor face, text;
+    } palettes[] = {{Qt::black, Qt::white}, {Qt::white, Qt::black}, {Qt::black, Qt::yellow}};
+    for (const auto& p : palettes) {
+        QApplication::setPalette(TwoColours(p.face, p.text));
+        QApplication::processEvents();
+        const QString text = p.text.name().toUpper(), face = p.face.name().toUpper();
+        for (const char* name : {"lbLat", "pnModel", "Label5", "pnTop"})
+            EXPECT_EQ(TextColor(name), text) << name << " on " << face.toStdString();
+        for (const char* name : {"btOLat", "btSI"})
+            EXPECT_EQ(TextColor(name, QPalette::ButtonText), text) << name << " on " << face.toStdString();
+        EXPECT_EQ(Fill("g3"), face);
+        // The frames' left edges, half-way down, as drawn.
+        for (const char* name : {"g1", "g3", "OLatD", "nTrack", "pnDate", "pnHint"}) {
+            QWidget* w = window->Widget(QString::fromLatin1(name));
+            const QImage drawn = w->grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(0, drawn.height() / 2).name().toUpper(), text)
+                << name << " on " << face.toStdString();
+        }
+    }
 }
 
 TEST_F(WindowThemeTest, ButtonCaptionsStayNavyOnALightPalette) {

@@ -52,6 +52,13 @@ TDesignRect Designed(const std::string& name) {
     return place != nullptr ? place->rect : TDesignRect{};
 }
 
+// A place given in its design parent, moved into that parent's parent.
+TDesignRect Within(TDesignRect parent, TDesignRect r) {
+    r.left += parent.left;
+    r.top += parent.top;
+    return r;
+}
+
 // The desktop's colours: the application's palette, which follows the desktop's colour scheme.
 TDesktopPalette DesktopPalette() {
     const QPalette app = QApplication::palette();
@@ -210,9 +217,11 @@ void CalcWindow::BuildRegions() {
     Place(pnTop, form_.pnTop);
     pnTop->setAlignment(Qt::AlignCenter);
     pnTop->setFocusPolicy(Qt::TabFocus);
-    // A menu bar sizes itself to its parent: give it a host of the design's size.
-    auto* menuHost = new QWidget(pnTop);
-    SetScaledGeometry(menuHost, Designed("tbMain"));
+    // A menu bar sizes itself to its parent: give it a host of the design's size. The host and
+    // the format button lie over the legal notice but are not its children: a screen reader
+    // would present a caption that holds the menus.
+    auto* menuHost = new QWidget(client_);
+    SetScaledGeometry(menuHost, Within(Designed("pnTop"), Designed("tbMain")));
     auto* hostLayout = new QHBoxLayout(menuHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
     menuBar_ = new FocusMenuBar(menuHost);
@@ -225,7 +234,8 @@ void CalcWindow::BuildRegions() {
     auto* compact = new CompactMenuBarStyle;
     compact->setParent(menuBar_);  // the style lives as long as the menu bar
     menuBar_->setStyle(compact);
-    Place(new QPushButton(pnTop), form_.btFormat);
+    SetScaledGeometry(Place(new QPushButton(client_), form_.btFormat),
+                      Within(Designed("pnTop"), Designed("btFormat")));
 
     auto* panel1 = new QWidget(client_);
     panel1->setObjectName(QStringLiteral("Panel1"));
@@ -544,7 +554,7 @@ void CalcWindow::FitMenuBar() {
     int titles = 0;
     for (QAction* a : menuBar_->actions())
         if (a->isVisible()) titles = std::max(titles, menuBar_->actionGeometry(a).right() + 1);
-    SetScaledGeometry(host, FittedMenuBarRect((titles * 96 + dpi_ - 1) / dpi_));
+    SetScaledGeometry(host, Within(Designed("pnTop"), FittedMenuBarRect((titles * 96 + dpi_ - 1) / dpi_)));
     menuBar_->resize(host->size());
 }
 

@@ -129,6 +129,8 @@ void QtDesktop::ShowTextBox(const std::string& title, const std::string& text,
     box.setWindowTitle(QString::fromStdString(title));
     auto* view = new QPlainTextEdit(QString::fromStdString(text), &box);
     view->setObjectName(QStringLiteral("longTextView"));
+    // A screen reader names the text after the box, as the title names the box for the eye.
+    view->setAccessibleName(QString::fromStdString(title));
     view->setReadOnly(true);
     // The licence files and the field's table are laid out in columns, for a fixed-width font.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -23,7 +23,22 @@ public:
     }
 };
 
+class StatusNoteAccessible : public QAccessibleWidget {
+public:
+    explicit StatusNoteAccessible(StatusNote* note) : QAccessibleWidget(note, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* label = qobject_cast<const StatusMessageLabel*>(widget()->parentWidget());
+        if (t == QAccessible::Name && label != nullptr) return label->SpokenMessage();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* StatusMessageFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(StatusNote::staticMetaObject.className())) {
+        auto* note = qobject_cast<StatusNote*>(object);
+        return note != nullptr ? new StatusNoteAccessible(note) : nullptr;
+    }
     if (className != QLatin1String(StatusMessageLabel::staticMetaObject.className())) return nullptr;
     auto* label = qobject_cast<StatusMessageLabel*>(object);
     return label != nullptr ? new StatusMessageAccessible(label) : nullptr;
@@ -37,6 +52,13 @@ StatusMessageLabel::StatusMessageLabel(QWidget* parent) : QLabel(parent) {
         return true;
     }();
     (void)installed;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    note_ = new StatusNote(this);
+    note_->setObjectName(QStringLiteral("statusNote"));
+    note_->setGeometry(0, 0, 1, 1);  // nothing to see: it shows only to a screen reader
+    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note_->hide();
+#endif
 }
 
 void StatusMessageLabel::Announce() {
@@ -45,6 +67,10 @@ void StatusMessageLabel::Announce() {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent announcement(this, spokenMessage_);
     QAccessible::updateAccessibility(&announcement);
+#else
+    if (spokenMessage_.isEmpty()) return;
+    note_->hide();
+    note_->show();
 #endif
 }
 

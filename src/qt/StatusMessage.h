@@ -22,9 +22,11 @@ public:
     // Sets the tooltip and accessible description: the whole message while it is cut, none
     // while it shows whole. Called after the text or the size changed.
     void UpdateWholeText();
-    // Has the message read out now. Qt 6.4 has no announcement event and its AT-SPI bridge drops
-    // Alert; a name change of a status bar is what reaches a screen reader, so one is sent even
-    // when the message repeats. From Qt 6.8 the message also goes out as an announcement.
+    // Has the message read out now, also when it repeats. The status bar's name changes; from
+    // Qt 6.8 the message goes out as an announcement. Before, Qt has no announcement event, its
+    // AT-SPI bridge drops Alert and sends a name change without the new name, and a screen
+    // reader reads name changes of the focused control only: what it reads out wherever the
+    // focus is, is a notification that shows, so one with the message as its name shows anew.
     void Announce();
 
 protected:
@@ -33,6 +35,14 @@ protected:
 
 private:
     QString spokenMessage_;
+    QWidget* note_ = nullptr;  // the notification, an empty widget inside the label
+};
+
+// The notification that carries the status bar's message to a screen reader.
+class StatusNote : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
 };
 
 }  // namespace zentrovia

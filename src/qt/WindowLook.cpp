@@ -3,6 +3,7 @@
 
 #include <qdrawutil.h>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
@@ -117,6 +118,20 @@ void FocusMenuBar::focusInEvent(QFocusEvent* e) {
     // Coming back from an open menu or another window keeps the mark; arriving starts at File.
     if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) marked_ = 0;
     update();
+    TellMarked();
+}
+
+void FocusMenuBar::TellMarked() {
+    // Qt sends a screen reader no focus event for a menu bar, only for the menus of its own
+    // keyboard navigation: without this one the bar would be a Tab stop where nothing is said.
+    const QList<QAction*> menus = actions();
+    if (!hasFocus() || menus.isEmpty() || activeAction() != nullptr) return;
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface* item =
+        bar != nullptr ? bar->child(std::clamp(marked_, 0, bar->childCount() - 1)) : nullptr;
+    if (item == nullptr) return;
+    QAccessibleEvent focused(item, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
 }
 
 void FocusMenuBar::focusOutEvent(QFocusEvent* e) {
@@ -134,6 +149,7 @@ void FocusMenuBar::keyPressEvent(QKeyEvent* e) {
             case Qt::Key_Right:
                 marked_ = (marked_ + (e->key() == Qt::Key_Right ? 1 : count - 1)) % count;
                 update();
+                TellMarked();
                 return;
             case Qt::Key_Down:
             case Qt::Key_Up:

@@ -46,6 +46,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // Tells a screen reader that the marked menu has the focus.
+    void TellMarked();
+
     int marked_ = 0;
 };
 

@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -27,7 +30,8 @@ namespace {
 struct HeardEvent {
     QAccessible::Event type;
     QObject* object;
-    QString text;  // inserted text, or the object's name after a name change
+    QString text;  // inserted text, the name after a name change, of what took the focus or of
+                   // a notification shown
     double value;
 };
 std::vector<HeardEvent> heard;
@@ -36,7 +40,10 @@ void Hear(QAccessibleEvent* event) {
     HeardEvent e{event->type(), event->object(), {}, 0};
     if (event->type() == QAccessible::TextInserted)
         e.text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
-    if (event->type() == QAccessible::NameChanged)
+    if (event->type() == QAccessible::NameChanged || event->type() == QAccessible::Focus)
+        e.text = event->accessibleInterface()->text(QAccessible::Name);
+    if (event->type() == QAccessible::ObjectShow &&
+        event->accessibleInterface()->role() == QAccessible::Notification)
         e.text = event->accessibleInterface()->text(QAccessible::Name);
     if (event->type() == QAccessible::ValueChanged)
         e.value = static_cast<QAccessibleValueChangeEvent*>(event)->value().toDouble();
@@ -130,16 +137,27 @@ TEST_F(AccessibilityTest, TypingIsHeardAsItIsTakenAndARefusalAsAMessage) {
     heard.clear();
     QTest::keyClick(degrees, Qt::Key_5);
     EXPECT_EQ(degrees->text(), QStringLiteral("9"));
-    QStringList said;
-    for (const HeardEvent& e : heard) {
-        if (e.type == QAccessible::TextInserted) said << QStringLiteral("inserted ") + e.text;
-        if (e.type == QAccessible::TextRemoved || e.type == QAccessible::TextUpdated)
-            said << QStringLiteral("text changed");
-        if (e.type == QAccessible::ValueChanged) said << QStringLiteral("value changed");
-        if (e.type == QAccessible::NameChanged && e.object == status)
-            said << QStringLiteral("status: ") + e.text;
-    }
-    EXPECT_EQ(said.join(QLatin1Char('\n')).toStdString(), "status: Degrees (0 - 89)");
+    auto said = [&] {
+        QStringList said;
+        for (const HeardEvent& e : heard) {
+            if (e.type == QAccessible::TextInserted) said << QStringLiteral("inserted ") + e.text;
+            if (e.type == QAccessible::TextRemoved || e.type == QAccessible::TextUpdated)
+                said << QStringLiteral("text changed");
+            if (e.type == QAccessible::ValueChanged) said << QStringLiteral("value changed");
+            if (e.type == QAccessible::NameChanged && e.object == status)
+                said << QStringLiteral("status: ") + e.text;
+            if (e.type == QAccessible::ObjectShow && !e.text.isEmpty())
+                said << QStringLiteral("notification: ") + e.text;
+        }
+        heard.clear();
+        return said.join(QLatin1Char('\n')).toStdString();
+    };
+    // A screen reader reads a notification that shows wherever the focus is: the reason is
+    // heard each time the key is refused, though it repeats the edit's own hint.
+    const char* const refusal = "status: Degrees (0 - 89)\nnotification: Degrees (0 - 89)";
+    EXPECT_EQ(said(), refusal);
+    QTest::keyClick(degrees, Qt::Key_5);
+    EXPECT_EQ(said(), refusal);
 
     // Typing into the whole-degrees edit a value that fits: the insertion is heard.
     heard.clear();
@@ -163,6 +181,62 @@ TEST_F(AccessibilityTest, TypingIsHeardAsItIsTakenAndARefusalAsAMessage) {
     QGuiApplication::clipboard()->setText(QStringLiteral("12"));
     QTest::keyClick(degrees, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ValueAndBounds(degrees), QStringLiteral("12 in 0..89"));
+}
+
+// A command's outcome in the status bar is shown to a screen reader as a notification, which
+// it reads out wherever the focus is.
+TEST_F(AccessibilityTest, ACommandsMessageIsShownAsANotification) {
+    auto* copy = W<QPushButton>("btCopyRes");
+    copy->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 2; ++press) {  // the same message again is news again
+        heard.clear();
+        QTest::keyClick(copy, Qt::Key_Space);
+        QStringList shown;
+        for (const HeardEvent& e : heard)
+            if (e.type == QAccessible::ObjectShow && !e.text.isEmpty()) shown << e.text;
+        EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), "Report copied") << press;
+    }
+}
+
+// Regression: Tab to the menu bar gave a screen reader no focus event (a silent stop), and the
+// menu bar and the format button were children of the legal notice's label.
+TEST_F(AccessibilityTest, TheMenuBarIsATabStopThatSaysWhereItIs) {
+    EXPECT_EQ(A(window->Widget(QStringLiteral("pnTop")))->childCount(), 0);
+    QWidget* last = window->Widget(QStringLiteral("btCopyPsn"));
+    last->setFocus(Qt::TabFocusReason);
+    heard.clear();
+    QTest::keyClick(last, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->MenuBar());
+    QTest::keyClick(window->MenuBar(), Qt::Key_Right);
+    QTest::keyClick(window->MenuBar(), Qt::Key_Left);
+    QStringList focused;
+    for (const HeardEvent& e : heard)
+        if (e.type == QAccessible::Focus) focused << e.text;
+    EXPECT_EQ(focused.join(QLatin1Char('|')).toStdString(), "File|View|File");
+}
+
+// The read-only text of the Magnetic field and About boxes is named after its box.
+TEST_F(AccessibilityTest, TheTextOfALongTextBoxIsNamed) {
+    struct Case {
+        const char* action;
+        const char* name;
+    };
+    for (const Case c : {Case{"acField", "Magnetic field"}, Case{"acAbout", "About Zentrovia"}}) {
+        QString name;
+        QTimer reader;
+        reader.setInterval(10);
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr || box->objectName() != QStringLiteral("longText")) return;
+            reader.stop();
+            name =
+                A(box->findChild<QPlainTextEdit*>(QStringLiteral("longTextView")))->text(QAccessible::Name);
+            box->close();
+        });
+        reader.start();
+        window->Action(QString::fromLatin1(c.action))->trigger();
+        EXPECT_EQ(name.toStdString(), c.name) << c.action;
+    }
 }
 
 // With MAG on the results are named magnetic; the status panels and variations carry their

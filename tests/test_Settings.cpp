@@ -111,7 +111,7 @@ TEST_F(Settings, WindowPlaceOffEveryScreenComesOntoTheNearest) {
         {-300, 100, false, 0, 100},  // 92 pixels of it on the screen: too few to grab
         {-292, 100, false, -292, 100},
         {-50, -20, false, -50, -20},
-        {100, -200, false, 100, 0},  // the title bar above the screen, out of reach
+        {100, -200, false, 100, 0},    // the title bar above the screen, out of reach
         {-5000, 2000, false, 0, 100},  // the primary screen's rule for the top first
     };
     for (const Case& c : cases) {

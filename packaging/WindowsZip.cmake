@@ -33,7 +33,7 @@ function(zentrovia_msi target version msi_file)
     math(EXPR next_patch "${PROJECT_VERSION_PATCH} + 1")
     set(ZENTROVIA_MSI_NEXT_PATCH ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${next_patch})
     configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/zentrovia.wxs.in ${wxs} @ONLY)
-    set(icon ${PROJECT_SOURCE_DIR}/src/win32/zentrovia.ico)
+    set(icon ${PROJECT_BINARY_DIR}/zentrovia.ico)  # made with the programs
     add_custom_command(OUTPUT ${msi_file}
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${msi_file}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}

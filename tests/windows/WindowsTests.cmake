@@ -51,6 +51,7 @@ set_tests_properties(win_test_RegistryStore win_test_CommandLine PROPERTIES RESO
 zentrovia_wine_test(test_VersionResource SOURCES ${t}/windows/test_VersionResource.cpp
                                                  ${PROJECT_BINARY_DIR}/src/generated/Zentrovia-exe.rc
                     LIBS zentrovia_win32)
+add_dependencies(test_VersionResource zentrovia_icon)
 
 # Settings moving between the two systems: the Linux file into the registry (reg import) and an
 # export of the registry into the Linux program; the second half needs the Linux build

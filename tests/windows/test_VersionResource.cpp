@@ -17,7 +17,7 @@ TEST(VersionResource, TheEightItemsOfTheProgram) {
     TVersionInfo info(nullptr, source);
     const char* const expected[8] = {
         "Vandrel",       "Zentrovia", "2.14.0.22", "Zentrovia", "Copyright 2014-2026 Vandrel",
-        "zentrovia.exe", "Zentrovia", "2.14",
+        "zentrovia.exe", "Zentrovia", "2.14.0.22",
     };
     for (int n = 1; n <= 8; ++n) EXPECT_EQ(info.GetItemByNumber(n), expected[n - 1]) << "item " << n;
     // The resource names the notice "LegalCopyright"; Windows matches names without regard to case.

@@ -40,6 +40,9 @@ function(zentrovia_msi target version msi_file)
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zentrovia_exe> $<TARGET_FILE:zentrovia_com>
                 ${ZENTROVIA_README_TXT} ${ZENTROVIA_LICENSES_TXT} ${icon} ${stage}/
         COMMAND cd ${stage} && wixl --arch x64 -o ${msi_file} ${wxs}
+        # wixl leaves the File table's Version empty; with it, Windows Installer replaces the
+        # programs by their version rather than by their dates, and lists it for them.
+        COMMAND msibuild ${msi_file} -q "UPDATE `File` SET `Version` = '${version}' WHERE `File` = 'zentrovia.exe' OR `File` = 'zentrovia.com'"
         DEPENDS zentrovia_exe zentrovia_com ${wxs} ${ZENTROVIA_README_TXT} ${ZENTROVIA_LICENSES_TXT} ${icon}
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${msi_file})

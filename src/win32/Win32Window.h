@@ -104,7 +104,7 @@ private:
     void ReadDesktopLook();
     // After the user changed colours, high contrast or fonts: new brushes, fonts, places, paint.
     void FollowDesktopLook();
-    void ThemeStatusBar();
+    void ThemeForContrast();
     // A control's or a group's design rectangle in the client area, scaled.
     RECT DesignedRect(std::string_view name) const;
     RECT ControlRect(const Control& c) const;

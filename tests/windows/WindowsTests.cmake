@@ -135,7 +135,9 @@ set_tests_properties(typing_soak_under_wine PROPERTIES ENVIRONMENT "${ZENTROVIA_
 
 # The window in Windows' high contrast: every label and caption at 4.5:1 or more, measured in its
 # picture by the Linux build's checker (ZENTROVIA_LINUX_BUILD, which make test passes).
-add_executable(HighContrastWindow ${t}/windows/HighContrastWindow.cpp)
+# With the program's own resource: its manifest turns the visual styles on, as the program has them.
+add_executable(HighContrastWindow ${t}/windows/HighContrastWindow.cpp ${PROJECT_BINARY_DIR}/src/generated/Zentrovia-exe.rc)
+add_dependencies(HighContrastWindow zentrovia_icon)
 target_compile_options(HighContrastWindow PRIVATE ${ZENTROVIA_WARNINGS})
 target_link_libraries(HighContrastWindow PRIVATE zentrovia_win32)
 set_target_properties(HighContrastWindow PROPERTIES WIN32_EXECUTABLE ON)

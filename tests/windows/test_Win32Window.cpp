@@ -458,17 +458,23 @@ TEST_F(Win32WindowTest, AboutShowsTheVersionAndTheLicences) {
     ASSERT_NE(timer, 0u);
     SendMessageW(window->Handle(), WM_COMMAND, GetMenuItemID(help, 1), 0);
     const std::string text = Narrow(shown);
-    EXPECT_EQ(text.substr(0, 74),
+    EXPECT_EQ(text.substr(0, 127),
               "Zentrovia 2.14.0.22\r\n"
               "Copyright 2014-2026 Vandrel\r\n"
               "\r\n"
               "Zentrovia\r\n"
-              "---------\r\n");
+              "---------\r\n"
+              "\r\n"
+              "Copyright 2014-2026 Vandrel\r\n"
+              "\r\n"
+              "All rights reserved.");
     for (const char* notice :
          {"\r\nGeographicLib, linked statically\r\n", "Copyright (c) 2008-2022, Charles Karney",
           "\r\nThe mingw-w64 runtime and winpthreads, linked statically\r\n",
           "GCC RUNTIME LIBRARY EXCEPTION"})
         EXPECT_NE(text.find(notice), std::string::npos) << notice;
+    for (const char* field : {"Format:", "Files:", "License:", "LicenseRef", "changelog"})
+        EXPECT_EQ(text.find(field), std::string::npos) << field;
     EXPECT_TRUE(ownerDisabled);
     EXPECT_EQ(FindWindowW(kLongTextClass, nullptr), nullptr);
     EXPECT_TRUE(IsWindowEnabled(window->Handle()));

@@ -356,6 +356,8 @@ void Win32CalcWindow::CreateControls() {
         }
         if (m->Kind() == TControlKind::SpinEdit || m->Kind() == TControlKind::ReadOnlyEdit)
             SetWindowSubclass(hwnd, &Win32CalcWindow::EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        if (m->Kind() == TControlKind::Group)
+            SetWindowSubclass(hwnd, &Win32CalcWindow::GroupBoxProc, 3, reinterpret_cast<DWORD_PTR>(this));
         if (m->ShowHint) {
             TOOLINFOW ti{};
             ti.cbSize = sizeof ti;

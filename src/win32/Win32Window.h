@@ -80,6 +80,9 @@ private:
     // Answers a screen reader's request for a control's accessible object.
     static LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                            DWORD_PTR data);
+    // Paints a group box without touching the controls that lie on it (see the definition).
+    static LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                         DWORD_PTR data);
     // Sees every focus change of the thread (keys, clicks, SetFocus): the focused control's hint
     // shows in the status bar.
     static LRESULT CALLBACK FocusHook(int code, WPARAM wp, LPARAM lp);

@@ -106,7 +106,9 @@ set_property(TEST win_test_WindowsLocale PROPERTY RUN_SERIAL ON)
 
 # The Win32 window itself, driven through its controls' messages; Wine needs a display to make
 # windows, so the program runs on a virtual one, alone, with Wine's desktop on it (wine-desktop.sh).
-add_executable(test_Win32Window ${t}/windows/test_Win32Window.cpp)
+# It carries the program's own resource, whose manifest turns the visual styles on.
+add_executable(test_Win32Window ${t}/windows/test_Win32Window.cpp ${PROJECT_BINARY_DIR}/src/generated/Zentrovia-exe.rc)
+add_dependencies(test_Win32Window zentrovia_icon)
 target_compile_options(test_Win32Window PRIVATE ${ZENTROVIA_WARNINGS})
 target_include_directories(test_Win32Window PRIVATE ${FIXTURES_INCLUDE_DIR})
 target_link_libraries(test_Win32Window PRIVATE zentrovia_win32 GTest::gtest GTest::gtest_main)

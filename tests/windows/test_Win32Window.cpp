@@ -97,6 +97,22 @@ protected:
         d.SetClipboardText(text);
     }
 
+    // A control's pixels as the screen shows them once every pending paint is done, row by row.
+    std::vector<COLORREF> Pixels(const char* name) const {
+        MSG pending;
+        while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pending);
+        RedrawWindow(window->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const HWND h = H(name);
+        RECT r;
+        GetClientRect(h, &r);
+        const HDC dc = GetDC(h);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+        ReleaseDC(h, dc);
+        return pixels;
+    }
+
     CountingDesktop desktop;
     MemorySettingsStore store;
     BuiltInVersionSource versions;
@@ -430,6 +446,31 @@ TEST_F(Win32WindowTest, RhumbLineShowsItsTickOnceChosenAndAfterARestart) {
     EXPECT_EQ(openRhumbItem(), command);
     EXPECT_TRUE(ticked(command));
     EXPECT_EQ(Text("g3"), "Rhum&b line");
+}
+
+// A group's caption changing (the rhumb line renames Bearing / Distance) repaints the group's box
+// and leaves the labels inside it as they were, down to the first column of "Forward =".
+TEST_F(Win32WindowTest, AGroupsNewCaptionLeavesItsLabelsWhole) {
+    const std::vector<COLORREF> before = Pixels("Label5");
+    RECT r;
+    GetClientRect(H("Label5"), &r);
+    const auto width = static_cast<size_t>(r.right);
+    ASSERT_GT(width, 2u);
+    // The F's stroke lies in the label's first columns: some pixel there differs from the corner's.
+    bool ink = false;
+    for (size_t i = 0; i < before.size(); i += width)
+        ink = ink || before[i] != before[0] || before[i + 1] != before[0];
+    ASSERT_TRUE(ink);
+    for (const char* caption : {"Rhum&b line", "&Bearing / Distance"}) {
+        form->acRhumbLine.Execute();
+        ASSERT_EQ(Text("g3"), caption);
+        const std::vector<COLORREF> after = Pixels("Label5");
+        ASSERT_EQ(after.size(), before.size());
+        const auto first = static_cast<size_t>(
+            std::mismatch(after.begin(), after.end(), before.begin()).first - after.begin());
+        EXPECT_EQ(first, after.size())
+            << caption << ": a pixel changed in column " << first % width << ", row " << first / width;
+    }
 }
 
 // Help > About Zentrovia: a modal box over the window with the core's text, CR LF for the edit,

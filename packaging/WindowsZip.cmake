@@ -33,13 +33,16 @@ function(zentrovia_msi target version msi_file)
     math(EXPR next_patch "${PROJECT_VERSION_PATCH} + 1")
     set(ZENTROVIA_MSI_NEXT_PATCH ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${next_patch})
     configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/zentrovia.wxs.in ${wxs} @ONLY)
-    set(icon ${PROJECT_SOURCE_DIR}/src/win32/zentrovia.ico)
+    set(icon ${PROJECT_BINARY_DIR}/zentrovia.ico)  # made with the programs
     add_custom_command(OUTPUT ${msi_file}
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${msi_file}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zentrovia_exe> $<TARGET_FILE:zentrovia_com>
                 ${ZENTROVIA_README_TXT} ${ZENTROVIA_LICENSES_TXT} ${icon} ${stage}/
         COMMAND cd ${stage} && wixl --arch x64 -o ${msi_file} ${wxs}
+        # wixl leaves the File table's Version empty; with it, Windows Installer replaces the
+        # programs by their version rather than by their dates, and lists it for them.
+        COMMAND msibuild ${msi_file} -q "UPDATE `File` SET `Version` = '${version}' WHERE `File` = 'zentrovia.exe' OR `File` = 'zentrovia.com'"
         DEPENDS zentrovia_exe zentrovia_com ${wxs} ${ZENTROVIA_README_TXT} ${ZENTROVIA_LICENSES_TXT} ${icon}
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${msi_file})

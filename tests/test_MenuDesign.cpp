@@ -110,18 +110,25 @@ TEST_F(MenuDesign, HelpAboutShowsTheVersionCopyrightAndLicences) {
     ASSERT_EQ(desktop.longTexts.size(), 1U);
     const auto& [title, text] = desktop.longTexts[0];
     EXPECT_EQ(title, "About Zentrovia");
-    EXPECT_EQ(text.substr(0, 69),
+    EXPECT_EQ(text.substr(0, 156),
               "Zentrovia 2.14.0.22\n"
               "Copyright 2014-2026 Vandrel\n"
               "\n"
               "Zentrovia\n"
-              "---------\n");
+              "---------\n"
+              "\n"
+              "Copyright 2014-2026 Vandrel\n"
+              "\n"
+              "All rights reserved. Zentrovia may be installed and used;");
     for (const char* notice :
-         {"License: LicenseRef-proprietary\n All rights reserved.", "\nGeographicLib",
+         {"\nGeographicLib\n", "\nCopyright 2008-2022, Charles Karney <charles@karney.com>\n",
           "Permission is hereby granted, free of charge, to any person",
           "\nQt 6 (Core, GUI, Widgets, SVG), linked dynamically under the GNU LGPL version 3\n",
           "GNU LESSER GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007"})
         EXPECT_NE(text.find(notice), std::string::npos) << notice;
+    // The licences themselves, not the fields of Debian's copyright files they were taken from.
+    for (const char* field : {"Format:", "Files:", "License:", "LicenseRef", "Upstream-", "debian/"})
+        EXPECT_EQ(text.find(field), std::string::npos) << field;
     EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 

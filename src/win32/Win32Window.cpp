@@ -99,7 +99,7 @@ bool Win32CalcWindow::Create(int showCommand) {
     CreateControls();
     MakeAccessible();
     BuildAccelerators();
-    ThemeStatusBar();
+    ThemeForContrast();
     Layout();
 
     // Window creation: the user's settings (the window's place among them), the version texts.
@@ -241,7 +241,7 @@ void Win32CalcWindow::FollowDesktopLook() {
     brushes_.clear();
     // The common controls take the system's colours from this message, passed on by their parent.
     if (statusBar_ != nullptr) SendMessageW(statusBar_, WM_SYSCOLORCHANGE, 0, 0);
-    ThemeStatusBar();
+    ThemeForContrast();
     if (fontDpi != fontDpi_) {
         MakeFonts();
         Layout();
@@ -249,12 +249,18 @@ void Win32CalcWindow::FollowDesktopLook() {
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
-void Win32CalcWindow::ThemeStatusBar() {
-    // In high contrast the status bar is drawn in the system's colours, as Windows draws every
-    // control then; a visual style would keep its own light face behind the panels' white text.
-    if (statusBar_ != nullptr)
-        SetWindowTheme(statusBar_, palette_.highContrast ? L"" : nullptr,
-                       palette_.highContrast ? L"" : nullptr);
+void Win32CalcWindow::ThemeForContrast() {
+    // In high contrast the status bar and the group boxes are drawn in the system's colours, as
+    // Windows draws every control then. A visual style would keep its own light face behind the
+    // panels' white text, and draws a group's caption in the style's own text colour (black, on
+    // the black face), whatever WM_CTLCOLORSTATIC asks; without it the caption takes that colour.
+    // A blank names no class of the style, so the control draws without one (an empty text is
+    // refused by Wine, and the style stayed).
+    const wchar_t* style = palette_.highContrast ? L" " : nullptr;
+    if (statusBar_ != nullptr) SetWindowTheme(statusBar_, style, style);
+    for (const auto& c : controls_)
+        if (c->model->Kind() == TControlKind::Group && c->hwnd != nullptr)
+            SetWindowTheme(c->hwnd, style, style);
 }
 
 void Win32CalcWindow::CreateControls() {
@@ -350,6 +356,8 @@ void Win32CalcWindow::CreateControls() {
         }
         if (m->Kind() == TControlKind::SpinEdit || m->Kind() == TControlKind::ReadOnlyEdit)
             SetWindowSubclass(hwnd, &Win32CalcWindow::EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        if (m->Kind() == TControlKind::Group)
+            SetWindowSubclass(hwnd, &Win32CalcWindow::GroupBoxProc, 3, reinterpret_cast<DWORD_PTR>(this));
         if (m->ShowHint) {
             TOOLINFOW ti{};
             ti.cbSize = sizeof ti;

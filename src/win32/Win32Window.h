@@ -80,6 +80,9 @@ private:
     // Answers a screen reader's request for a control's accessible object.
     static LRESULT CALLBACK AccessibleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                            DWORD_PTR data);
+    // Paints a group box without touching the controls that lie on it (see the definition).
+    static LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                         DWORD_PTR data);
     // Sees every focus change of the thread (keys, clicks, SetFocus): the focused control's hint
     // shows in the status bar.
     static LRESULT CALLBACK FocusHook(int code, WPARAM wp, LPARAM lp);
@@ -104,7 +107,7 @@ private:
     void ReadDesktopLook();
     // After the user changed colours, high contrast or fonts: new brushes, fonts, places, paint.
     void FollowDesktopLook();
-    void ThemeStatusBar();
+    void ThemeForContrast();
     // A control's or a group's design rectangle in the client area, scaled.
     RECT DesignedRect(std::string_view name) const;
     RECT ControlRect(const Control& c) const;

@@ -97,6 +97,34 @@ LRESULT Win32CalcWindow::PaintButton(const Control& c, const NMCUSTOMDRAW& draw)
     return CDRF_SKIPDEFAULT;
 }
 
+LRESULT CALLBACK Win32CalcWindow::GroupBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                               DWORD_PTR data) {
+    // A group box lies above the controls inside it (it is made first), and a visual style paints
+    // the band along its frame with the window's background: repainted alone, as when its caption
+    // changes, it would wipe the first columns of a label beside the frame ("Forward =" lost the
+    // F's stroke). Its paint is clipped to leave every other control as it is.
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &Win32CalcWindow::GroupBoxProc, id);
+    if (msg != WM_PAINT || wp != 0) return DefSubclassProc(hwnd, msg, wp, lp);
+    auto* self = reinterpret_cast<Win32CalcWindow*>(data);
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(hwnd, &ps);
+    RECT box;
+    GetWindowRect(hwnd, &box);
+    for (const auto& c : self->controls_) {
+        for (const HWND other : {c->hwnd, c->upDown}) {
+            RECT r;
+            if (other == nullptr || other == hwnd || other == self->hwnd_ || !IsWindowVisible(other) ||
+                !GetWindowRect(other, &r) || !IntersectRect(&r, &r, &box))
+                continue;
+            MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+            ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+        }
+    }
+    DefSubclassProc(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
 TControlModel* Win32CalcWindow::GroupAt(POINT client, bool positionsOnly) {
     const auto positions = PositionGroupViews(form_);
     for (TControlModel* g : {&form_.g1, &form_.g2, &form_.g3, &form_.gbDirect}) {

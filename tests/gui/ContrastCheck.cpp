@@ -21,7 +21,8 @@ using namespace zentrovia;
 
 // Where a text lies in its control: a label fills its place; a button's caption lies inside its
 // bevel; a status panel's inside its sunken frame; a group's caption starts on the frame line at
-// the group's top left (its first letters are measured, where no frame line runs behind them).
+// the group's top left (its first letters are measured; the row where the frame line runs in from
+// the left up to the caption is no text: it would pass for one where the caption is invisible).
 enum class Part { Whole, InsideBevel, InsideFrame, GroupCaption };
 
 struct Text {
@@ -76,7 +77,7 @@ struct Measure {
 // The most frequent colour of the region's rim is its background. A button's face may be a
 // gradient, and its caption keeps a margin from the bevel: there the ratio is the text's against
 // the rim's colour (of those nearer the background than the text) closest to it.
-Measure MeasureText(const QImage& picture, TDesignRect r, bool gradient) {
+Measure MeasureText(const QImage& picture, TDesignRect r, bool gradient, bool skipLines) {
     const int left = r.left, top = r.top, width = r.width, height = r.height;
     QHash<TColor, int> rim;
     for (int y = top; y < top + height; ++y)
@@ -89,8 +90,16 @@ Measure MeasureText(const QImage& picture, TDesignRect r, bool gradient) {
         if (it.value() > most) most = it.value(), usual = it.key();
     Measure m;
     m.text = m.background = usual;
+    // The frame line's row: one run of other pixels from the left edge, the rest background.
+    const auto isLine = [&](int y) {
+        int x = left;
+        while (x < left + width && ColorOf(picture.pixel(x, y)) != usual) ++x;
+        if (x == left) return false;
+        while (x < left + width && ColorOf(picture.pixel(x, y)) == usual) ++x;
+        return x == left + width;
+    };
     for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x)
+        for (int x = left; x < left + width && !(skipLines && isLine(y)); ++x)
             if (const TColor c = ColorOf(picture.pixel(x, y));
                 ContrastRatio(c, usual) > ContrastRatio(m.text, usual))
                 m.text = c;
@@ -125,20 +134,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     int failures = 0;
-    const auto report = [&](const char* name, TDesignRect inPicture, bool gradient) {
-        const Measure m = MeasureText(picture, inPicture, gradient);
+    const auto report = [&](const char* name, TDesignRect inPicture, bool gradient, bool skipLines = false) {
+        const Measure m = MeasureText(picture, inPicture, gradient, skipLines);
         const bool fails = m.ratio < kMinTextContrast;
         failures += fails ? 1 : 0;
         std::printf("%-10s #%06X on #%06X %5.2f:1%s\n", name, static_cast<unsigned>(m.text),
                     static_cast<unsigned>(m.background), m.ratio, fails ? "  below 4.5:1" : "");
     };
-    const auto inPicture = [&](const char* name, TDesignRect r, bool gradient = false) {
+    const auto inPicture = [&](const char* name, TDesignRect r, bool gradient = false,
+                               bool skipLines = false) {
         TDesignRect p = ScaleDesignRect(
             {r.left + kDesignInnerBorder, r.top + kDesignInnerBorder, r.width, r.height}, dpi);
         p.top += menuHeight;
-        report(name, p, gradient);
+        report(name, p, gradient, skipLines);
     };
-    for (const Text& t : kTexts) inPicture(t.name, PartOf(t), t.part == Part::InsideBevel);
+    for (const Text& t : kTexts)
+        inPicture(t.name, PartOf(t), t.part == Part::InsideBevel, t.part == Part::GroupCaption);
     // The legal notice, centred in the top bar: its middle, clear of the menu titles at its left
     // (which reach further than the design's menu bar at a larger font).
     const TDesignRect menu = DesignRectInClient("tbMain"), top = DesignRectInClient("pnTop");

@@ -51,6 +51,7 @@ set_tests_properties(win_test_RegistryStore win_test_CommandLine PROPERTIES RESO
 zentrovia_wine_test(test_VersionResource SOURCES ${t}/windows/test_VersionResource.cpp
                                                  ${PROJECT_BINARY_DIR}/src/generated/Zentrovia-exe.rc
                     LIBS zentrovia_win32)
+add_dependencies(test_VersionResource zentrovia_icon)
 
 # Settings moving between the two systems: the Linux file into the registry (reg import) and an
 # export of the registry into the Linux program; the second half needs the Linux build
@@ -105,7 +106,9 @@ set_property(TEST win_test_WindowsLocale PROPERTY RUN_SERIAL ON)
 
 # The Win32 window itself, driven through its controls' messages; Wine needs a display to make
 # windows, so the program runs on a virtual one, alone, with Wine's desktop on it (wine-desktop.sh).
-add_executable(test_Win32Window ${t}/windows/test_Win32Window.cpp)
+# It carries the program's own resource, whose manifest turns the visual styles on.
+add_executable(test_Win32Window ${t}/windows/test_Win32Window.cpp ${PROJECT_BINARY_DIR}/src/generated/Zentrovia-exe.rc)
+add_dependencies(test_Win32Window zentrovia_icon)
 target_compile_options(test_Win32Window PRIVATE ${ZENTROVIA_WARNINGS})
 target_include_directories(test_Win32Window PRIVATE ${FIXTURES_INCLUDE_DIR})
 target_link_libraries(test_Win32Window PRIVATE zentrovia_win32 GTest::gtest GTest::gtest_main)
@@ -134,7 +137,9 @@ set_tests_properties(typing_soak_under_wine PROPERTIES ENVIRONMENT "${ZENTROVIA_
 
 # The window in Windows' high contrast: every label and caption at 4.5:1 or more, measured in its
 # picture by the Linux build's checker (ZENTROVIA_LINUX_BUILD, which make test passes).
-add_executable(HighContrastWindow ${t}/windows/HighContrastWindow.cpp)
+# With the program's own resource: its manifest turns the visual styles on, as the program has them.
+add_executable(HighContrastWindow ${t}/windows/HighContrastWindow.cpp ${PROJECT_BINARY_DIR}/src/generated/Zentrovia-exe.rc)
+add_dependencies(HighContrastWindow zentrovia_icon)
 target_compile_options(HighContrastWindow PRIVATE ${ZENTROVIA_WARNINGS})
 target_link_libraries(HighContrastWindow PRIVATE zentrovia_win32)
 set_target_properties(HighContrastWindow PROPERTIES WIN32_EXECUTABLE ON)

@@ -2,8 +2,8 @@
 # The installer under Wine, as a user without administrator rights meets it: msiexec /i installs
 # quietly into the user's programs folder, adds the Start-menu shortcut and the entry in the list of
 # installed programs (name, version, publisher), replacing an earlier build in place; the installed
-# program answers; msiexec /x removes the files, the shortcut and the entry and leaves the window's
-# settings.
+# program answers; msiexec /x removes the files, the shortcut, the entry and the Programs folder it
+# made, and leaves the window's settings. The installer's File table gives the programs' version.
 # Arguments: the .msi, an .msi of an earlier build (2.14.0.21). WINEPREFIX and the rest come from the
 # environment.
 set -eu
@@ -35,6 +35,16 @@ entries() {
 }
 value() { entries | awk -v name="$1" '$1 == name { print $3 }'; }
 
+# Windows Installer replaces a versioned file by version; without one it goes by dates.
+for f in zentrovia.exe zentrovia.com; do
+    version=$(msiinfo export "$msi" File | tr -d '\r' | awk -F '\t' -v f="$f" '$1 == f { print $5 }')
+    [ "$version" = "2.14.0.22" ] || fail "File table: $f has version '$version'"
+done
+
+# A fresh user has no Programs folder; the installation makes it, the uninstallation removes it.
+programs=$(dirname "$folder")
+[ ! -e "$programs" ] || rmdir "$programs" || fail "$programs is not empty before the installation"
+
 # A value the window stored before the installation; the uninstallation must leave it.
 wine reg add "$settings\\Window" /v Format /t REG_DWORD /d 2 /f >/dev/null
 
@@ -59,6 +69,7 @@ for f in zentrovia.exe zentrovia.com README.txt LICENSES.txt; do
     [ ! -e "$folder/$f" ] || fail "$f left in $folder"
 done
 [ ! -e "$folder" ] || fail "the folder $folder is left"
+[ ! -e "$programs" ] || fail "the folder $programs it made is left"
 [ ! -e "$shortcut" ] || fail "the shortcut is left"
 [ -z "$(entries)" ] || fail "the uninstall entry is left: $(entries)"
 wine reg query "$settings\\Window" /v Format | tr -d '\r' | grep -q 'Format[[:space:]]*REG_DWORD[[:space:]]*0x2' ||

@@ -97,6 +97,22 @@ protected:
         d.SetClipboardText(text);
     }
 
+    // A control's pixels as the screen shows them once every pending paint is done, row by row.
+    std::vector<COLORREF> Pixels(const char* name) const {
+        MSG pending;
+        while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pending);
+        RedrawWindow(window->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const HWND h = H(name);
+        RECT r;
+        GetClientRect(h, &r);
+        const HDC dc = GetDC(h);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+        ReleaseDC(h, dc);
+        return pixels;
+    }
+
     CountingDesktop desktop;
     MemorySettingsStore store;
     BuiltInVersionSource versions;
@@ -432,6 +448,31 @@ TEST_F(Win32WindowTest, RhumbLineShowsItsTickOnceChosenAndAfterARestart) {
     EXPECT_EQ(Text("g3"), "Rhum&b line");
 }
 
+// A group's caption changing (the rhumb line renames Bearing / Distance) repaints the group's box
+// and leaves the labels inside it as they were, down to the first column of "Forward =".
+TEST_F(Win32WindowTest, AGroupsNewCaptionLeavesItsLabelsWhole) {
+    const std::vector<COLORREF> before = Pixels("Label5");
+    RECT r;
+    GetClientRect(H("Label5"), &r);
+    const auto width = static_cast<size_t>(r.right);
+    ASSERT_GT(width, 2u);
+    // The F's stroke lies in the label's first columns: some pixel there differs from the corner's.
+    bool ink = false;
+    for (size_t i = 0; i < before.size(); i += width)
+        ink = ink || before[i] != before[0] || before[i + 1] != before[0];
+    ASSERT_TRUE(ink);
+    for (const char* caption : {"Rhum&b line", "&Bearing / Distance"}) {
+        form->acRhumbLine.Execute();
+        ASSERT_EQ(Text("g3"), caption);
+        const std::vector<COLORREF> after = Pixels("Label5");
+        ASSERT_EQ(after.size(), before.size());
+        const auto first = static_cast<size_t>(
+            std::mismatch(after.begin(), after.end(), before.begin()).first - after.begin());
+        EXPECT_EQ(first, after.size())
+            << caption << ": a pixel changed in column " << first % width << ", row " << first / width;
+    }
+}
+
 // Help > About Zentrovia: a modal box over the window with the core's text, CR LF for the edit,
 // closed by its button; the window takes input again afterwards.
 TEST_F(Win32WindowTest, AboutShowsTheVersionAndTheLicences) {
@@ -458,17 +499,23 @@ TEST_F(Win32WindowTest, AboutShowsTheVersionAndTheLicences) {
     ASSERT_NE(timer, 0u);
     SendMessageW(window->Handle(), WM_COMMAND, GetMenuItemID(help, 1), 0);
     const std::string text = Narrow(shown);
-    EXPECT_EQ(text.substr(0, 74),
+    EXPECT_EQ(text.substr(0, 127),
               "Zentrovia 2.14.0.22\r\n"
               "Copyright 2014-2026 Vandrel\r\n"
               "\r\n"
               "Zentrovia\r\n"
-              "---------\r\n");
+              "---------\r\n"
+              "\r\n"
+              "Copyright 2014-2026 Vandrel\r\n"
+              "\r\n"
+              "All rights reserved.");
     for (const char* notice :
          {"\r\nGeographicLib, linked statically\r\n", "Copyright (c) 2008-2022, Charles Karney",
           "\r\nThe mingw-w64 runtime and winpthreads, linked statically\r\n",
           "GCC RUNTIME LIBRARY EXCEPTION"})
         EXPECT_NE(text.find(notice), std::string::npos) << notice;
+    for (const char* field : {"Format:", "Files:", "License:", "LicenseRef", "changelog"})
+        EXPECT_EQ(text.find(field), std::string::npos) << field;
     EXPECT_TRUE(ownerDisabled);
     EXPECT_EQ(FindWindowW(kLongTextClass, nullptr), nullptr);
     EXPECT_TRUE(IsWindowEnabled(window->Handle()));

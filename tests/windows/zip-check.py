@@ -23,7 +23,7 @@ EXPECTED = [
 # The first lines of each text, as they must read.
 OPENINGS = {
     "README.txt": b"Zentrovia 2.14.0.22\r\n===================\r\n\r\nZentrovia is a calculator",
-    "LICENSES.txt": b"Zentrovia\r\n---------\r\n\r\nFormat: ",
+    "LICENSES.txt": b"Zentrovia\r\n---------\r\n\r\nCopyright 2014-2026 Vandrel\r\n\r\nAll rights reserved.",
 }
 # A notice each of the libraries the programs are linked with must bring along.
 NOTICES = [
@@ -31,8 +31,14 @@ NOTICES = [
     b"Copyright (c) 2008-2022, Charles Karney",
     b"\r\nThe mingw-w64 runtime and winpthreads, linked statically\r\n",
     b"\r\nThe GCC runtime (libgcc, libstdc++), linked statically\r\n",
+    b"\r\nCopyright 2009-2016 the mingw-w64 project\r\n",
+    b"GCC is Copyright (C) 1986,",
+    b"GNU GENERAL PUBLIC LICENSE\r\n                       Version 3, 29 June 2007",
     b"GCC RUNTIME LIBRARY EXCEPTION",
 ]
+# The fields of Debian's copyright files and their packaging notes, which are no licence text.
+NOT_NOTICES = [b"Format:", b"Files:", b"License:", b"LicenseRef", b"Upstream-", b"debian/",
+               b"changelog", b"packaged for Debian"]
 
 
 def commands_and_options(program):
@@ -73,6 +79,7 @@ def main(path, program=None):
         try:
             licences = z.read(EXPECTED[0] + "LICENSES.txt")
             faults += [f"LICENSES.txt lacks {n!r}" for n in NOTICES if n not in licences]
+            faults += [f"LICENSES.txt holds {n!r}" for n in NOT_NOTICES if n in licences]
         except KeyError:
             pass
     for f in faults:

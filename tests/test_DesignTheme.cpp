@@ -75,6 +75,32 @@ TEST(DesignTheme, HighContrastDrawsThePalettesColoursOnly) {
     }
 }
 
+// Regression: a high-contrast scheme that fades disabled text into its black face left the greyed
+// GEO buttons without a caption and the disabled menu items blank.
+TEST(DesignTheme, DisabledTextReadsInHighContrast) {
+    const struct {
+        TDesktopPalette palette;
+        TColor disabled;
+        const char* drawn;
+    } cases[] = {
+        // Faded into the face: the least grey that reaches 4.8:1 (#797979 is 4.82:1 on black,
+        // #787878 4.76:1; #727272 is 4.82:1 on white, #737373 4.74:1).
+        {kHighContrastBlack, 0x000000, "#797979"},
+        {kHighContrastBlack, 0x101010, "#797979"},
+        {kHighContrastBlack, 0x00FF00, "#00FF00"},  // the scheme's own where it reads
+        {kHighContrastWhite, 0xFFFFFF, "#727272"},
+        {kLight, 0x787878, "#FF000000"},  // elsewhere the style's own
+        {kBreezeDark, 0x202020, "#FF000000"},
+    };
+    for (const auto& c : cases) {
+        const TColor drawn = DrawnDisabledTextColor(c.disabled, c.palette);
+        EXPECT_EQ(Hex(drawn), c.drawn) << Hex(c.palette.face) << " " << Hex(c.disabled);
+        if (drawn != kParentColor) {
+            EXPECT_GE(ContrastRatio(drawn, c.palette.face), kMinTextContrast);
+        }
+    }
+}
+
 // Regression: a black-and-white palette that Qt reads from the desktop carries no high-contrast
 // flag; the design's navy was lifted to a 4.5:1 purple over the user's 21:1 white, and group
 // frames drawn in shades of black vanished.

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcutEvent>
@@ -655,8 +656,36 @@ std::vector<TColor> CalcWindow::ButtonFaceColors() const {
     return colors;
 }
 
+namespace {
+
+// Gives `w` the disabled text colour `disabled` (kParentColor: what it inherits), changing its
+// palette only where it differs, so the palette change it causes settles at once.
+void SetDisabledText(QWidget* w, TColor disabled) {
+    if (disabled == kParentColor) {
+        if (w->testAttribute(Qt::WA_SetPalette)) w->setPalette(QPalette());
+        return;
+    }
+    QPalette pal = w->palette();
+    bool changed = false;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        if (pal.color(QPalette::Disabled, role) == ToQColor(disabled)) continue;
+        pal.setColor(QPalette::Disabled, role, ToQColor(disabled));
+        changed = true;
+    }
+    if (changed) w->setPalette(pal);
+}
+
+}  // namespace
+
 void CalcWindow::RecolorAll() {
     buttonFaces_.clear();
+    // Disabled text the scheme fades into a high-contrast face is brought up to read: on the
+    // window, whose controls inherit it, and on the menus, which are windows of their own.
+    const QPalette app = QApplication::palette();
+    const TColor disabled = DrawnDisabledTextColor(
+        FromQColor(app.color(QPalette::Disabled, QPalette::WindowText)), DesktopPalette());
+    SetDisabledText(this, disabled);
+    for (QMenu* menu : findChildren<QMenu*>()) SetDisabledText(menu, disabled);
     // Groups first: the colours of the labels in them depend on their fills.
     for (bool groups : {true, false})
         for (TControlModel* m : form_.AllControls())

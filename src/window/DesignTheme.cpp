@@ -55,6 +55,12 @@ TColor DrawnFrameColor(const TDesktopPalette& palette) {
     return IsHighContrastPalette(palette) ? palette.faceText : kParentColor;
 }
 
+TColor DrawnDisabledTextColor(TColor disabledText, const TDesktopPalette& palette) {
+    if (!IsHighContrastPalette(palette)) return kParentColor;
+    if (ContrastRatio(disabledText, palette.face) >= kMinTextContrast) return disabledText;
+    return WithContrast(disabledText, palette.face, kDrawnTextContrast);
+}
+
 TColor WithContrast(TColor c, TColor background, double ratio) {
     if (ContrastRatio(c, background) >= ratio) return c;
     const TColor target =

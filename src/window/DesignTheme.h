@@ -68,6 +68,12 @@ TColor DrawnTextColor(TColor designed, std::span<const TColor> backgrounds, cons
 // text (a style draws them in shades of the face, which vanish on pure black); otherwise
 // kParentColor, the style's own.
 TColor DrawnFrameColor(const TDesktopPalette& palette);
+// The colour disabled text is drawn in, given the palette's own (`disabledText`): on a high-contrast
+// palette the palette's own where it reads at kMinTextContrast on the face, otherwise the least
+// mixture of it towards the text that reaches kDrawnTextContrast (a scheme that fades disabled
+// text into its black face leaves greyed buttons and menu items blank); elsewhere kParentColor,
+// the style's own greyed text.
+TColor DrawnDisabledTextColor(TColor disabledText, const TDesktopPalette& palette);
 
 // The design is laid out for a desktop font of this size; a larger desktop font enlarges the whole
 // window by the same ratio, as a screen of higher DPI does. A smaller one leaves the design as is:

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,28 @@ TEST_F(WindowThemeTest, HighContrastKeepsThePalettesTextAndVisibleFrames) {
                 << name << " on " << face.toStdString();
         }
     }
+}
+
+// Regression: a high-contrast scheme that fades disabled text into its black face (as KDE's effects
+// do) left the greyed GEO buttons without a caption and the disabled menu items blank.
+TEST_F(WindowThemeTest, DisabledTextReadsInHighContrast) {
+    QPalette faded = TwoColours(Qt::black, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        faded.setColor(QPalette::Disabled, role, QColor(0x10, 0x10, 0x10));
+    QApplication::setPalette(faded);
+    QApplication::processEvents();
+    QWidget* geo = window->Widget(QStringLiteral("btGEORes"));
+    ASSERT_FALSE(geo->isEnabled());  // no declination model at first start
+    EXPECT_EQ(geo->palette().color(QPalette::Disabled, QPalette::ButtonText).name().toUpper(), "#797979");
+    const QList<QMenu*> menus = window->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (QMenu* menu : menus)
+        EXPECT_EQ(menu->palette().color(QPalette::Disabled, QPalette::WindowText).name().toUpper(), "#797979")
+            << menu->title().toStdString();
+    // Back on a light palette the style's own greyed text returns.
+    QApplication::setPalette(TwoColours(QColor(0xF0, 0xF0, 0xF0), Qt::black));
+    QApplication::processEvents();
+    EXPECT_EQ(geo->palette().color(QPalette::Disabled, QPalette::ButtonText).name().toUpper(), "#000000");
 }
 
 TEST_F(WindowThemeTest, ButtonCaptionsStayNavyOnALightPalette) {

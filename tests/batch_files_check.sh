@@ -109,6 +109,20 @@ wait $reader
 [ -p "$scratch/records" ] || fail "the FIFO was replaced"
 [ "$(cat "$scratch/from-fifo")" = "$want" ] || fail "--output FIFO: its reader got $(cat "$scratch/from-fifo")"
 
+# A link to a file not yet made: the file is made where it points and the link stays; a loop of
+# links is refused.
+ln -s results-new/made.csv "$scratch/dangling.csv"
+mkdir "$scratch/results-new"
+"$program" --defaults --csv --unit km --input "$scratch/legs.csv" --output "$scratch/dangling.csv" inverse ||
+    fail "--output through a dangling link: status $?"
+[ -L "$scratch/dangling.csv" ] || fail "--output replaced the dangling link itself"
+[ "$(cat "$scratch/results-new/made.csv" 2>/dev/null)" = "$want" ] || fail "--output through a dangling link made no file"
+ln -s loop-b "$scratch/loop-a"
+ln -s loop-a "$scratch/loop-b"
+"$program" --defaults --csv --input "$scratch/legs.csv" --output "$scratch/loop-a" inverse 2>/dev/null &&
+    fail "--output into a loop of links: status 0"
+[ -L "$scratch/loop-a" ] || fail "--output replaced a link of a loop"
+
 # A link to a regular file: the file it points to is replaced, with its permissions; the link stays.
 mkdir "$scratch/results"
 printf 'old\n' >"$scratch/results/legs-out.csv"

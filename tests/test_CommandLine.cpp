@@ -1298,6 +1298,19 @@ TEST_F(CommandLine, ColumnsCarriedThrough) {
          "zentrovia: line 3: the comment is not in the records: the first job line has none, so they have no "
          "comment column (comments of later lines are left out too; end the first job line with \"#\" to "
          "keep them)\n"},
+        // Regression: a direct record read back took its distance (10 NM) in the run's unit (km).
+        // GeodSolve: 60 24 45 18520: 60.117331598 24.235523293.
+        {"a record read back keeps its metres",
+         {"--csv", "direct"},
+         "origin_latitude,origin_longitude,azimuth,distance,unit,distance_m\n60,24,45,10.000000,NM,18520."
+         "000\n",
+         "line,unit_input,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,"
+         "longitude,"
+         "path,error\r\n"
+         "2,NM,60.000000000,24.000000000,45.000000000,18520.000,m,18520.000,60.117331598,24.235523293,"
+         "geodesic,\r\n",
+         0,
+         ""},
         // Regressions: an ID "#101" made its row vanish as a comment; "Gate #4" as the last column
         // was split into a comment; a quoted field's line break split the row in two.
         {"rows as GIS tools write them: '#' in data, quoted line breaks and quotes, a stray comma",

@@ -533,7 +533,8 @@ Role RoleOf(Command command, std::string_view name) {
     if (two && (n == "lon2" || n == "destination_longitude")) return Role::Lon2;
     if (two && one == "destination") return Role::Destination;
     if (command == Command::Direct && (n == "azi1" || n == "azimuth")) return Role::Azimuth;
-    if (distance && n == "s12") return Role::DistanceM;
+    // The records' own distance_m: a record read back keeps its metres whatever the run's unit.
+    if (distance && (n == "s12" || n == "distance_m")) return Role::DistanceM;
     if (distance && n == "distance") return Role::Distance;
     return Role::Carried;
 }

@@ -970,7 +970,7 @@ private:
 
 // What --output names, looked at before anything is read or written.
 struct OutputTarget {
-    enum class Kind : std::uint8_t { NewFile, RegularFile, InPlace, Folder } kind = Kind::NewFile;
+    enum class Kind : std::uint8_t { NewFile, RegularFile, InPlace, Folder, Unusable } kind = Kind::NewFile;
     std::string path;   // a regular file's own path, links followed, so the link stays a link
     unsigned mode = 0;  // a replaced file's permissions, kept
 };
@@ -991,7 +991,21 @@ OutputTarget LookAtOutput(const std::string& name) {
     }
 #else
     struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) return t;
+    if (::stat(name.c_str(), &st) != 0) {
+        const int statError = errno;
+        // A link to a file not yet made: the file is made where it points, the link kept.
+        struct stat link {};
+        if (::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            if (statError == ELOOP) {
+                t.kind = OutputTarget::Kind::Unusable;
+                return t;
+            }
+            std::error_code ec;
+            const std::filesystem::path target = std::filesystem::read_symlink(name, ec);
+            if (!ec) t.path = (std::filesystem::path(name).parent_path() / target).string();
+        }
+        return t;
+    }
     if (S_ISDIR(st.st_mode)) {
         t.kind = OutputTarget::Kind::Folder;
     } else if (S_ISREG(st.st_mode)) {
@@ -1045,6 +1059,18 @@ int WriteOutput(Setup& setup, const Options& o, std::ostream& out, std::ostream&
         WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": it is a folder");
         return kExitFailed;
     }
+    if (target.kind == OutputTarget::Kind::Unusable) {
+        WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(ELOOP));
+        return kExitFailed;
+    }
+#ifndef _WIN32
+    // The file is replaced, not written into, so the folder's permission would let a run replace
+    // a file its user may not write; refused as writing into it would be.
+    if (target.kind == OutputTarget::Kind::RegularFile && ::access(target.path.c_str(), W_OK) != 0) {
+        WriteMessage(err, "cannot write " + Quoted(o.outputFile) + ": " + std::strerror(errno));
+        return kExitFailed;
+    }
+#endif
     if (target.kind == OutputTarget::Kind::InPlace) {
         std::ofstream file(FilePath(o.outputFile), std::ios::binary);
         if (!file) {

@@ -1057,6 +1057,20 @@ TEST_F(CommandLine, OneRuleForAFullStopThatMayGroupThousands) {
         "2,60.000000000,24.000000000,45.000000000,184.209000,km,184209.000,61.147571444,26.418958282,"
         "geodesic,\r\n");
     EXPECT_EQ(table.status, 0) << table.err;
+    // Whatever the locale: a ';' line whose numbers take decimal commas (a German spreadsheet's
+    // export) may group its distance's thousands with a full stop. Regression: under C "1.000" was
+    // read as 1 m beside "50,9".
+    SetNumberSeparators({".", ","});
+    const Result german =
+        Run({"--defaults", "--csv", "direct"}, "Name;lat1;lon1;azi1;s12\nKoeln;50,9;6,9;90,5;1.000\n");
+    EXPECT_EQ(
+        german.out,
+        "line,Name,origin_latitude,origin_longitude,azimuth,distance,unit,distance_m,latitude,longitude,path,"
+        "error\r\n"
+        "2,Koeln,,,,,,,,,geodesic,\"s12 \"\"1.000\"\": a full stop groups thousands here, so this may be a "
+        "thousand or a fraction; write the number without grouping, with a decimal comma for a fraction "
+        "(1000, 1,5)\"\r\n");
+    EXPECT_EQ(german.status, 1);
 }
 
 // Bytes no text table holds: a NUL anywhere ends the run as not text (the first 4 KiB are looked

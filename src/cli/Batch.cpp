@@ -727,6 +727,17 @@ bool DecimalComma(std::string& field) {
     return true;
 }
 
+// "1.000", "-12.500": one to three digits, a full stop, three digits. In a line whose other numbers
+// take decimal commas (a German spreadsheet's ';' export) such a distance may be a grouped thousand
+// whatever the locale, and is never read as one without a word.
+bool LooksGrouped(std::string_view text) {
+    const std::string_view t = text.substr(!text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0);
+    const size_t stop = t.find('.');
+    return stop >= 1 && stop <= 3 && t.size() == stop + 4 &&
+           t.find_first_not_of("0123456789.") == std::string_view::npos &&
+           t.find('.', stop + 1) == std::string_view::npos;
+}
+
 class Batch {
 public:
     Batch(const Setup& setup, std::ostream& out, std::ostream& err)
@@ -1061,9 +1072,10 @@ private:
             return;
         }
         slots_.fill(kNoField);
+        bool decimalCommas = false;
         for (size_t i = 0; i < roles_.size(); ++i) {
             if (roles_[i] == Role::Carried) continue;
-            if (namedSeparators_[0] == ';') DecimalComma(fields_[i]);
+            if (namedSeparators_[0] == ';') decimalCommas = DecimalComma(fields_[i]) || decimalCommas;
             size_t& slot = slots_[static_cast<size_t>(roles_[i])];
             if (slot == kNoField) slot = i;
         }
@@ -1075,7 +1087,13 @@ private:
                   (s_.command != Command::Direct || NamedAzimuth(job.azimuth, error));
         if (ok && distance) {
             job.distanceInMetres = Has(Role::DistanceM);
-            ok = NamedNumber(job.distanceInMetres ? Role::DistanceM : Role::Distance, job.distance, error);
+            const Role role = job.distanceInMetres ? Role::DistanceM : Role::Distance;
+            if (decimalCommas && LooksGrouped(Field(role))) {
+                error = Named(role, Field(role)) + ": " + NumberProblemText(NumberProblem::StopGrouping);
+                ok = false;
+            } else {
+                ok = NamedNumber(role, job.distance, error);
+            }
         }
         if (!ok) {
             record_.Fail(error);
@@ -1206,8 +1224,15 @@ private:
             SolveNumbers(job);
             return;
         }
+        bool decimalCommas = false;
         if (SemicolonsOrTabs(text) && text.find(';') != std::string_view::npos)
-            for (std::string& f : fields_) DecimalComma(f);
+            for (std::string& f : fields_) decimalCommas = DecimalComma(f) || decimalCommas;
+        if (decimalCommas && IsDistanceNumber(PlainNumberCount(s_.command) - 1) &&
+            LooksGrouped(fields_.back())) {
+            record_.Fail("DISTANCE " + Quoted(fields_.back()) + ": " +
+                         NumberProblemText(NumberProblem::StopGrouping));
+            return;
+        }
         if (ReadNumberFields(text, job)) {
             SolveNumbers(job);
             return;

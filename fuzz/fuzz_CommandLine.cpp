@@ -1,6 +1,7 @@
 // Command-line arguments and batch jobs of any bytes: the program answers with a report, or with
-// one line on standard error and status 2, never both; a batch gives one record per job line and
-// every message stays one line without control characters.
+// one line on standard error and status 2, never both; a batch gives one record per job record
+// (a line, or several where a quoted field holds line breaks) and every message stays one line
+// without control characters.
 //
 // Input: arguments separated by NUL bytes; after a byte 0x01, the standard input for --csv.
 #include <cstdint>
@@ -102,11 +103,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (batch && parsed.invocation.options.output == cli::Output::Csv && !out.str().empty()) {
         const std::string text = out.str();
         FUZZ_CHECK(text.rfind("line,", 0) == 0);
+        // Every record (the header too) ends with CR LF outside quotes: a quoted field may hold
+        // line breaks.
+        const auto recordEnd = [&text](size_t from) {
+            bool quoted = false;
+            for (size_t i = from; i < text.size(); ++i) {
+                if (text[i] == '"') quoted = !quoted;
+                if (!quoted && text.compare(i, 2, "\r\n") == 0) return i;
+            }
+            return std::string::npos;
+        };
         long previous = 0;
-        size_t start = text.find("\r\n") + 2;  // past the header
+        FUZZ_CHECK(recordEnd(0) != std::string::npos);
+        size_t start = recordEnd(0) + 2;  // past the header
         while (start < text.size()) {
-            const size_t end = text.find("\r\n", start);
-            FUZZ_CHECK(end != std::string::npos);  // every record ends with CR LF
+            const size_t end = recordEnd(start);
+            FUZZ_CHECK(end != std::string::npos);
             const long number = std::strtol(text.c_str() + start, nullptr, 10);
             FUZZ_CHECK(number > previous);
             previous = number;

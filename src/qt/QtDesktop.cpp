@@ -134,7 +134,11 @@ void QtDesktop::ShowTextBox(const std::string& title, const std::string& text,
     view->setReadOnly(true);
     // The licence files and the field's table are laid out in columns, for a fixed-width font.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSizeF(FixedTextFontPt(box.font().pointSizeF(), fixed.pointSizeF()));
+    // At the desktop's size: its theme's font, the program's own (which the box inherits) being the
+    // design's, or a larger one the application was given.
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const double desktopPt = std::max(desktop.pointSizeF(), box.font().pointSizeF());
+    fixed.setPointSizeF(FixedTextFontPt(desktopPt, fixed.pointSizeF()));
     view->setFont(fixed);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &box);

@@ -182,6 +182,9 @@ CalcWindow::~CalcWindow() {
 
 void CalcWindow::Start() {
     form_.Create();
+    // Every control in the desktop's colours as the window opens: a control whose model never
+    // changes colour (the Direct group's edits) is otherwise coloured only by a palette change.
+    RecolorAll();
     // Selected, as tabbing in selects it: the first digit typed replaces the number shown.
     QWidget* start = widgets_.value(Q(form_.StartFocus().Name()));
     start->setFocus(Qt::OtherFocusReason);

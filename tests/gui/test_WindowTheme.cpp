@@ -127,6 +127,21 @@ TEST_F(WindowThemeTest, HighContrastKeepsThePalettesTextAndVisibleFrames) {
     }
 }
 
+// Regression: a window started on a high-contrast palette (as a session gives it) drew the Direct
+// group's edits without a border: only a palette change recoloured them.
+TEST_F(WindowThemeTest, StartedInHighContrastEveryEditHasItsBorder) {
+    QApplication::setPalette(TwoColours(Qt::black, Qt::white));
+    window->close();
+    window = std::make_unique<CalcWindow>(*form, desktop);
+    window->Start();
+    window->show();
+    QApplication::processEvents();
+    for (const char* name : {"OLatD", "nTrack", "nDistDirect"}) {
+        const QImage drawn = window->Widget(QString::fromLatin1(name))->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(0, drawn.height() / 2).name().toUpper(), "#FFFFFF") << name;
+    }
+}
+
 // Regression: a high-contrast scheme that fades disabled text into its black face (as KDE's effects
 // do) left the greyed GEO buttons without a caption and the disabled menu items blank.
 TEST_F(WindowThemeTest, DisabledTextReadsInHighContrast) {

@@ -116,20 +116,20 @@ def dep5(path):
     return out
 
 
-def source_lines(spec):
-    if spec.startswith("dep5:"):
-        return dep5(spec[5:])
-    if "#" in spec:
-        path, first, end = spec.split("#", 2)
+def source_lines(source):
+    if source.startswith("dep5:"):
+        return dep5(source[5:])
+    if "#" in source:
+        path, first, end = source.split("#", 2)
         return excerpt(path, first, end)
-    return read_lines(spec)
+    return read_lines(source)
 
 
 def document(notices):
     sections = {}
     for notice in notices:
-        title, spec = notice.split("=", 1)
-        sections.setdefault(title, []).append("\n".join(clean(source_lines(spec))))
+        title, source = notice.split("=", 1)
+        sections.setdefault(title, []).append("\n".join(clean(source_lines(source))))
     return "\n".join(t + "\n" + "-" * len(t) + "\n\n" + "\n\n".join(texts) + "\n"
                      for t, texts in sections.items())
 
